@@ -1,0 +1,22 @@
+// Fields of fixed-layout records, taken out of RecordBuffer by byte offset. Offsets outside
+// the buffer read as nothing (a length of 0, bytes of 0).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace echogrid {
+
+struct TextField {
+  std::string text;  // empty when the stored length is 0 or above the maximum
+  int length = 0;    // the stored length byte, 0 to 255, whatever the text is
+};
+
+// Length-prefixed text: the byte at offset is the length L; the text is the L bytes
+// after it when 1 <= L <= max_length, else empty.
+TextField ReadTextField(const std::string& record_buffer, int offset, int max_length);
+
+// Unsigned 16-bit little-endian integer at offset, 0 to 65535.
+int32_t ReadWordField(const std::string& record_buffer, int offset);
+
+}  // namespace echogrid

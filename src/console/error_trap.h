@@ -1,0 +1,32 @@
+// The error trap and the end of the program. No entry point returns: each ends by throwing
+// ProgramEnd, which only the top of the run catches.
+#pragma once
+
+#include "run/run.h"
+
+namespace echogrid {
+
+// The end of the program, with the process's exit status.
+struct ProgramEnd {
+  int status;
+};
+
+constexpr int kExitSuccess = 0;
+constexpr int kExitFailure = 1;
+
+void SwitchTrappingOn(Run& run);
+
+// Entered through trapping with the run-time error's number, or directly with 0.
+[[noreturn]] void ErrorTrap(Run& run, int error_number);
+// Appends the entry to ErrorLogName, asks the user to write it down, waits 5 seconds.
+[[noreturn]] void WriteErrorLog(Run& run);
+// The messages of the disk errors 70 to 72 and the 15-second wait.
+[[noreturn]] void DiskErrorExit(Run& run);
+// Shows ECode and StoreElement and ends at once.
+[[noreturn]] void ECodeExit(Run& run);
+// Releases the table, closes the files, resets the screen and stops.
+[[noreturn]] void EndProgram(Run& run);
+// A run-time error raised while trapping is off: shown and ended with status 1.
+[[noreturn]] void UntrappedError(Run& run, int error_number);
+
+}  // namespace echogrid

@@ -1,0 +1,29 @@
+// Screen output: shows the virtual text screen to the user. The real one drives a terminal
+// (or prints the final screen when headless); tests use FakeDisplay.
+#pragma once
+
+#include "host/text_screen.h"
+
+namespace echogrid {
+
+struct DisplayInfo {
+  int rows = 25;            // text rows the display offers
+  bool monochrome = false;  // shows monochrome attributes only
+  bool interactive = true;  // someone may watch and type; false when headless
+};
+
+class Display {
+ public:
+  virtual ~Display() = default;
+  virtual DisplayInfo Query() = 0;
+  // Brings what the user sees up to date with the screen.
+  virtual void Refresh(const TextScreen& screen) = 0;
+  // A short tone; a terminal cannot choose the frequency, a fake records it.
+  virtual void Bell(int frequency) = 0;
+  // The end of the program, with the screen as it stands before the final line feed:
+  // a terminal gets the line feed, normal colours and a visible cursor; headless, the
+  // screen is printed.
+  virtual void Finish(const TextScreen& screen) = 0;
+};
+
+}  // namespace echogrid

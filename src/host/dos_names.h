@@ -1,0 +1,38 @@
+// DOS names on the host. Each component matches directory entries case-insensitively
+// (ASCII letters); "\" and "/" both separate directories; a leading drive "X:" stands for
+// the directory named by ECHOGRID_DRIVE_X (no such variable: nothing matches); "*" and
+// "?" are wildcards in the last component. A name ends at its first NUL character.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "host/host.h"
+
+namespace echogrid {
+
+// Search attributes of the find services.
+constexpr int kAnyEntry = 0xF7;   // regular files, directories, hidden files, other entries
+constexpr int kPlainFiles = 0;    // regular files whose names do not begin with "."
+
+enum class ResolveFor {
+  kExisting,  // every component must match an entry
+  kCreate,    // the last component may be missing; it then keeps its spelling
+};
+
+// Turns a DOS name (no wildcards) into a host path. Returns 0, or ENOENT when the last
+// component matches nothing, ENOTDIR when a directory of the path is missing, or another
+// errno of the host. Where several entries match one component, one spelled exactly like
+// it wins, else the first in byte order.
+int ResolveDosName(const Host& host, std::string_view name, ResolveFor purpose,
+                   std::string& path);
+
+// The number of directory entries that match the name under a search attribute; 0 when
+// nothing matches or the name cannot be searched (missing directory, no such drive).
+int CountDosMatches(const Host& host, std::string_view name, int attributes);
+
+// True when a name matches a DOS pattern, case-insensitively: "*" any run of characters
+// (also none), "?" exactly one character, "*.*" every name.
+bool MatchesDosPattern(std::string_view name, std::string_view pattern);
+
+}  // namespace echogrid

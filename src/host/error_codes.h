@@ -1,0 +1,16 @@
+// The one place where host errno values become the program's numbers.
+#pragma once
+
+#include <cstdint>
+
+namespace echogrid {
+
+// ECode of a file service: 256 + the DOS error of the same meaning, 339 for device failures.
+// REQUIRES: error != 0.
+int16_t ECodeFromErrno(int error);
+
+// Run-time error number of a failed text-file operation.
+// REQUIRES: error != 0.
+int RuntimeErrorFromErrno(int error);
+
+}  // namespace echogrid

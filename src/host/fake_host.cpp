@@ -1,0 +1,190 @@
+#include "host/fake_host.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace echogrid {
+
+int FakeKeyboard::waiting() const {
+  return static_cast<int>(std::count_if(key_times_.begin(), key_times_.end(),
+                                        [&](double t) { return t <= clock_.seconds; }));
+}
+
+bool FakeKeyboard::TakeKey() {
+  if (key_times_.empty() || key_times_.front() > clock_.seconds) return false;
+  key_times_.pop_front();
+  return true;
+}
+
+namespace {
+
+std::string ParentOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+FakeFileSystem::FakeFileSystem() {
+  nodes_["/"] = Node{EntryKind::kDirectory, ""};
+  AddDirectory(cwd_);
+}
+
+std::string FakeFileSystem::Absolute(const std::string& path) const {
+  std::string full = !path.empty() && path[0] == '/' ? path : cwd_ + "/" + path;
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= full.size()) {
+    size_t end = full.find('/', start);
+    if (end == std::string::npos) end = full.size();
+    std::string part = full.substr(start, end - start);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  std::string result;
+  for (const std::string& part : parts) result += "/" + part;
+  return result.empty() ? "/" : result;
+}
+
+void FakeFileSystem::AddDirectory(const std::string& path) {
+  std::string full = Absolute(path);
+  if (full != "/") AddDirectory(ParentOf(full));
+  nodes_[full] = Node{EntryKind::kDirectory, ""};
+}
+
+void FakeFileSystem::AddFile(const std::string& path, const std::string& bytes) {
+  std::string full = Absolute(path);
+  AddDirectory(ParentOf(full));
+  nodes_[full] = Node{EntryKind::kRegular, bytes};
+}
+
+void FakeFileSystem::AddOther(const std::string& path) {
+  std::string full = Absolute(path);
+  AddDirectory(ParentOf(full));
+  nodes_[full] = Node{EntryKind::kOther, ""};
+}
+
+void FakeFileSystem::Remove(const std::string& path) { nodes_.erase(Absolute(path)); }
+
+std::optional<std::string> FakeFileSystem::Contents(const std::string& path) const {
+  auto it = nodes_.find(Absolute(path));
+  if (it == nodes_.end() || it->second.kind != EntryKind::kRegular) return std::nullopt;
+  return it->second.bytes;
+}
+
+void FakeFileSystem::FailReadAfter(const std::string& path, size_t bytes, int error) {
+  read_errors_[Absolute(path)] = ReadFailure{bytes, error};
+}
+
+int FakeFileSystem::ParentCheck(const std::string& full) const {
+  auto parent = nodes_.find(ParentOf(full));
+  if (parent == nodes_.end()) return ENOENT;
+  if (parent->second.kind != EntryKind::kDirectory) return ENOTDIR;
+  return 0;
+}
+
+int FakeFileSystem::List(const std::string& directory, std::vector<DirEntry>& entries) {
+  std::string full = Absolute(directory);
+  auto it = nodes_.find(full);
+  if (it == nodes_.end()) return ENOENT;
+  if (it->second.kind != EntryKind::kDirectory) return ENOTDIR;
+  entries.clear();
+  for (const auto& [path, node] : nodes_) {
+    if (path != "/" && path != full && ParentOf(path) == full) {
+      entries.push_back(DirEntry{path.substr(path.find_last_of('/') + 1), node.kind});
+    }
+  }
+  return 0;
+}
+
+int FakeFileSystem::Kind(const std::string& path, EntryKind& kind) {
+  std::string full = Absolute(path);
+  if (int error = ParentCheck(full); error != 0 && full != "/") return error;
+  auto it = nodes_.find(full);
+  if (it == nodes_.end()) return ENOENT;
+  kind = it->second.kind;
+  return 0;
+}
+
+int FakeFileSystem::Open(const std::string& path, OpenAccess access, int& fd) {
+  std::string full = Absolute(path);
+  if (auto it = open_errors_.find(full); it != open_errors_.end()) return it->second;
+  if (int error = ParentCheck(full); error != 0) return error;
+  auto it = nodes_.find(full);
+  bool writes = access != OpenAccess::kRead;
+  if (it == nodes_.end()) {
+    if (access != OpenAccess::kCreate && access != OpenAccess::kAppend) return ENOENT;
+    it = nodes_.emplace(full, Node{}).first;
+  }
+  if (it->second.kind != EntryKind::kRegular) return EACCES;
+  if (writes && read_only_.count(full)) return EACCES;
+  if (access == OpenAccess::kCreate) it->second.bytes.clear();
+  fd = next_fd_++;
+  open_[fd] = OpenNode{full, 0, writes, access == OpenAccess::kAppend, 0};
+  return 0;
+}
+
+int FakeFileSystem::Read(int fd, char* buffer, size_t size, size_t& got) {
+  auto it = open_.find(fd);
+  if (it == open_.end()) return EBADF;
+  OpenNode& open = it->second;
+  auto node = nodes_.find(open.path);
+  if (node == nodes_.end()) return EIO;
+  const std::string& bytes = node->second.bytes;
+  size_t position = static_cast<size_t>(open.position);
+  size_t available = position < bytes.size() ? bytes.size() - position : 0;
+  size_t n = std::min(size, available);
+  if (auto failure = read_errors_.find(open.path); failure != read_errors_.end()) {
+    if (open.read_so_far + n > failure->second.after) {
+      if (open.read_so_far >= failure->second.after) return failure->second.error;
+      n = failure->second.after - open.read_so_far;
+    }
+  }
+  if (n > 0) std::memcpy(buffer, bytes.data() + position, n);
+  open.position += static_cast<int64_t>(n);
+  open.read_so_far += n;
+  got = n;
+  return 0;
+}
+
+int FakeFileSystem::Write(int fd, const char* buffer, size_t size) {
+  auto it = open_.find(fd);
+  if (it == open_.end() || !it->second.writable) return EBADF;
+  OpenNode& open = it->second;
+  if (auto failure = write_errors_.find(open.path); failure != write_errors_.end()) {
+    return failure->second;
+  }
+  if (space_left_) {
+    if (size > *space_left_) return ENOSPC;
+    *space_left_ -= size;
+  }
+  std::string& bytes = nodes_[open.path].bytes;
+  if (open.append) open.position = static_cast<int64_t>(bytes.size());
+  size_t position = static_cast<size_t>(open.position);
+  if (bytes.size() < position + size) bytes.resize(position + size);
+  std::memcpy(bytes.data() + position, buffer, size);
+  open.position += static_cast<int64_t>(size);
+  return 0;
+}
+
+int FakeFileSystem::Seek(int fd, int64_t offset, SeekFrom from, int64_t& position) {
+  auto it = open_.find(fd);
+  if (it == open_.end()) return EBADF;
+  int64_t base = 0;
+  if (from == SeekFrom::kEnd) {
+    base = static_cast<int64_t>(nodes_[it->second.path].bytes.size());
+  }
+  if (base + offset < 0) return EINVAL;
+  it->second.position = base + offset;
+  position = it->second.position;
+  return 0;
+}
+
+int FakeFileSystem::Close(int fd) { return open_.erase(fd) ? 0 : EBADF; }
+
+}  // namespace echogrid

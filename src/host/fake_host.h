@@ -1,0 +1,126 @@
+// In-memory fakes of the host for tests: a display that records bells and the final
+// screen, a driven clock, queued keys, and a file system that can inject failures.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+
+namespace echogrid {
+
+class FakeDisplay : public Display {
+ public:
+  DisplayInfo info;
+  std::vector<int> bells;                  // the frequency of every bell, in order
+  int refreshes = 0;
+  std::optional<TextScreen> final_screen;  // set by Finish
+
+  DisplayInfo Query() override { return info; }
+  void Refresh(const TextScreen&) override { ++refreshes; }
+  void Bell(int frequency) override { bells.push_back(frequency); }
+  void Finish(const TextScreen& screen) override { final_screen = screen; }
+};
+
+// Time moves only when the program pauses: each Pause adds pause_step seconds.
+class FakeClock : public Clock {
+ public:
+  double seconds = 12 * 3600.0;
+  double pause_step = 0.005;
+  LocalDateTime now{2026, 12, 22, 9, 5, 7};
+  int pauses = 0;
+
+  double SecondsSinceMidnight() override { return seconds; }
+  LocalDateTime Now() override { return now; }
+  void Pause() override {
+    seconds += pause_step;
+    ++pauses;
+  }
+};
+
+// Keys arrive at given clock times; a key waits until it is taken.
+class FakeKeyboard : public Keyboard {
+ public:
+  explicit FakeKeyboard(const FakeClock& clock) : clock_(clock) {}
+  void PressAt(double seconds) { key_times_.push_back(seconds); }
+  void PressNow() { key_times_.push_back(clock_.seconds); }
+  int waiting() const;
+  bool TakeKey() override;
+
+ private:
+  const FakeClock& clock_;
+  std::deque<double> key_times_;
+};
+
+// Paths are absolute ("/bbs/MAKEWILD.DAT"); relative ones are taken from the current
+// directory, "/bbs" at start. Adding a file adds its directories.
+class FakeFileSystem : public FileSystem {
+ public:
+  FakeFileSystem();
+
+  void AddFile(const std::string& path, const std::string& bytes);
+  void AddDirectory(const std::string& path);
+  // An entry that is neither file nor directory (a FIFO, a device, a link loop).
+  void AddOther(const std::string& path);
+  void Remove(const std::string& path);
+  void SetCurrentDirectory(const std::string& path) { cwd_ = Absolute(path); }
+  std::optional<std::string> Contents(const std::string& path) const;
+
+  // Failures to inject: every open of the path fails with the error.
+  void FailOpen(const std::string& path, int error) { open_errors_[Absolute(path)] = error; }
+  // Reads of the path fail once the given number of bytes has been read.
+  void FailReadAfter(const std::string& path, size_t bytes, int error);
+  // Writes fail with ENOSPC once this many more bytes have been written, on any file.
+  void SetSpaceLeft(size_t bytes) { space_left_ = bytes; }
+  // Writes to the path fail with the error.
+  void FailWrite(const std::string& path, int error) { write_errors_[Absolute(path)] = error; }
+  // Opening the path for writing gives EACCES.
+  void SetReadOnly(const std::string& path) { read_only_.insert(Absolute(path)); }
+
+  int open_count() const { return static_cast<int>(open_.size()); }
+  std::string Absolute(const std::string& path) const;
+
+  int List(const std::string& directory, std::vector<DirEntry>& entries) override;
+  int Kind(const std::string& path, EntryKind& kind) override;
+  int Open(const std::string& path, OpenAccess access, int& fd) override;
+  int Read(int fd, char* buffer, size_t size, size_t& got) override;
+  int Write(int fd, const char* buffer, size_t size) override;
+  int Seek(int fd, int64_t offset, SeekFrom from, int64_t& position) override;
+  int Close(int fd) override;
+  std::string CurrentDirectory() override { return cwd_; }
+
+ private:
+  struct Node {
+    EntryKind kind = EntryKind::kRegular;
+    std::string bytes;
+  };
+  struct OpenNode {
+    std::string path;
+    int64_t position = 0;
+    bool writable = false;
+    bool append = false;
+    size_t read_so_far = 0;
+  };
+  struct ReadFailure {
+    size_t after = 0;
+    int error = 0;
+  };
+  int ParentCheck(const std::string& path) const;
+
+  std::map<std::string, Node> nodes_;
+  std::map<int, OpenNode> open_;
+  int next_fd_ = 3;
+  std::string cwd_ = "/bbs";
+  std::map<std::string, int> open_errors_;
+  std::map<std::string, ReadFailure> read_errors_;
+  std::map<std::string, int> write_errors_;
+  std::set<std::string> read_only_;
+  std::optional<size_t> space_left_;
+};
+
+}  // namespace echogrid

@@ -1,0 +1,34 @@
+// The real host on POSIX: the terminal (or headless output), keyboard, clock, file system
+// and the process environment. The terminal is restored by Restore, by the destructor, and
+// on SIGINT, SIGTERM and SIGHUP, which end the process with status 128 + the signal.
+#pragma once
+
+#include <memory>
+
+#include "host/host.h"
+
+namespace echogrid {
+
+std::unique_ptr<Display> MakeTerminalDisplay();
+std::unique_ptr<Keyboard> MakeTerminalKeyboard();
+std::unique_ptr<Clock> MakeSystemClock();
+std::unique_ptr<FileSystem> MakePosixFileSystem();
+std::vector<std::string> ProcessEnvironment();
+
+class PosixHost {
+ public:
+  PosixHost();
+  ~PosixHost();
+  void Restore();
+
+ private:
+  std::unique_ptr<Display> display_;
+  std::unique_ptr<Keyboard> keyboard_;
+  std::unique_ptr<Clock> clock_;
+  std::unique_ptr<FileSystem> file_system_;
+
+ public:
+  Host host;
+};
+
+}  // namespace echogrid

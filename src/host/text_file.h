@@ -1,0 +1,55 @@
+// Line-oriented text files of a run, opened by DOS name. A line ends at LF, a CR right
+// before the LF is dropped and a byte 26 ends the file; lines written end with CR LF.
+// Every failure throws RuntimeError with the number of RuntimeErrorFromErrno. The files
+// stay registered until closed, so that the error path can close them all.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/host.h"
+
+namespace echogrid {
+
+class TextFiles {
+ public:
+  explicit TextFiles(Host& host);
+  ~TextFiles();
+  TextFiles(const TextFiles&) = delete;
+  TextFiles& operator=(const TextFiles&) = delete;
+
+  // Each returns the file's number for the calls below.
+  int OpenInput(std::string_view dos_name);   // an existing file
+  int OpenOutput(std::string_view dos_name);  // created anew, an old one replaced
+  int OpenAppend(std::string_view dos_name);  // created when missing
+
+  // True when no line is left to read.
+  bool AtEnd(int file);
+  // The next line without its line end; kInputPastEnd when none is left.
+  std::string ReadLine(int file);
+  // Writes the text followed by CR LF.
+  void WriteLine(int file, std::string_view text);
+
+  void Close(int file);
+  // Closes every open text file; failures are ignored.
+  void CloseAll();
+  int open_count() const;
+
+ private:
+  struct OpenFile {
+    int fd = -1;
+    bool input = false;
+    bool ended = false;       // end of the file or a byte 26 was reached
+    std::string buffer;       // bytes read but not yet taken
+    size_t taken = 0;
+  };
+  int Open(std::string_view dos_name, int purpose);
+  OpenFile& File(int file);
+  bool Fill(OpenFile& file);
+
+  Host& host_;
+  std::vector<OpenFile> files_;
+};
+
+}  // namespace echogrid

@@ -1,0 +1,11 @@
+// TNET hub configuration files: hub numbers, and with /D the hub descriptions from the description file.
+#pragma once
+
+#include "run/run.h"
+
+namespace echogrid {
+
+// Reads the file named by HubFileName into the conference rows and flags cross-echoes.
+void ReadTnetHubFile(Run& run);
+
+}  // namespace echogrid

@@ -1,0 +1,12 @@
+// TOMCAT.CFG: the conferences' short names, when the file is there.
+#pragma once
+
+#include "run/run.h"
+
+namespace echogrid {
+
+// Locates TOMCAT.CFG (optional), shows the progress line on row 14 and writes each short
+// name into columns 34-43 of its conference's row.
+void ReadTomcatNames(Run& run);
+
+}  // namespace echogrid

@@ -1,0 +1,19 @@
+// The control file ECHOGRID.CFG: which mail-network configuration files to read, and the
+// hand-over of each entry to the reader its key names.
+#pragma once
+
+#include "run/run.h"
+
+namespace echogrid {
+
+// Locates and reads ECHOGRID.CFG into ControlEntries and ControlEntryCount.
+void ReadControlFile(Run& run);
+
+// Takes ControlEntries[position] apart into HubFileName, DSwitch and HubDisplayName.
+// Returns false, changing nothing, when the entry names no file (nothing after "=").
+bool TakeEntryApart(Run& run, int position);
+
+// Runs the reader that the entry's key names, on HubFileName.
+void DispatchEntry(Run& run, int position);
+
+}  // namespace echogrid

@@ -1,0 +1,36 @@
+// The data-file locator: a data file is taken from the current directory under its bare
+// name, else from the first PATH directory that holds it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "run/run.h"
+
+namespace echogrid {
+
+// The number of directory entries that match the name (wildcards allowed) with the search
+// attribute 0xF7: files, hidden files and subdirectories. 0 when nothing matches or the
+// name cannot be searched. Sets no ECode.
+int16_t CountMatchingFiles(Run& run, const std::string& name);
+
+// drive becomes the current default drive's number (3, C, on the host); directory receives
+// the current directory without leading separator. Sets ECode.
+void CurrentDirectoryOfDrive(Run& run, int16_t& drive, std::string& directory);
+
+// Looks for the name in the current directory, then along PATH. On a hit directory becomes
+// "" (current directory) or the PATH element as written, and ECode 0; otherwise ECode 258
+// and directory is unchanged.
+void SearchAlongPath(Run& run, const std::string& name, int16_t attributes,
+                     std::string& directory);
+
+enum class LocatorForm {
+  kRequired,  // not found: ErrorTrap with "Unable to locate " + the name
+  kOptional,  // not found: false
+};
+
+// Replaces name by the located name and returns true when found. ErrorNotice holds
+// "Unable to locate " + the name as asked for while it searches; the caller empties it.
+bool DataFileLocator(Run& run, std::string& name, LocatorForm form);
+
+}  // namespace echogrid

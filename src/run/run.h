@@ -1,0 +1,88 @@
+// The program-wide values of one run, passed by reference to every operation. Each test
+// makes a fresh Run over a fake host.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+#include "host/text_file.h"
+#include "host/text_screen.h"
+#include "table/string_table.h"
+
+namespace echogrid {
+
+// The program's boolean values: every flag holds exactly one of them.
+constexpr int16_t kFalse = 0;
+constexpr int16_t kTrue = ~kFalse;
+
+constexpr int kMaxControlEntries = 101;
+constexpr int kFlagCount = 1001;  // conferences 0 to 1000
+constexpr int kRowLength = 76;
+
+// The fields of the status screen; the operations of console/status_screen.h take their
+// inputs from them and leave their results in them.
+struct StatusScreen {
+  TextScreen text;
+  std::string StatusText;
+  int16_t Foreground = 0;
+  int16_t Background = 0;
+  int16_t ScreenRows = 0;
+  int16_t MonochromeDisplay = kFalse;
+  bool interactive = true;  // false when headless: waits return at once
+  std::array<std::string, 3> TitleLines;
+  int16_t SeparatorRow = 0;
+  int16_t ClearFrom = 0;
+  int16_t ClearTo = 0;
+  int16_t WaitTime = 0;
+  int16_t BeepFrequency = 0;
+};
+
+struct Run {
+  explicit Run(Host& host) : host(host), text_files(host) {}
+
+  Host& host;
+  StatusScreen screen;
+  TextFiles text_files;
+
+  // Start-up and the walk over the control file.
+  std::string ErrorLogName;
+  std::array<std::string, kMaxControlEntries> ControlEntries;
+  int ControlEntryCount = 0;
+  std::string HubFileName;
+  std::string HubDisplayName;
+  int16_t DSwitch = kFalse;
+
+  // System services and BBS data.
+  int16_t ECode = 0;
+  int16_t DosVersion = 0;
+  int16_t ShareFlag = 0;
+  uint16_t DataHandle = 0;
+  std::string RecordBuffer;
+  std::string BbsName;
+  int16_t MaxConference = 0;
+
+  // Error path.
+  int16_t ErrorNumber = 0;
+  std::string ErrorNotice;
+  std::string TrapNotice;
+  bool trapping = false;     // run-time errors enter ErrorTrap
+  bool writing_log = false;  // WriteErrorLog is appending its entry
+  bool failed = false;       // the run is ending through the error path
+
+  // Conference table.
+  int32_t MemoryPoolSize = 262144;  // the run time's dynamic memory
+  StringTableStore store;
+  int16_t TableNumber = 0;
+  int32_t TableBudget = 0;
+  std::string CurrentRow;
+  int16_t StoreElement = 0;
+  int16_t LongestRowLength = 0;
+  std::vector<int16_t> HubAssignedFlags;  // made at start-up, positions 0 to 1000
+  std::vector<int16_t> CrossEchoFlags;
+  int16_t AnyCrossEcho = kFalse;
+};
+
+}  // namespace echogrid

@@ -1,0 +1,18 @@
+// The run: start-up, the fixed order of steps with their progress lines, and the top of
+// the program, where the end of the program and trapped run-time errors are caught.
+#pragma once
+
+#include "run/run.h"
+
+namespace echogrid {
+
+constexpr char kTitleLine1[] = " ECHOGRID version 1.20, for Wildcat 3.x BBS data files ";
+
+// The program-wide start-up values, the conference table and the flag arrays.
+void StartUp(Run& run);
+// The steps from the frame to the report, ending through EndProgram.
+[[noreturn]] void RunSteps(Run& run);
+// The whole program; returns the exit status.
+int RunProgram(Run& run);
+
+}  // namespace echogrid

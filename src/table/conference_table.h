@@ -1,0 +1,17 @@
+// The conference table: one 76-character row per conference in the string-table store,
+// reached through CurrentRow and StoreElement (= conference number + 1).
+#pragma once
+
+#include "run/run.h"
+
+namespace echogrid {
+
+// Takes the dynamic memory above 16,384 bytes for the table and creates it.
+void ReserveConferenceTable(Run& run);
+// CurrentRow = the row at StoreElement, LongestRowLength characters (blanks when none).
+// A store failure ends the program through WriteErrorLog.
+void FetchRow(Run& run);
+// Stores CurrentRow at StoreElement. A store failure ends the program through WriteErrorLog.
+void StoreRow(Run& run);
+
+}  // namespace echogrid

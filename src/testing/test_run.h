@@ -1,0 +1,55 @@
+// Test support: a run over fake host parts, and readers of the screen it drew.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "host/fake_host.h"
+#include "run/run.h"
+
+namespace echogrid {
+
+struct FakeHost {
+  FakeDisplay display;
+  FakeClock clock;
+  FakeKeyboard keyboard{clock};
+  FakeFileSystem files;
+  Host host{display, keyboard, clock, files, {}};
+};
+
+// A fresh run over a fake host. The fakes are public so that a test can set them up;
+// set host.environment (PATH, ECHOGRID_DRIVE_X) before the code under test reads it.
+class TestRun : public FakeHost {
+ public:
+  Run run{host};
+
+  // The 80 bytes of a screen row, and the same without trailing blanks.
+  std::string Row(int row) const;
+  std::string TrimmedRow(int row) const;
+  // The column where the row's text begins inside the frame (columns 2-78), 0 if none.
+  int TextColumn(int row) const;
+  // Foreground (0-15, +16 when blinking) and background of a cell.
+  int ForegroundAt(int row, int column) const;
+  int BackgroundAt(int row, int column) const;
+  // Runs the code and returns the exit status of ProgramEnd; -1 when it returned.
+  template <typename F>
+  int EndStatus(F&& code);
+};
+
+}  // namespace echogrid
+
+#include "console/error_trap.h"
+
+namespace echogrid {
+
+template <typename F>
+int TestRun::EndStatus(F&& code) {
+  try {
+    code();
+  } catch (const ProgramEnd& end) {
+    return end.status;
+  }
+  return -1;
+}
+
+}  // namespace echogrid
