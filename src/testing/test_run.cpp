@@ -1,5 +1,8 @@
 #include "testing/test_run.h"
 
+#include "run/run_sequence.h"
+#include "table/conference_table.h"
+
 namespace echogrid {
 
 std::string TestRun::Row(int row) const { return run.screen.text.RowText(row); }
@@ -8,6 +11,23 @@ std::string TestRun::TrimmedRow(int row) const {
   std::string text = Row(row);
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
+}
+
+void TestRun::PrepareConferences(int max_conference,
+                                 const std::vector<std::string>& descriptions) {
+  StartUp(run);
+  run.MaxConference = static_cast<int16_t>(max_conference);
+  for (size_t n = 0; n < descriptions.size(); ++n) {
+    run.CurrentRow = (descriptions[n] + std::string(kRowLength, ' ')).substr(0, kRowLength);
+    run.StoreElement = static_cast<int16_t>(n + 1);
+    StoreRow(run);
+  }
+}
+
+std::string TestRun::RowOf(int conference) {
+  run.StoreElement = static_cast<int16_t>(conference + 1);
+  FetchRow(run);
+  return run.CurrentRow;
 }
 
 int TestRun::TextColumn(int row) const {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "host/fake_host.h"
 #include "run/run.h"
@@ -31,6 +32,11 @@ class TestRun : public FakeHost {
   // Foreground (0-15, +16 when blinking) and background of a cell.
   int ForegroundAt(int row, int column) const;
   int BackgroundAt(int row, int column) const;
+  // Start-up (table and flags made), MaxConference, and one row per description for
+  // conferences 0 upward, each the description filled with blanks to 76 characters.
+  void PrepareConferences(int max_conference, const std::vector<std::string>& descriptions);
+  // The stored row of a conference, fetched through the table.
+  std::string RowOf(int conference);
   // Runs the code and returns the exit status of ProgramEnd; -1 when it returned.
   template <typename F>
   int EndStatus(F&& code);
