@@ -1,0 +1,57 @@
+#include "bbsdata/record_fields.h"
+
+#include <gtest/gtest.h>
+
+#include "testing/bytes.h"
+
+namespace echogrid {
+namespace {
+
+TEST(ReadTextFieldTest, TakesTheStoredLengthUpToTheMaximum) {
+  struct Case {
+    std::string bytes;  // the length byte at offset 2 and what follows it
+    int max_length;
+    std::string text;
+    int length;
+  };
+  const Case cases[] = {
+      {Bytes(40).LengthText(2, "HELLO"), 30, "HELLO", 5},
+      {Bytes(40).LengthText(2, ""), 30, "", 0},
+      {Bytes(40).LengthText(2, std::string(30, 'A')), 30, std::string(30, 'A'), 30},
+      {Bytes(40).LengthText(2, std::string(31, 'A')), 30, "", 31},
+      {Bytes(40).Byte(2, 255), 30, "", 255},
+      // The text is taken as stored: blanks, NULs and high bytes stay.
+      {Bytes(40).LengthText(2, std::string(" a\0\xE9 ", 5)), 30, std::string(" a\0\xE9 ", 5), 5},
+  };
+  for (const Case& c : cases) {
+    TextField field = ReadTextField(c.bytes, 2, c.max_length);
+    EXPECT_EQ(field.text, c.text) << "length " << c.length;
+    EXPECT_EQ(field.length, c.length);
+  }
+}
+
+TEST(ReadTextFieldTest, BytesOutsideTheBufferReadAsZero) {
+  EXPECT_EQ(ReadTextField("", 0, 30).length, 0);
+  EXPECT_EQ(ReadTextField("\x05" "AB", 5, 30).length, 0);
+  EXPECT_EQ(ReadTextField("\x05" "AB", -1, 30).length, 0);
+  TextField cut = ReadTextField("\x04" "AB", 0, 30);
+  EXPECT_EQ(cut.length, 4);
+  EXPECT_EQ(cut.text, std::string("AB\0\0", 4));
+}
+
+TEST(ReadWordFieldTest, ReadsUnsignedLittleEndian) {
+  EXPECT_EQ(ReadWordField(Bytes(4).Word(1, 1000), 1), 1000);
+  EXPECT_EQ(ReadWordField(Bytes(4).Byte(1, 0xFF).Byte(2, 0xFF), 1), 65535);
+  EXPECT_EQ(ReadWordField(Bytes(4).Byte(1, 0x00).Byte(2, 0x80), 1), 32768);
+  EXPECT_EQ(ReadWordField("  ", 0), 0x2020);
+}
+
+TEST(ReadWordFieldTest, BytesOutsideTheBufferReadAsZero) {
+  EXPECT_EQ(ReadWordField("\x07", 0), 7);
+  EXPECT_EQ(ReadWordField("\x07", 1), 0);
+  EXPECT_EQ(ReadWordField("\x07\x01", -1), 7 * 256);
+  EXPECT_EQ(ReadWordField("", 0), 0);
+}
+
+}  // namespace
+}  // namespace echogrid
