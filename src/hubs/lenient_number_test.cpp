@@ -1,0 +1,77 @@
+#include "hubs/lenient_number.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace echogrid {
+namespace {
+
+struct Case {
+  std::string text;
+  std::optional<int32_t> expected;
+};
+
+TEST(LenientNumberTest, ReadsAsMuchAsCanBeANumber) {
+  const Case cases[] = {
+      {"12", 12},
+      {"   12", 12},
+      {"12 34", 12},        // a blank ends the number
+      {"\t12", 0},          // only blanks are skipped
+      {"12,FOO", 12},
+      {"7abc", 7},
+      {"", 0},
+      {"   ", 0},
+      {"ABC", 0},
+      {"-", 0},
+      {".", 0},
+      {"- 5", 0},
+      {"-5", -5},
+      {"+5", 5},
+      {"  -0012", -12},
+      {"0", 0},
+      {"-0", 0},
+      {"1E2", 100},
+      {"1e2", 100},
+      {"1D2", 100},
+      {"1d+2", 100},
+      {"25E-1", 2},        // 2.5
+      {"1E", 1},           // an exponent letter without digits
+      {"1E-", 1},
+      {"1DAY", 1},
+      {"E5", 0},           // no digits before the exponent
+      {"0E999999999999", 0},
+      {"1E-999999999999", 0},
+      {"0.000000000000000000000000000000000001E36", 1},
+      {"12.345", 12},
+      {".5", 0},
+      {".51", 1},
+      {"1.5", 2},
+      {"2.5", 2},
+      {"3.5", 4},
+      {"2.50000000000000000001", 3},
+      {"2.4999999999999999999", 2},
+      {"-2.5", -2},
+      {"-3.5", -4},
+      {"-0.5", 0},
+      {"-0.6", -1},
+      {"1.2.3", 1},
+      {"2147483647", 2147483647},
+      {"2147483647.4", 2147483647},
+      {"-2147483648", INT32_MIN},
+      {"-2147483648.5", INT32_MIN},  // halves go to the even neighbour
+      {"2147483647.5", std::nullopt},
+      {"2147483648", std::nullopt},
+      {"-2147483649", std::nullopt},
+      {"99999999999999999999", std::nullopt},
+      {"1E10", std::nullopt},
+      {"000000000000000000000042", 42},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadLenientNumber(c.text), c.expected) << "text: \"" << c.text << "\"";
+  }
+}
+
+}  // namespace
+}  // namespace echogrid
