@@ -1,0 +1,183 @@
+#include "host/dos_names.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+namespace echogrid {
+
+namespace {
+
+// Attribute bits of the find services that let an entry beyond a plain file count.
+constexpr int kHiddenBit = 0x02;
+constexpr int kSystemBit = 0x04;
+constexpr int kDirectoryBit = 0x10;
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+bool SameLetters(char a, char b) { return UpperAscii(a) == UpperAscii(b); }
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), SameLetters);
+}
+
+std::string Join(const std::string& directory, std::string_view name) {
+  std::string path = directory;
+  if (path.empty() || path.back() != '/') path += '/';
+  path += name;
+  return path;
+}
+
+// A DOS name taken apart: the host directory it starts from and its components.
+struct DosName {
+  std::string base;
+  std::vector<std::string_view> components;
+};
+
+// 0, or ENOENT when the name is empty or names a drive without a host directory.
+int ParseDosName(const Host& host, std::string_view name, DosName& parsed) {
+  name = name.substr(0, name.find('\0'));
+  if (name.size() >= 2 && name[1] == ':' && UpperAscii(name[0]) >= 'A' &&
+      UpperAscii(name[0]) <= 'Z') {
+    std::string variable = "ECHOGRID_DRIVE_";
+    variable += UpperAscii(name[0]);
+    std::optional<std::string> root = GetEnvironment(host, variable);
+    if (!root || root->empty()) return ENOENT;
+    parsed.base = *root;
+    name.remove_prefix(2);
+  } else if (!name.empty() && IsSeparator(name[0])) {
+    parsed.base = "/";
+  } else {
+    parsed.base = host.file_system.CurrentDirectory();
+  }
+  size_t start = 0;
+  while (start < name.size()) {
+    size_t end = start;
+    while (end < name.size() && !IsSeparator(name[end])) ++end;
+    if (end > start) parsed.components.push_back(name.substr(start, end - start));
+    start = end + 1;
+  }
+  return parsed.components.empty() ? ENOENT : 0;
+}
+
+// The entry that stands for the component: the one spelled exactly like it, else the
+// first match in byte order; nullptr when none matches.
+const DirEntry* FindEntry(const std::vector<DirEntry>& entries, std::string_view component) {
+  const DirEntry* best = nullptr;
+  for (const DirEntry& entry : entries) {
+    if (entry.name == component) return &entry;
+    if (EqualsIgnoringCase(entry.name, component) && (!best || entry.name < best->name)) {
+      best = &entry;
+    }
+  }
+  return best;
+}
+
+bool PassesThrough(std::string_view component) { return component == "." || component == ".."; }
+
+// Follows every component but the last down from the base; path becomes the directory
+// that holds the last one. ENOTDIR when one of them is missing or not a directory.
+int WalkDirectories(const Host& host, const DosName& parsed, std::string& path) {
+  path = parsed.base;
+  std::vector<DirEntry> entries;
+  for (size_t n = 0; n + 1 < parsed.components.size(); ++n) {
+    std::string_view component = parsed.components[n];
+    if (PassesThrough(component)) {
+      path = Join(path, component);
+      continue;
+    }
+    int error = host.file_system.List(path, entries);
+    if (error == ENOENT || error == ENOTDIR) return ENOTDIR;
+    if (error != 0) return error;
+    const DirEntry* entry = FindEntry(entries, component);
+    if (!entry || entry->kind != EntryKind::kDirectory) return ENOTDIR;
+    path = Join(path, entry->name);
+  }
+  return 0;
+}
+
+bool CountsUnder(const DirEntry& entry, int attributes) {
+  if (!entry.name.empty() && entry.name[0] == '.' && !(attributes & kHiddenBit)) return false;
+  switch (entry.kind) {
+    case EntryKind::kRegular:
+      return true;
+    case EntryKind::kDirectory:
+      return (attributes & kDirectoryBit) != 0;
+    case EntryKind::kOther:
+      return (attributes & kSystemBit) != 0;
+  }
+  return false;
+}
+
+bool MatchesGlob(std::string_view name, std::string_view pattern) {
+  size_t n = 0;
+  size_t p = 0;
+  size_t star = std::string_view::npos;  // the last "*" seen, to retry from
+  size_t star_name = 0;                  // where the name stood when it was seen
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      star_name = n;
+    } else if (p < pattern.size() && (pattern[p] == '?' || SameLetters(pattern[p], name[n]))) {
+      ++p;
+      ++n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++star_name;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+}  // namespace
+
+int ResolveDosName(const Host& host, std::string_view name, ResolveFor purpose,
+                   std::string& path) {
+  DosName parsed;
+  if (int error = ParseDosName(host, name, parsed); error != 0) return error;
+  std::string directory;
+  if (int error = WalkDirectories(host, parsed, directory); error != 0) return error;
+  std::string_view last = parsed.components.back();
+  if (PassesThrough(last)) {
+    path = Join(directory, last);
+    return 0;
+  }
+  std::vector<DirEntry> entries;
+  int error = host.file_system.List(directory, entries);
+  if (error == ENOENT || error == ENOTDIR) return ENOTDIR;
+  if (error != 0) return error;
+  const DirEntry* entry = FindEntry(entries, last);
+  if (!entry && purpose == ResolveFor::kExisting) return ENOENT;
+  path = Join(directory, entry ? std::string_view(entry->name) : last);
+  return 0;
+}
+
+int CountDosMatches(const Host& host, std::string_view name, int attributes) {
+  DosName parsed;
+  std::string directory;
+  std::vector<DirEntry> entries;
+  if (ParseDosName(host, name, parsed) != 0 || WalkDirectories(host, parsed, directory) != 0 ||
+      host.file_system.List(directory, entries) != 0) {
+    return 0;
+  }
+  std::string_view pattern = parsed.components.back();
+  return static_cast<int>(std::count_if(entries.begin(), entries.end(), [&](const DirEntry& e) {
+    return CountsUnder(e, attributes) && MatchesDosPattern(e.name, pattern);
+  }));
+}
+
+// A pattern that ends in ".*" also matches names without an extension, as on DOS, so
+// "*.*" matches every name and "MAKE*.*" matches MAKEWILD.
+bool MatchesDosPattern(std::string_view name, std::string_view pattern) {
+  if (MatchesGlob(name, pattern)) return true;
+  return pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
+         name.find('.') == std::string_view::npos &&
+         MatchesGlob(name, pattern.substr(0, pattern.size() - 2));
+}
+
+}  // namespace echogrid
