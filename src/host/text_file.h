@@ -44,8 +44,9 @@ class TextFiles {
     std::string buffer;       // bytes read but not yet taken
     size_t taken = 0;
   };
-  int Open(std::string_view dos_name, int purpose);
+  int Open(std::string_view dos_name, OpenAccess access);
   OpenFile& File(int file);
+  OpenFile& File(int file, bool input);  // also of the right direction
   bool Fill(OpenFile& file);
 
   Host& host_;

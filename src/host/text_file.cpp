@@ -1,0 +1,145 @@
+#include "host/text_file.h"
+
+#include <algorithm>
+
+#include "host/dos_names.h"
+#include "host/error_codes.h"
+#include "host/runtime_error.h"
+
+namespace echogrid {
+
+namespace {
+
+// A file is read in pieces of this size, so that memory stays flat for any file length.
+constexpr size_t kChunk = 64 * 1024;
+constexpr char kEndOfFileMark = 26;
+
+// Run-time errors of a file number that is not open, or not open in that direction.
+constexpr int kBadFileNumber = 52;
+constexpr int kBadFileMode = 54;
+
+[[noreturn]] void ThrowErrno(int error) { throw RuntimeError{RuntimeErrorFromErrno(error)}; }
+
+}  // namespace
+
+TextFiles::TextFiles(Host& host) : host_(host) {}
+
+TextFiles::~TextFiles() { CloseAll(); }
+
+int TextFiles::OpenInput(std::string_view dos_name) { return Open(dos_name, OpenAccess::kRead); }
+
+int TextFiles::OpenOutput(std::string_view dos_name) {
+  return Open(dos_name, OpenAccess::kCreate);
+}
+
+int TextFiles::OpenAppend(std::string_view dos_name) {
+  return Open(dos_name, OpenAccess::kAppend);
+}
+
+// The file number is the slot's index + 1; slots of closed files are used again.
+int TextFiles::Open(std::string_view dos_name, OpenAccess access) {
+  ResolveFor purpose = access == OpenAccess::kRead ? ResolveFor::kExisting : ResolveFor::kCreate;
+  std::string path;
+  if (int error = ResolveDosName(host_, dos_name, purpose, path); error != 0) ThrowErrno(error);
+  int fd = -1;
+  if (int error = host_.file_system.Open(path, access, fd); error != 0) ThrowErrno(error);
+  auto slot = std::find_if(files_.begin(), files_.end(), [](const OpenFile& f) { return f.fd < 0; });
+  if (slot == files_.end()) slot = files_.insert(files_.end(), OpenFile{});
+  *slot = OpenFile{};
+  slot->fd = fd;
+  slot->input = access == OpenAccess::kRead;
+  return static_cast<int>(slot - files_.begin()) + 1;
+}
+
+TextFiles::OpenFile& TextFiles::File(int file) {
+  if (file < 1 || static_cast<size_t>(file) > files_.size() || files_[file - 1].fd < 0) {
+    throw RuntimeError{kBadFileNumber};
+  }
+  return files_[file - 1];
+}
+
+TextFiles::OpenFile& TextFiles::File(int file, bool input) {
+  OpenFile& open = File(file);
+  if (open.input != input) throw RuntimeError{kBadFileMode};
+  return open;
+}
+
+// Appends the next piece of the file to the buffer, cut at a byte 26; true when bytes
+// were added. Marks the file ended at its end or at the byte 26.
+bool TextFiles::Fill(OpenFile& file) {
+  file.buffer.erase(0, file.taken);
+  file.taken = 0;
+  size_t old_size = file.buffer.size();
+  file.buffer.resize(old_size + kChunk);
+  size_t got = 0;
+  int error = host_.file_system.Read(file.fd, file.buffer.data() + old_size, kChunk, got);
+  file.buffer.resize(old_size + (error == 0 ? got : 0));
+  if (error != 0) ThrowErrno(error);
+  if (got == 0) file.ended = true;
+  if (size_t mark = file.buffer.find(kEndOfFileMark, old_size); mark != std::string::npos) {
+    file.buffer.resize(mark);
+    file.ended = true;
+  }
+  return file.buffer.size() > old_size;
+}
+
+bool TextFiles::AtEnd(int file) {
+  OpenFile& open = File(file, true);
+  while (open.taken == open.buffer.size()) {
+    if (open.ended) return true;
+    Fill(open);
+  }
+  return false;
+}
+
+std::string TextFiles::ReadLine(int file) {
+  if (AtEnd(file)) throw RuntimeError{kInputPastEnd};
+  OpenFile& open = File(file);
+  size_t searched = 0;  // bytes after taken known to hold no LF
+  for (;;) {
+    size_t lf = open.buffer.find('\n', open.taken + searched);
+    if (lf != std::string::npos) {
+      size_t end = lf > open.taken && open.buffer[lf - 1] == '\r' ? lf - 1 : lf;
+      std::string line = open.buffer.substr(open.taken, end - open.taken);
+      open.taken = lf + 1;
+      return line;
+    }
+    searched = open.buffer.size() - open.taken;
+    if (open.ended || !Fill(open)) break;
+  }
+  std::string line = open.buffer.substr(open.taken);
+  open.taken = open.buffer.size();
+  return line;
+}
+
+// One write per line, so that a line is either on disk or reported as failed.
+void TextFiles::WriteLine(int file, std::string_view text) {
+  OpenFile& open = File(file, false);
+  std::string line(text);
+  line += "\r\n";
+  if (int error = host_.file_system.Write(open.fd, line.data(), line.size()); error != 0) {
+    ThrowErrno(error);
+  }
+}
+
+// The file number is free again even when the close fails.
+void TextFiles::Close(int file) {
+  OpenFile& open = File(file);
+  int fd = open.fd;
+  open = OpenFile{};
+  if (int error = host_.file_system.Close(fd); error != 0) ThrowErrno(error);
+}
+
+void TextFiles::CloseAll() {
+  for (OpenFile& open : files_) {
+    if (open.fd >= 0) host_.file_system.Close(open.fd);
+  }
+  files_.clear();
+}
+
+int TextFiles::open_count() const {
+  return static_cast<int>(
+      std::count_if(files_.begin(), files_.end(), [](const OpenFile& f) { return f.fd >= 0; }));
+}
+
+}  // namespace echogrid

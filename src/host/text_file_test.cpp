@@ -1,0 +1,210 @@
+#include "host/text_file.h"
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "host/runtime_error.h"
+#include "testing/test_run.h"
+
+namespace echogrid {
+namespace {
+
+using namespace std::string_literals;
+
+// The run-time error number the code throws; -1 when it throws none.
+template <typename F>
+int ErrorOf(F&& code) {
+  try {
+    code();
+  } catch (const RuntimeError& error) {
+    return error.number;
+  }
+  return -1;
+}
+
+class TextFilesTest : public testing::Test {
+ protected:
+  std::vector<std::string> ReadAll(const std::string& dos_name) {
+    int file = text.OpenInput(dos_name);
+    std::vector<std::string> lines;
+    while (!text.AtEnd(file)) lines.push_back(text.ReadLine(file));
+    EXPECT_EQ(ErrorOf([&] { text.ReadLine(file); }), kInputPastEnd);
+    text.Close(file);
+    return lines;
+  }
+
+  FakeHost fake;
+  TextFiles text{fake.host};
+};
+
+struct ReadCase {
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+
+TEST_F(TextFilesTest, SplitsLines) {
+  const ReadCase cases[] = {
+      {"", {}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\nb", {"a", "b"}},
+      {"a\r\n\r\n", {"a", ""}},
+      {"\n", {""}},
+      {"a\r\nb\x1a" "c\r\n", {"a", "b"}},
+      {"a\r\n\x1a", {"a"}},
+      {"\x1a" "a\r\n", {}},
+      {"a\0b\r\n\0"s, {"a\0b"s, "\0"s}},
+      {"a\rb\n", {"a\rb"}},
+      {"a\r\r\n", {"a\r"}},
+      {"\xC4\xFF\r\n", {"\xC4\xFF"}},
+  };
+  for (const ReadCase& c : cases) {
+    fake.files.AddFile("/bbs/TEST.TXT", c.bytes);
+    EXPECT_EQ(ReadAll("TEST.TXT"), c.lines) << testing::PrintToString(c.bytes);
+  }
+}
+
+TEST_F(TextFilesTest, ReadsLinesAcrossPiecesOfTheFile) {
+  std::string bytes;
+  std::vector<std::string> expected;
+  for (int n = 0; bytes.size() < 300000; ++n) {
+    expected.push_back(std::string(static_cast<size_t>(n * 37 % 1000), static_cast<char>('a' + n % 26)));
+    bytes += expected.back() + "\r\n";
+  }
+  expected.push_back(std::string(150000, 'z'));  // longer than any piece read at once
+  bytes += expected.back();
+  fake.files.AddFile("/bbs/BIG.TXT", bytes);
+  EXPECT_EQ(ReadAll("BIG.TXT"), expected);
+}
+
+TEST_F(TextFilesTest, EndOfFileMarkFarIntoTheFileEndsIt) {
+  fake.files.AddFile("/bbs/BIG.TXT", std::string(70000, 'x') + "\r\nafter\x1a" "gone\r\n");
+  std::vector<std::string> lines = ReadAll("BIG.TXT");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], std::string(70000, 'x'));
+  EXPECT_EQ(lines[1], "after");
+}
+
+TEST_F(TextFilesTest, OpensByDosNameOfAnyCase) {
+  fake.files.AddFile("/bbs/cfg/echogrid.cfg", "TNET=HUB1.CFG\r\n");
+  EXPECT_EQ(ReadAll("CFG\\ECHOGRID.CFG"), std::vector<std::string>{"TNET=HUB1.CFG"});
+}
+
+TEST_F(TextFilesTest, WritesEachLineAtOnceWithCrLf) {
+  int file = text.OpenOutput("ECHOGRID.RPT");
+  text.WriteLine(file, "first");
+  EXPECT_EQ(fake.files.Contents("/bbs/ECHOGRID.RPT"), "first\r\n");
+  text.WriteLine(file, "");
+  text.WriteLine(file, "a\0b"s);
+  text.Close(file);
+  EXPECT_EQ(fake.files.Contents("/bbs/ECHOGRID.RPT"), "first\r\n\r\na\0b\r\n"s);
+}
+
+TEST_F(TextFilesTest, OutputReplacesAndAppendExtendsTheFileOfAnyCase) {
+  fake.files.AddFile("/bbs/echogrid.rpt", "old report\r\n");
+  fake.files.AddFile("/bbs/Echogrid.Err", "old entry\r\n");
+  int report = text.OpenOutput("ECHOGRID.RPT");
+  int log = text.OpenAppend("ECHOGRID.ERR");
+  text.WriteLine(report, "new report");
+  text.WriteLine(log, "new entry");
+  text.CloseAll();
+  EXPECT_EQ(fake.files.Contents("/bbs/echogrid.rpt"), "new report\r\n");
+  EXPECT_EQ(fake.files.Contents("/bbs/Echogrid.Err"), "old entry\r\nnew entry\r\n");
+  EXPECT_FALSE(fake.files.Contents("/bbs/ECHOGRID.RPT"));
+  EXPECT_FALSE(fake.files.Contents("/bbs/ECHOGRID.ERR"));
+}
+
+TEST_F(TextFilesTest, AppendCreatesAMissingFile) {
+  int log = text.OpenAppend("ECHOGRID.ERR");
+  text.WriteLine(log, "entry");
+  text.Close(log);
+  EXPECT_EQ(fake.files.Contents("/bbs/ECHOGRID.ERR"), "entry\r\n");
+}
+
+TEST_F(TextFilesTest, FailedOpensGiveTheirNumbers) {
+  fake.files.AddFile("/bbs/LOCKED.CFG", "");
+  fake.files.AddFile("/bbs/BAD.CFG", "");
+  fake.files.AddFile("/bbs/GONE.CFG", "");
+  fake.files.AddDirectory("/bbs/DATA");
+  fake.files.AddOther("/bbs/PIPE");
+  fake.files.FailOpen("/bbs/LOCKED.CFG", EACCES);
+  fake.files.FailOpen("/bbs/BAD.CFG", EIO);
+  fake.files.FailOpen("/bbs/GONE.CFG", ENXIO);
+  EXPECT_EQ(ErrorOf([&] { text.OpenInput("MISSING.CFG"); }), 53);
+  EXPECT_EQ(ErrorOf([&] { text.OpenInput("NODIR\\HUB.CFG"); }), 53);
+  EXPECT_EQ(ErrorOf([&] { text.OpenOutput("NODIR\\ECHOGRID.RPT"); }), 53);
+  EXPECT_EQ(ErrorOf([&] { text.OpenInput("LOCKED.CFG"); }), 70);
+  EXPECT_EQ(ErrorOf([&] { text.OpenInput("DATA"); }), 70);
+  EXPECT_EQ(ErrorOf([&] { text.OpenOutput("data"); }), 70);
+  EXPECT_EQ(ErrorOf([&] { text.OpenInput("PIPE"); }), 70);
+  EXPECT_EQ(ErrorOf([&] { text.OpenInput("BAD.CFG"); }), 72);
+  EXPECT_EQ(ErrorOf([&] { text.OpenInput("GONE.CFG"); }), 71);
+  EXPECT_EQ(text.open_count(), 0);
+  EXPECT_EQ(fake.files.open_count(), 0);
+}
+
+TEST_F(TextFilesTest, ReadFailureGivesItsNumber) {
+  fake.files.AddFile("/bbs/HUB.CFG", "one\r\n" + std::string(100000, 'x') + "\r\n");
+  fake.files.FailReadAfter("/bbs/HUB.CFG", 70000, EIO);
+  int file = text.OpenInput("HUB.CFG");
+  EXPECT_EQ(text.ReadLine(file), "one");
+  EXPECT_EQ(ErrorOf([&] { text.ReadLine(file); }), 72);
+}
+
+TEST_F(TextFilesTest, WriteFailuresGiveTheirNumbers) {
+  int report = text.OpenOutput("ECHOGRID.RPT");
+  fake.files.SetSpaceLeft(7);
+  text.WriteLine(report, "fits!");
+  EXPECT_EQ(ErrorOf([&] { text.WriteLine(report, "x"); }), 61);
+  EXPECT_EQ(fake.files.Contents("/bbs/ECHOGRID.RPT"), "fits!\r\n");
+
+  int log = text.OpenAppend("ECHOGRID.ERR");
+  fake.files.FailWrite("/bbs/ECHOGRID.ERR", EIO);
+  EXPECT_EQ(ErrorOf([&] { text.WriteLine(log, "entry"); }), 72);
+  fake.files.FailWrite("/bbs/ECHOGRID.ERR", EROFS);
+  EXPECT_EQ(ErrorOf([&] { text.WriteLine(log, "entry"); }), 70);
+}
+
+TEST_F(TextFilesTest, FileNumbersOfClosedFilesAndWrongDirectionsAreRefused) {
+  fake.files.AddFile("/bbs/IN.TXT", "line\r\n");
+  int input = text.OpenInput("IN.TXT");
+  int output = text.OpenOutput("OUT.TXT");
+  EXPECT_NE(input, output);
+  EXPECT_EQ(ErrorOf([&] { text.ReadLine(output); }), 54);
+  EXPECT_EQ(ErrorOf([&] { text.AtEnd(output); }), 54);
+  EXPECT_EQ(ErrorOf([&] { text.WriteLine(input, "x"); }), 54);
+  text.Close(input);
+  EXPECT_EQ(ErrorOf([&] { text.ReadLine(input); }), 52);
+  EXPECT_EQ(ErrorOf([&] { text.Close(input); }), 52);
+  EXPECT_EQ(ErrorOf([&] { text.AtEnd(0); }), 52);
+  EXPECT_EQ(ErrorOf([&] { text.WriteLine(99, "x"); }), 52);
+  EXPECT_EQ(text.OpenInput("IN.TXT"), input);  // the free number is used again
+  EXPECT_EQ(text.open_count(), 2);
+}
+
+TEST_F(TextFilesTest, CloseAllClosesEveryFileAndIgnoresFailures) {
+  fake.files.AddFile("/bbs/IN.TXT", "line\r\n");
+  text.OpenInput("IN.TXT");
+  int output = text.OpenOutput("OUT.TXT");
+  text.OpenAppend("LOG.TXT");
+  ASSERT_EQ(fake.files.open_count(), 3);
+  fake.files.Close(3);  // the input file's descriptor is gone underneath
+  text.CloseAll();
+  EXPECT_EQ(text.open_count(), 0);
+  EXPECT_EQ(fake.files.open_count(), 0);
+  EXPECT_EQ(ErrorOf([&] { text.WriteLine(output, "x"); }), 52);
+}
+
+TEST_F(TextFilesTest, DestructionClosesOpenFiles) {
+  {
+    TextFiles other(fake.host);
+    other.OpenOutput("OUT.TXT");
+    ASSERT_EQ(fake.files.open_count(), 1);
+  }
+  EXPECT_EQ(fake.files.open_count(), 0);
+}
+
+}  // namespace
+}  // namespace echogrid
