@@ -1,0 +1,125 @@
+#include "files/file_services.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <new>
+#include <string_view>
+
+#include "host/dos_names.h"
+#include "host/error_codes.h"
+
+namespace echogrid {
+
+namespace {
+
+constexpr int16_t kHostDosVersion = 330;
+constexpr uint8_t kAccessBits = 0x03;     // the sharing bits above them have no use here
+constexpr uint8_t kAccessWriteOnly = 1;
+constexpr uint8_t kAccessReadWrite = 2;
+constexpr int16_t kInvalidAccessCode = 256 + 12;
+constexpr int16_t kTooManyOpenFiles = 256 + 4;
+constexpr int16_t kInsufficientMemory = 256 + 8;
+constexpr int kLargestHandle = 65535;
+
+int16_t ResultOf(int error) { return error == 0 ? 0 : ECodeFromErrno(error); }
+
+// Handle 0 means no file, and the standard streams are never a data file's handle.
+bool IsFileHandle(uint16_t handle) { return handle > 2; }
+
+int16_t CloseFile(Run& run, uint16_t handle) {
+  if (!IsFileHandle(handle)) return ECodeFromErrno(EBADF);
+  return ResultOf(run.host.file_system.Close(handle));
+}
+
+int16_t OpenExisting(Run& run, std::string_view name, uint8_t open_mode, uint16_t& handle) {
+  uint8_t access = open_mode & kAccessBits;
+  if (access > kAccessReadWrite) return kInvalidAccessCode;
+  std::string path;
+  if (int error = ResolveDosName(run.host, name, ResolveFor::kExisting, path); error != 0) {
+    return ECodeFromErrno(error);
+  }
+  int fd = -1;
+  OpenAccess mode = access == kAccessReadWrite || access == kAccessWriteOnly
+                        ? OpenAccess::kReadWrite
+                        : OpenAccess::kRead;
+  if (int error = run.host.file_system.Open(path, mode, fd); error != 0) {
+    return ECodeFromErrno(error);
+  }
+  if (fd > kLargestHandle) {
+    run.host.file_system.Close(fd);
+    return kTooManyOpenFiles;
+  }
+  handle = static_cast<uint16_t>(fd);
+  return 0;
+}
+
+}  // namespace
+
+int16_t QueryDosVersion(Run&) { return kHostDosVersion; }
+
+// The function code and the attribute word do not change how an existing file opens.
+// Access code 1 (write only) opens for reading and writing, which gives a read-only file
+// the same refusal; access code 3 is refused as an invalid access code.
+void OpenFile(Run& run, int16_t, const std::string& name, uint8_t open_mode, uint16_t,
+              uint16_t& handle) {
+  std::string_view bare = std::string_view(name).substr(0, name.find('\0'));
+  if (bare.empty()) {
+    run.ECode = CloseFile(run, handle);
+    return;
+  }
+  try {
+    run.ECode = OpenExisting(run, bare, open_mode, handle);
+  } catch (const std::bad_alloc&) {
+    run.ECode = kInsufficientMemory;
+  }
+}
+
+// A size beyond 32 bits is given as the largest 32-bit value.
+void FileSize(Run& run, uint16_t handle, uint32_t& size) {
+  if (!IsFileHandle(handle)) {
+    run.ECode = ECodeFromErrno(EBADF);
+    return;
+  }
+  FileSystem& files = run.host.file_system;
+  int64_t position = 0;
+  int first = files.Seek(handle, 0, SeekFrom::kEnd, position);
+  if (first == 0) size = static_cast<uint32_t>(std::min<int64_t>(position, UINT32_MAX));
+  int second = files.Seek(handle, 0, SeekFrom::kStart, position);
+  run.ECode = ResultOf(first != 0 ? first : second);
+}
+
+// The function code is always 0, read.
+void ReadAt(Run& run, uint16_t handle, int16_t, uint32_t position, std::string& buffer,
+            uint16_t& count) {
+  if (!IsFileHandle(handle)) {
+    run.ECode = ECodeFromErrno(EBADF);
+    return;
+  }
+  FileSystem& files = run.host.file_system;
+  if (position != 0) {
+    int64_t reached = 0;
+    if (int error = files.Seek(handle, position, SeekFrom::kStart, reached); error != 0) {
+      run.ECode = ECodeFromErrno(error);
+      return;
+    }
+  }
+  size_t wanted = std::min<size_t>(count, buffer.size());
+  size_t done = 0;
+  while (done < wanted) {
+    size_t got = 0;
+    if (int error = files.Read(handle, buffer.data() + done, wanted - done, got); error != 0) {
+      run.ECode = ECodeFromErrno(error);
+      return;
+    }
+    if (got == 0) break;
+    done += got;
+  }
+  count = static_cast<uint16_t>(done);
+  run.ECode = 0;
+}
+
+void CloseHandle(Run& run, uint16_t handle) {
+  if (IsFileHandle(handle)) run.host.file_system.Close(handle);
+}
+
+}  // namespace echogrid

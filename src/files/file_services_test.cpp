@@ -1,0 +1,212 @@
+#include "files/file_services.h"
+
+#include <cerrno>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "testing/test_run.h"
+
+namespace echogrid {
+namespace {
+
+using namespace std::string_literals;
+
+constexpr uint8_t kReadOnly = 64 + 0;
+constexpr uint8_t kReadWrite = 64 + 2;
+
+// Byte n of the file is n modulo 251, so that every offset can be told apart.
+std::string Numbered(size_t size) {
+  std::string bytes(size, '\0');
+  for (size_t n = 0; n < size; ++n) bytes[n] = static_cast<char>(n % 251);
+  return bytes;
+}
+
+class FileServicesTest : public testing::Test {
+ protected:
+  uint16_t Open(const std::string& name, uint8_t mode = kReadOnly) {
+    uint16_t handle = 0;
+    OpenFile(run, mode == kReadWrite ? 2 : 0, name + '\0', mode, 0, handle);
+    return handle;
+  }
+
+  int16_t OpenCode(const std::string& name, uint8_t mode) {
+    uint16_t handle = 77;
+    run.ECode = -1;
+    OpenFile(run, 0, name + '\0', mode, 0, handle);
+    if (run.ECode != 0) {
+      EXPECT_EQ(handle, 77) << name;
+    }
+    return run.ECode;
+  }
+
+  TestRun test;
+  echogrid::Run& run = test.run;
+  FakeFileSystem& files = test.files;
+};
+
+TEST_F(FileServicesTest, ReportsAVersionWithSharing) {
+  run.ECode = 5;
+  EXPECT_EQ(QueryDosVersion(run), 330);
+  EXPECT_EQ(run.ECode, 5);
+}
+
+TEST_F(FileServicesTest, OpenGivesTheDosCodeOfEachFailure) {
+  files.AddFile("/bbs/makewild.dat", "x");
+  files.AddFile("/bbs/LOCKED.DAT", "x");
+  files.AddFile("/bbs/BAD.DAT", "x");
+  files.AddFile("/bbs/BUSY.DAT", "x");
+  files.AddDirectory("/bbs/DATA");
+  files.AddOther("/bbs/PIPE");
+  files.SetReadOnly("/bbs/LOCKED.DAT");
+  files.FailOpen("/bbs/BAD.DAT", EIO);
+  files.FailOpen("/bbs/BUSY.DAT", EMFILE);
+  struct Case {
+    std::string name;
+    uint8_t mode;
+    int16_t ecode;
+  } cases[] = {
+      {"MAKEWILD.DAT", kReadOnly, 0},
+      {"makewild.dat", kReadWrite, 0},
+      {"MISSING.DAT", kReadOnly, 258},
+      {"NODIR\\MAKEWILD.DAT", kReadOnly, 259},
+      {"D:\\MAKEWILD.DAT", kReadOnly, 258},
+      {"LOCKED.DAT", kReadWrite, 261},
+      {"LOCKED.DAT", 2, 261},
+      {"LOCKED.DAT", kReadOnly, 0},
+      {"LOCKED.DAT", 0, 0},
+      {"LOCKED.DAT", 64 + 1, 261},
+      {"MAKEWILD.DAT", 64 + 3, 268},
+      {"DATA", kReadOnly, 261},
+      {"PIPE", kReadOnly, 261},
+      {"BAD.DAT", kReadOnly, 339},
+      {"BUSY.DAT", kReadOnly, 260},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(OpenCode(c.name, c.mode), c.ecode) << c.name << " mode " << int{c.mode};
+  }
+}
+
+TEST_F(FileServicesTest, NameEndsAtItsNul) {
+  files.AddFile("/bbs/MAKEWILD.DAT", "x");
+  uint16_t handle = 0;
+  OpenFile(run, 0, "MAKEWILD.DAT\0\0garbage"s, kReadOnly, 0, handle);
+  EXPECT_EQ(run.ECode, 0);
+  EXPECT_NE(handle, 0);
+}
+
+TEST_F(FileServicesTest, EmptyNameClosesTheHandle) {
+  files.AddFile("/bbs/MAKEWILD.DAT", "x");
+  uint16_t handle = Open("MAKEWILD.DAT");
+  ASSERT_EQ(files.open_count(), 1);
+  uint16_t kept = handle;
+  OpenFile(run, 0, "\0"s, kReadOnly, 0, handle);
+  EXPECT_EQ(run.ECode, 0);
+  EXPECT_EQ(handle, kept);
+  EXPECT_EQ(files.open_count(), 0);
+  OpenFile(run, 0, "", kReadOnly, 0, handle);
+  EXPECT_EQ(run.ECode, 262);
+  uint16_t none = 0;
+  OpenFile(run, 0, "", kReadOnly, 0, none);
+  EXPECT_EQ(run.ECode, 262);
+}
+
+TEST_F(FileServicesTest, FileSizeLeavesThePositionAtTheStart) {
+  files.AddFile("/bbs/CONFDESC.DAT", Numbered(1000));
+  files.AddFile("/bbs/EMPTY.DAT", "");
+  uint16_t handle = Open("CONFDESC.DAT");
+  std::string buffer(4, ' ');
+  uint16_t count = 4;
+  ReadAt(run, handle, 0, 500, buffer, count);
+  uint32_t size = 7;
+  FileSize(run, handle, size);
+  EXPECT_EQ(run.ECode, 0);
+  EXPECT_EQ(size, 1000u);
+  ReadAt(run, handle, 0, 0, buffer, count);
+  EXPECT_EQ(buffer, Numbered(4));
+
+  uint16_t empty = Open("EMPTY.DAT");
+  FileSize(run, empty, size);
+  EXPECT_EQ(run.ECode, 0);
+  EXPECT_EQ(size, 0u);
+
+  size = 7;
+  FileSize(run, 99, size);
+  EXPECT_EQ(run.ECode, 262);
+  EXPECT_EQ(size, 7u);
+}
+
+TEST_F(FileServicesTest, PositionZeroContinuesFromTheCurrentPosition) {
+  files.AddFile("/bbs/CONFDESC.DAT", Numbered(1000));
+  uint16_t handle = Open("CONFDESC.DAT");
+  std::string buffer(5, ' ');
+  uint16_t count = 5;
+  ReadAt(run, handle, 0, 10, buffer, count);
+  EXPECT_EQ(buffer, Numbered(15).substr(10));
+  ReadAt(run, handle, 0, 0, buffer, count);
+  EXPECT_EQ(run.ECode, 0);
+  EXPECT_EQ(count, 5);
+  EXPECT_EQ(buffer, Numbered(20).substr(15));
+}
+
+TEST_F(FileServicesTest, ShortReadNearTheEndKeepsTheRestOfTheBuffer) {
+  files.AddFile("/bbs/GOMAIL.CFG", Numbered(1056));
+  uint16_t handle = Open("GOMAIL.CFG");
+  std::string buffer(956, ' ');
+  uint16_t count = 956;
+  ReadAt(run, handle, 0, 956, buffer, count);
+  EXPECT_EQ(run.ECode, 0);
+  EXPECT_EQ(count, 100);
+  EXPECT_EQ(buffer.substr(0, 100), Numbered(1056).substr(956));
+  EXPECT_EQ(buffer.substr(100), std::string(856, ' '));
+}
+
+TEST_F(FileServicesTest, ReadBeyondTheEndGivesNothing) {
+  files.AddFile("/bbs/GOMAIL.CFG", Numbered(100));
+  uint16_t handle = Open("GOMAIL.CFG");
+  std::string buffer(956, ' ');
+  uint16_t count = 956;
+  ReadAt(run, handle, 0, 5000, buffer, count);
+  EXPECT_EQ(run.ECode, 0);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(buffer, std::string(956, ' '));
+}
+
+TEST_F(FileServicesTest, ReadNeverWritesPastTheBuffer) {
+  files.AddFile("/bbs/GOMAIL.CFG", Numbered(100));
+  uint16_t handle = Open("GOMAIL.CFG");
+  std::string buffer(10, ' ');
+  uint16_t count = 50;
+  ReadAt(run, handle, 0, 0, buffer, count);
+  EXPECT_EQ(count, 10);
+  EXPECT_EQ(buffer, Numbered(10));
+}
+
+TEST_F(FileServicesTest, ReadFailureLeavesTheCount) {
+  files.AddFile("/bbs/GOMAIL.CFG", Numbered(2000));
+  files.FailReadAfter("/bbs/GOMAIL.CFG", 500, EIO);
+  uint16_t handle = Open("GOMAIL.CFG");
+  std::string buffer(956, ' ');
+  uint16_t count = 956;
+  ReadAt(run, handle, 0, 0, buffer, count);
+  EXPECT_EQ(run.ECode, 339);
+  EXPECT_EQ(count, 956);
+
+  ReadAt(run, 99, 0, 0, buffer, count);
+  EXPECT_EQ(run.ECode, 262);
+  EXPECT_EQ(count, 956);
+}
+
+TEST_F(FileServicesTest, CloseHandleClosesWithoutReporting) {
+  files.AddFile("/bbs/MAKEWILD.DAT", "x");
+  uint16_t handle = Open("MAKEWILD.DAT");
+  run.ECode = 5;
+  CloseHandle(run, handle);
+  EXPECT_EQ(files.open_count(), 0);
+  CloseHandle(run, handle);
+  CloseHandle(run, 0);
+  EXPECT_EQ(run.ECode, 5);
+}
+
+}  // namespace
+}  // namespace echogrid
