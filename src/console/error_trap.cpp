@@ -1,0 +1,189 @@
+#include "console/error_trap.h"
+
+#include <cstdio>
+#include <string>
+
+#include "console/status_screen.h"
+#include "files/file_services.h"
+#include "table/string_table.h"
+
+namespace echogrid {
+
+namespace {
+
+constexpr char kLogRule[] = "-----------------------";
+constexpr char kFiveSecondLine[] = " Program will terminate in 5 seconds - or strike any key ";
+constexpr char kFifteenSecondLine[] = "Program will terminate in 15 seconds - or strike any key";
+
+// A number as it stands in a message: one blank before it unless it is negative.
+std::string NumberText(int number) {
+  return number < 0 ? std::to_string(number) : " " + std::to_string(number);
+}
+
+std::string TwoDigits(int value) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%02d", value);
+  return digits;
+}
+
+std::string TimeLine(const LocalDateTime& now) {
+  char year[16];
+  std::snprintf(year, sizeof year, "%04d", now.year);
+  return "Error occurred at: " + TwoDigits(now.hour) + ":" + TwoDigits(now.minute) + ":" +
+         TwoDigits(now.second) + " on " + TwoDigits(now.month) + "-" + TwoDigits(now.day) +
+         "-" + year;
+}
+
+// StatusText on the row, centred, in the current colours.
+void ShowText(Run& run, int row, const std::string& text) {
+  run.screen.text.SetCursor(row, 1);
+  run.screen.StatusText = text;
+  ShowCentred(run);
+}
+
+void Clear(Run& run, int16_t from, int16_t to) {
+  run.screen.ClearFrom = from;
+  run.screen.ClearTo = to;
+  ClearRows(run);
+}
+
+void Wait(Run& run, int16_t seconds) {
+  run.screen.WaitTime = seconds;
+  TimedWait(run);
+}
+
+void BeepTwice(Run& run) {
+  run.screen.BeepFrequency = 660;
+  Beep(run);
+  run.screen.BeepFrequency = 550;
+  Beep(run);
+}
+
+void AppendLogEntry(Run& run) {
+  TextFiles& files = run.text_files;
+  int log = files.OpenAppend(run.ErrorLogName);
+  files.WriteLine(log, "");
+  files.WriteLine(log, kLogRule);
+  files.WriteLine(log, TimeLine(run.host.clock.Now()));
+  if (run.ErrorNumber > 0) files.WriteLine(log, " ++ TRACEBACK:" + NumberText(run.ErrorNumber));
+  if (run.ECode > 0) files.WriteLine(log, " ++ ECode: " + NumberText(run.ECode));
+  if (!run.TrapNotice.empty()) files.WriteLine(log, run.TrapNotice);
+  files.WriteLine(log, kLogRule);
+  files.Close(log);
+}
+
+// The log entry could not be written: the error is shown, and the program ends without a
+// second attempt, which would only fail the same way.
+[[noreturn]] void LogWriteFailed(Run& run) {
+  run.writing_log = false;
+  run.text_files.CloseAll();
+  if (run.ErrorNumber > 0) ShowText(run, 21, " ++ TRACEBACK:" + NumberText(run.ErrorNumber));
+  ShowText(run, 22, "Unable to write " + run.ErrorLogName);
+  ShowText(run, 23, kFiveSecondLine);
+  Wait(run, 5);
+  EndProgram(run);
+}
+
+const char* DiskErrorMessage(int error_number) {
+  switch (error_number) {
+    case 70:
+      return "DOS REFUSES ACCESS TO TARGET FILE - CHECK DIRECTORY";
+    case 71:
+      return "FLOPPY DISK DOOR IS OPEN - CLOSE IT, THEN START OVER";
+    case 72:
+      return "FAULTY FLOPPY DISK - PLEASE USE ANOTHER";
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+void SwitchTrappingOn(Run& run) { run.trapping = true; }
+
+void ErrorTrap(Run& run, int error_number) {
+  run.failed = true;
+  Clear(run, 20, 23);
+  run.screen.text.SetCursor(20, 1);
+  BeepTwice(run);
+  run.ErrorNumber = static_cast<int16_t>(error_number);
+  if (run.TrapNotice.empty()) run.TrapNotice = run.ErrorNotice;
+  if (!run.TrapNotice.empty()) {
+    ShowText(run, 20, run.TrapNotice);
+    run.screen.StatusText = "";
+  }
+  if (run.ErrorNumber >= 70) DiskErrorExit(run);
+  if (run.writing_log) LogWriteFailed(run);
+  run.text_files.CloseAll();
+  if (run.ErrorNumber == 0) WriteErrorLog(run);
+  ShowText(run, 21, " ++ TRACEBACK:" + NumberText(run.ErrorNumber));
+  WriteErrorLog(run);
+}
+
+void WriteErrorLog(Run& run) {
+  run.failed = true;
+  run.text_files.CloseAll();
+  run.writing_log = true;
+  AppendLogEntry(run);
+  run.writing_log = false;
+  run.text_files.CloseAll();
+  Clear(run, 22, 23);
+  ShowText(run, 22, ">>PLEASE WRITE DOWN THE ERROR INFORMATION<<");
+  run.text_files.CloseAll();
+  ShowText(run, 23, kFiveSecondLine);
+  Wait(run, 5);
+  EndProgram(run);
+}
+
+void DiskErrorExit(Run& run) {
+  run.failed = true;
+  run.writing_log = false;
+  const char* message = DiskErrorMessage(run.ErrorNumber);
+  if (message != nullptr) run.screen.StatusText = message;
+  Clear(run, 22, 23);
+  run.screen.text.SetCursor(22, 1);
+  ShowCentred(run);
+  if (message != nullptr) {
+    run.screen.text.SetColours(7, 0);
+    run.text_files.CloseAll();
+    ShowText(run, 23, kFifteenSecondLine);
+    Wait(run, 15);
+  }
+  EndProgram(run);
+}
+
+void ECodeExit(Run& run) {
+  run.failed = true;
+  Clear(run, 21, 23);
+  run.screen.text.SetCursor(22, 1);
+  if (run.ECode != 0) {
+    run.screen.StatusText =
+        "ECode error:" + NumberText(run.ECode) + ", Element:" + NumberText(run.StoreElement);
+  }
+  ShowCentred(run);
+  EndProgram(run);
+}
+
+void EndProgram(Run& run) {
+  run.trapping = false;
+  run.text_files.CloseAll();
+  if (run.TableNumber > 0) TableRelease(run.store, run.TableNumber);
+  if (run.DataHandle != 0) CloseHandle(run, run.DataHandle);
+  QueryDisplay(run);
+  TextScreen& text = run.screen.text;
+  text.LiftViewport();
+  text.SetCursor(run.screen.ScreenRows, 79);
+  text.SetColours(7, 0);
+  run.host.display.Finish(text);
+  text.LineFeed();
+  throw ProgramEnd{run.failed ? kExitFailure : kExitSuccess};
+}
+
+void UntrappedError(Run& run, int error_number) {
+  run.failed = true;
+  QueryDisplay(run);
+  ShowText(run, run.screen.ScreenRows - 1, "Run-time error" + NumberText(error_number));
+  EndProgram(run);
+}
+
+}  // namespace echogrid
