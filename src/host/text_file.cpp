@@ -43,7 +43,8 @@ int TextFiles::Open(std::string_view dos_name, OpenAccess access) {
   if (int error = ResolveDosName(host_, dos_name, purpose, path); error != 0) ThrowErrno(error);
   int fd = -1;
   if (int error = host_.file_system.Open(path, access, fd); error != 0) ThrowErrno(error);
-  auto slot = std::find_if(files_.begin(), files_.end(), [](const OpenFile& f) { return f.fd < 0; });
+  auto slot =
+      std::find_if(files_.begin(), files_.end(), [](const OpenFile& f) { return f.fd < 0; });
   if (slot == files_.end()) slot = files_.insert(files_.end(), OpenFile{});
   *slot = OpenFile{};
   slot->fd = fd;

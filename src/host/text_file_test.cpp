@@ -70,7 +70,8 @@ TEST_F(TextFilesTest, ReadsLinesAcrossPiecesOfTheFile) {
   std::string bytes;
   std::vector<std::string> expected;
   for (int n = 0; bytes.size() < 300000; ++n) {
-    expected.push_back(std::string(static_cast<size_t>(n * 37 % 1000), static_cast<char>('a' + n % 26)));
+    size_t length = static_cast<size_t>(n * 37 % 1000);
+    expected.push_back(std::string(length, static_cast<char>('a' + n % 26)));
     bytes += expected.back() + "\r\n";
   }
   expected.push_back(std::string(150000, 'z'));  // longer than any piece read at once

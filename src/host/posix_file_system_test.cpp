@@ -1,0 +1,203 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "host/posix_host.h"
+
+namespace echogrid {
+namespace {
+
+class PosixFileSystemTest : public testing::Test {
+ protected:
+  PosixFileSystemTest() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "echogrid-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) dir_ = pattern;
+  }
+  ~PosixFileSystemTest() override {
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+  void SetUp() override { ASSERT_FALSE(dir_.empty()) << "no temporary directory"; }
+
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  void Put(const std::string& name, const std::string& bytes) const {
+    std::ofstream(Path(name), std::ios::binary) << bytes;
+  }
+  std::string Get(const std::string& name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::string ReadAll(int fd) {
+    std::string bytes;
+    char chunk[4096];
+    size_t got = 0;
+    while (files->Read(fd, chunk, sizeof chunk, got) == 0 && got > 0) bytes.append(chunk, got);
+    return bytes;
+  }
+
+  std::string dir_;
+  std::unique_ptr<FileSystem> files = MakePosixFileSystem();
+};
+
+TEST_F(PosixFileSystemTest, ListsEntriesWithTheKindsTheyLeadTo) {
+  Put("makewild.dat", "x");
+  std::filesystem::create_directory(Path("Data"));
+  ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+  std::filesystem::create_symlink("makewild.dat", Path("file-link"));
+  std::filesystem::create_symlink("Data", Path("dir-link"));
+  std::filesystem::create_symlink("nowhere", Path("broken-link"));
+  std::filesystem::create_symlink("loop-link", Path("loop-link"));
+  std::vector<DirEntry> entries;
+  ASSERT_EQ(files->List(dir_, entries), 0);
+  std::sort(entries.begin(), entries.end(),
+            [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+  std::vector<std::pair<std::string, EntryKind>> seen;
+  for (const DirEntry& e : entries) seen.emplace_back(e.name, e.kind);
+  EXPECT_EQ(seen, (std::vector<std::pair<std::string, EntryKind>>{
+                      {"Data", EntryKind::kDirectory},
+                      {"broken-link", EntryKind::kOther},
+                      {"dir-link", EntryKind::kDirectory},
+                      {"file-link", EntryKind::kRegular},
+                      {"loop-link", EntryKind::kOther},
+                      {"makewild.dat", EntryKind::kRegular},
+                      {"pipe", EntryKind::kOther},
+                  }));
+}
+
+TEST_F(PosixFileSystemTest, ListAndKindReportMissingPaths) {
+  Put("file", "x");
+  std::vector<DirEntry> entries{DirEntry{"kept", EntryKind::kRegular}};
+  EXPECT_EQ(files->List(Path("missing"), entries), ENOENT);
+  EXPECT_EQ(files->List(Path("file"), entries), ENOTDIR);
+  EXPECT_EQ(entries.size(), 1u);
+  EntryKind kind = EntryKind::kOther;
+  EXPECT_EQ(files->Kind(Path("missing"), kind), ENOENT);
+  EXPECT_EQ(files->Kind(Path("file/below"), kind), ENOTDIR);
+  ASSERT_EQ(files->Kind(Path("file"), kind), 0);
+  EXPECT_EQ(kind, EntryKind::kRegular);
+  ASSERT_EQ(files->Kind(dir_, kind), 0);
+  EXPECT_EQ(kind, EntryKind::kDirectory);
+}
+
+TEST_F(PosixFileSystemTest, RefusesAFifoWithoutBlocking) {
+  ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+  for (OpenAccess access : {OpenAccess::kRead, OpenAccess::kReadWrite, OpenAccess::kCreate,
+                            OpenAccess::kAppend}) {
+    auto open = std::async(std::launch::async, [&] {
+      int fd = -1;
+      return files->Open(Path("pipe"), access, fd);
+    });
+    if (open.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+      ADD_FAILURE() << "opening the FIFO blocked";
+      int release = ::open(Path("pipe").c_str(), O_RDWR | O_NONBLOCK);
+      open.wait();
+      ::close(release);
+      continue;
+    }
+    EXPECT_EQ(open.get(), EACCES);
+  }
+}
+
+TEST_F(PosixFileSystemTest, RefusesADirectoryAndReportsMissingFiles) {
+  std::filesystem::create_directory(Path("Data"));
+  int fd = -1;
+  for (OpenAccess access : {OpenAccess::kRead, OpenAccess::kReadWrite, OpenAccess::kCreate,
+                            OpenAccess::kAppend}) {
+    EXPECT_EQ(files->Open(Path("Data"), access, fd), EACCES);
+  }
+  EXPECT_EQ(files->Open(Path("missing"), OpenAccess::kRead, fd), ENOENT);
+  EXPECT_EQ(files->Open(Path("missing"), OpenAccess::kReadWrite, fd), ENOENT);
+  EXPECT_EQ(files->Open(Path("nodir/new"), OpenAccess::kCreate, fd), ENOENT);
+  EXPECT_EQ(fd, -1);
+}
+
+TEST_F(PosixFileSystemTest, ReadOnlyFileOpensForReadingOnly) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write to any file";
+  Put("locked", "data");
+  ASSERT_EQ(::chmod(Path("locked").c_str(), 0444), 0);
+  int fd = -1;
+  EXPECT_EQ(files->Open(Path("locked"), OpenAccess::kReadWrite, fd), EACCES);
+  EXPECT_EQ(files->Open(Path("locked"), OpenAccess::kAppend, fd), EACCES);
+  ASSERT_EQ(files->Open(Path("locked"), OpenAccess::kRead, fd), 0);
+  EXPECT_EQ(ReadAll(fd), "data");
+  EXPECT_EQ(files->Close(fd), 0);
+}
+
+TEST_F(PosixFileSystemTest, CreateTruncatesAndAppendExtends) {
+  Put("report", "old contents");
+  int fd = -1;
+  ASSERT_EQ(files->Open(Path("report"), OpenAccess::kCreate, fd), 0);
+  EXPECT_EQ(files->Write(fd, "new", 3), 0);
+  EXPECT_EQ(files->Close(fd), 0);
+  EXPECT_EQ(Get("report"), "new");
+  ASSERT_EQ(files->Open(Path("report"), OpenAccess::kAppend, fd), 0);
+  EXPECT_EQ(files->Write(fd, "+more", 5), 0);
+  EXPECT_EQ(files->Close(fd), 0);
+  ASSERT_EQ(files->Open(Path("log"), OpenAccess::kAppend, fd), 0);
+  EXPECT_EQ(files->Write(fd, "entry", 5), 0);
+  EXPECT_EQ(files->Close(fd), 0);
+  EXPECT_EQ(Get("report"), "new+more");
+  EXPECT_EQ(Get("log"), "entry");
+}
+
+TEST_F(PosixFileSystemTest, WritesSeeksAndReadsBack) {
+  std::string bytes(300000, '\0');
+  for (size_t n = 0; n < bytes.size(); ++n) bytes[n] = static_cast<char>(n * 7);
+  Put("data", "");
+  int fd = -1;
+  ASSERT_EQ(files->Open(Path("data"), OpenAccess::kReadWrite, fd), 0);
+  EXPECT_GE(fd, 3);
+  EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+  EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+  ASSERT_EQ(files->Write(fd, bytes.data(), bytes.size()), 0);
+  int64_t position = -1;
+  ASSERT_EQ(files->Seek(fd, 0, SeekFrom::kEnd, position), 0);
+  EXPECT_EQ(position, 300000);
+  ASSERT_EQ(files->Seek(fd, 0, SeekFrom::kStart, position), 0);
+  EXPECT_EQ(ReadAll(fd), bytes);
+  ASSERT_EQ(files->Seek(fd, 299990, SeekFrom::kStart, position), 0);
+  EXPECT_EQ(ReadAll(fd), bytes.substr(299990));
+  ASSERT_EQ(files->Seek(fd, 400000, SeekFrom::kStart, position), 0);
+  char c;
+  size_t got = 9;
+  EXPECT_EQ(files->Read(fd, &c, 1, got), 0);
+  EXPECT_EQ(got, 0u);
+  EXPECT_EQ(files->Seek(fd, -1, SeekFrom::kStart, position), EINVAL);
+  EXPECT_EQ(files->Close(fd), 0);
+  EXPECT_EQ(files->Close(fd), EBADF);
+  EXPECT_EQ(files->Read(fd, &c, 1, got), EBADF);
+  EXPECT_EQ(files->Write(fd, &c, 1), EBADF);
+}
+
+TEST_F(PosixFileSystemTest, NeverHandsOutAStandardStream) {
+  Put("data", "x");
+  int saved = ::dup(0);
+  ASSERT_GE(saved, 0);
+  ::close(0);
+  int fd = -1;
+  int error = files->Open(Path("data"), OpenAccess::kRead, fd);
+  ::dup2(saved, 0);
+  ::close(saved);
+  ASSERT_EQ(error, 0);
+  EXPECT_GE(fd, 3);
+  files->Close(fd);
+}
+
+TEST_F(PosixFileSystemTest, CurrentDirectoryIsAbsolute) {
+  EXPECT_EQ(files->CurrentDirectory(), std::filesystem::current_path().string());
+}
+
+}  // namespace
+}  // namespace echogrid
