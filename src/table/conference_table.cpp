@@ -1,0 +1,66 @@
+#include "table/conference_table.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "console/error_trap.h"
+#include "table/string_table.h"
+
+namespace echogrid {
+
+namespace {
+
+constexpr int32_t kKeptBytes = 16384;  // the run time keeps them for the program's arrays
+constexpr int32_t kArenaHeaderBytes = 16;  // the system's header of the block it hands out
+constexpr int16_t kConferenceCount = 1000;
+
+// Shrinks the run time's dynamic memory by the given bytes and returns its new size. A pool
+// of no more than the kept bytes cannot shrink: its size stays.
+int32_t ShrinkPool(Run& run, int32_t bytes) {
+  if (run.MemoryPoolSize > kKeptBytes) run.MemoryPoolSize -= bytes;
+  return run.MemoryPoolSize;
+}
+
+// The program cannot run without its table: it ends with exit status 1, without a log entry.
+[[noreturn]] void UnableToUseSetmem(Run& run) {
+  run.failed = true;
+  run.screen.text.SetCursor(22, 30);
+  run.screen.text.Write("Unable to use Setmem");
+  run.screen.text.LineFeed();
+  run.host.display.Refresh(run.screen.text);
+  EndProgram(run);
+}
+
+}  // namespace
+
+void ReserveConferenceTable(Run& run) {
+  int32_t size = run.MemoryPoolSize;
+  run.TableBudget = size - kKeptBytes;
+  int32_t new_size = ShrinkPool(run, run.TableBudget + kArenaHeaderBytes);
+  // A budget of 0 or below leaves nothing for the table, even when the size came out right.
+  if (run.TableBudget <= 0 || new_size != size - run.TableBudget - kArenaHeaderBytes) {
+    UnableToUseSetmem(run);
+  }
+  run.TableNumber = 1;
+  run.ECode = TableCreate(run.store, run.TableNumber, run.TableBudget, kConferenceCount);
+  if (run.ECode != 0) WriteErrorLog(run);
+}
+
+void FetchRow(Run& run) {
+  run.CurrentRow.assign(static_cast<size_t>(std::max<int16_t>(run.LongestRowLength, 0)), ' ');
+  run.ECode = TableGet(run.store, run.TableNumber, static_cast<uint16_t>(run.StoreElement),
+                       run.CurrentRow);
+  if (run.ECode != 0) WriteErrorLog(run);
+}
+
+void StoreRow(Run& run) {
+  size_t length = std::min<size_t>(run.CurrentRow.size(), INT16_MAX);
+  if (static_cast<int16_t>(length) > run.LongestRowLength) {
+    run.LongestRowLength = static_cast<int16_t>(length);
+  }
+  run.ECode = TablePut(run.store, run.TableNumber, static_cast<uint16_t>(run.StoreElement),
+                       run.CurrentRow);
+  if (run.ECode != 0) WriteErrorLog(run);
+}
+
+}  // namespace echogrid

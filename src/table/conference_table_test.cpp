@@ -1,0 +1,123 @@
+#include "table/conference_table.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "run/run_sequence.h"
+#include "testing/test_run.h"
+
+namespace echogrid {
+namespace {
+
+class ConferenceTableTest : public TestRun, public testing::Test {
+ protected:
+  std::string ErrorLog() { return files.Contents("ECHOGRID.ERR").value_or(""); }
+};
+
+TEST_F(ConferenceTableTest, TakesThePoolAboveTheKeptBytes) {
+  StartUp(run);
+  EXPECT_EQ(run.TableBudget, 245760);
+  EXPECT_EQ(run.MemoryPoolSize, 262144 - 245760 - 16);
+  EXPECT_EQ(run.TableNumber, 1);
+  EXPECT_EQ(run.ECode, 0);
+  EXPECT_TRUE(run.store.created);
+  EXPECT_EQ(run.store.memory.size(), 245760u);
+  EXPECT_EQ(run.store.index_size, 5264);
+  EXPECT_EQ(run.store.count, 1000);
+}
+
+TEST_F(ConferenceTableTest, FetchBeforeAndAfterTheFirstStore) {
+  StartUp(run);
+  run.CurrentRow = "x";
+  run.StoreElement = 5;
+  FetchRow(run);
+  EXPECT_EQ(run.CurrentRow, "");
+  EXPECT_EQ(run.LongestRowLength, 0);
+
+  run.CurrentRow = std::string("Main Board") + std::string(66, ' ');
+  run.StoreElement = 1;
+  StoreRow(run);
+  EXPECT_EQ(run.LongestRowLength, 76);
+  run.StoreElement = 5;
+  FetchRow(run);
+  EXPECT_EQ(run.CurrentRow, std::string(76, ' '));
+  run.StoreElement = 1;
+  FetchRow(run);
+  EXPECT_EQ(run.CurrentRow, std::string("Main Board") + std::string(66, ' '));
+}
+
+TEST_F(ConferenceTableTest, RowsKeepTheLongestLength) {
+  StartUp(run);
+  run.CurrentRow = std::string(76, 'a');
+  run.StoreElement = 1;
+  StoreRow(run);
+  run.CurrentRow = "short";
+  run.StoreElement = 2;
+  StoreRow(run);
+  EXPECT_EQ(run.LongestRowLength, 76);
+  EXPECT_EQ(RowOf(0), std::string(76, 'a'));
+  EXPECT_EQ(RowOf(1), "short" + std::string(71, ' '));
+  for (int n = 0; n < 5000; ++n) {  // replaced rows give their bytes back through compaction
+    run.CurrentRow = std::to_string(n) + std::string(70, '-');
+    run.StoreElement = static_cast<int16_t>(n % 1000 + 1);
+    StoreRow(run);
+  }
+  EXPECT_EQ(RowOf(998), "4998" + std::string(70, '-') + "  ");
+  EXPECT_EQ(RowOf(999), "4999" + std::string(70, '-') + "  ");
+}
+
+TEST_F(ConferenceTableTest, LastPositionIs1000) {
+  StartUp(run);
+  run.CurrentRow = std::string(76, 'z');
+  run.StoreElement = 1000;
+  StoreRow(run);
+  EXPECT_EQ(RowOf(999), std::string(76, 'z'));
+  EXPECT_EQ(ErrorLog(), "");
+}
+
+TEST_F(ConferenceTableTest, PositionsAbove1000EndTheProgram) {
+  for (bool store : {true, false}) {
+    TestRun test;
+    StartUp(test.run);
+    test.run.CurrentRow = std::string(76, 'z');
+    test.run.StoreElement = 1001;
+    int status = test.EndStatus([&] { store ? StoreRow(test.run) : FetchRow(test.run); });
+    EXPECT_EQ(status, kExitFailure);
+    EXPECT_EQ(test.run.ECode, kStoreBadIndex);
+    std::string log = test.files.Contents("ECHOGRID.ERR").value_or("");
+    EXPECT_NE(log.find("\r\n ++ ECode:  8\r\n"), std::string::npos) << log;
+    EXPECT_TRUE(test.run.store.memory.empty());  // released at the end
+  }
+}
+
+TEST_F(ConferenceTableTest, PoolWithoutSpareBytes) {
+  for (int32_t pool : {16384, 16368, 100, 0}) {
+    TestRun test;
+    test.run.MemoryPoolSize = pool;
+    test.run.ErrorLogName = "ECHOGRID.ERR";
+    EXPECT_EQ(test.EndStatus([&] { ReserveConferenceTable(test.run); }), kExitFailure) << pool;
+    ASSERT_TRUE(test.display.final_screen.has_value());
+    EXPECT_EQ(test.display.final_screen->RowText(22),
+              std::string(29, ' ') + "Unable to use Setmem" + std::string(31, ' '))
+        << pool;
+    EXPECT_EQ(test.run.TableNumber, 0);
+    EXPECT_EQ(test.run.MemoryPoolSize, pool);
+    EXPECT_TRUE(test.run.store.memory.empty());
+    EXPECT_FALSE(test.files.Contents("ECHOGRID.ERR").has_value());
+  }
+}
+
+TEST_F(ConferenceTableTest, CreationFailureIsLogged) {
+  run.MemoryPoolSize = 16384 + 5000;  // a budget smaller than the index area
+  run.ErrorLogName = "ECHOGRID.ERR";
+  EXPECT_EQ(EndStatus([&] { ReserveConferenceTable(run); }), kExitFailure);
+  EXPECT_EQ(run.TableBudget, 5000);
+  EXPECT_EQ(run.TableNumber, 1);
+  EXPECT_EQ(run.ECode, kStoreIndexTooLarge);
+  EXPECT_NE(ErrorLog().find(" ++ ECode:  7\r\n"), std::string::npos);
+  EXPECT_TRUE(run.store.memory.empty());
+}
+
+}  // namespace
+}  // namespace echogrid
