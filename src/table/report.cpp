@@ -1,0 +1,99 @@
+#include "table/report.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "table/conference_table.h"
+
+namespace echogrid {
+
+namespace {
+
+constexpr char kReportName[] = "ECHOGRID.RPT";
+constexpr int16_t kHeaderLines = 8;
+constexpr int16_t kLastLine = 54;  // a page breaks once LineCount is above it
+
+constexpr char kTitle[] = "                   CONFERENCE CROSS REFERENCE LIST - Page";
+constexpr char kHeadings1[] =
+    "CONF                                    TOMCAT         HUB        HUB  ";
+constexpr char kHeadings2[] =
+    "NBR.         DESCRIPTION                 NAME         NUMBER  DESCRIPTION";
+constexpr char kLegend1[] =
+    "   AN ASTERISK PRECEDING THE CONFERENCE NAME INDICATES THAT MORE THAN ONE";
+constexpr char kLegend2[] =
+    "      HUB ACCESSES THIS CONFERENCE.  WARNING: A CROSS-ECHO MAY RESULT!";
+constexpr char kFormFeed[] = "\f";
+
+std::string_view WithoutTrailingBlanks(std::string_view text) {
+  size_t end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+
+bool CrossEcho(const Run& run, int conference) {
+  return conference < static_cast<int>(run.CrossEchoFlags.size()) &&
+         run.CrossEchoFlags[conference] == kTrue;
+}
+
+// The number right-aligned in three positions, the mark and the row.
+std::string ConferenceLine(int conference, bool cross_echo, std::string_view row) {
+  char number[16];
+  std::snprintf(number, sizeof number, "%3d", conference);
+  std::string line = number;
+  line += cross_echo ? ":*" : ": ";
+  line += row;
+  return line;
+}
+
+}  // namespace
+
+void WriteReport(Run& run) {
+  Report report;
+  report.PageNumber = 1;
+  report.file = run.text_files.OpenOutput(kReportName);
+  WritePageHeader(run, report);
+  for (int conference = 0; conference <= run.MaxConference; ++conference) {
+    run.StoreElement = static_cast<int16_t>(conference + 1);
+    FetchRow(run);
+    std::string_view row = WithoutTrailingBlanks(run.CurrentRow);
+    if (!row.empty()) {
+      run.text_files.WriteLine(report.file,
+                               ConferenceLine(conference, CrossEcho(run, conference), row));
+      ++report.LineCount;
+    }
+    if (report.LineCount > kLastLine) {
+      ++report.PageNumber;
+      WritePageBreak(run, report);
+    }
+  }
+  run.text_files.Close(report.file);
+}
+
+void WritePageHeader(Run& run, Report& report) {
+  int blanks = std::max(1, (80 - static_cast<int>(run.BbsName.size())) / 2);
+  TextFiles& files = run.text_files;
+  files.WriteLine(report.file, std::string(static_cast<size_t>(blanks), ' ') + run.BbsName);
+  files.WriteLine(report.file, "");
+  files.WriteLine(report.file,
+                  std::string(kTitle) + " " + std::to_string(report.PageNumber) + " ");
+  files.WriteLine(report.file, "");
+  files.WriteLine(report.file, kHeadings1);
+  files.WriteLine(report.file, kHeadings2);
+  files.WriteLine(report.file, std::string(77, '='));
+  report.LineCount = kHeaderLines;
+}
+
+void WritePageBreak(Run& run, Report& report) {
+  TextFiles& files = run.text_files;
+  if (run.AnyCrossEcho == kTrue) {
+    files.WriteLine(report.file, "");
+    files.WriteLine(report.file, kLegend1);
+    files.WriteLine(report.file, kLegend2);
+  }
+  files.WriteLine(report.file, kFormFeed);
+  files.WriteLine(report.file, "");
+  WritePageHeader(run, report);
+}
+
+}  // namespace echogrid

@@ -1,0 +1,210 @@
+#include "table/report.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "table/conference_table.h"
+#include "testing/test_run.h"
+
+namespace echogrid {
+namespace {
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+std::string Header(int page, const std::string& first_line) {
+  return Lines({first_line, "",
+                "                   CONFERENCE CROSS REFERENCE LIST - Page " +
+                    std::to_string(page) + " ",
+                "", "CONF                                    TOMCAT         HUB        HUB  ",
+                "NBR.         DESCRIPTION                 NAME         NUMBER  DESCRIPTION",
+                std::string(77, '=')});
+}
+
+const std::string kNameLine = std::string(35, ' ') + "SAMPLE BBS";
+
+std::string Break(bool legend) {
+  std::string bytes;
+  if (legend) {
+    bytes = Lines({"", "   AN ASTERISK PRECEDING THE CONFERENCE NAME INDICATES THAT MORE THAN ONE",
+                   "      HUB ACCESSES THIS CONFERENCE.  WARNING: A CROSS-ECHO MAY RESULT!"});
+  }
+  return bytes + Lines({"\f", ""});
+}
+
+std::string Description(int conference) { return "Conference " + std::to_string(conference); }
+
+// The lines of conferences first to last, each with description only and no mark.
+std::string ConferenceLines(int first, int last) {
+  std::string bytes;
+  for (int n = first; n <= last; ++n) {
+    std::string number = std::to_string(n);
+    bytes += Lines({std::string(3 - number.size(), ' ') + number + ": " + Description(n)});
+  }
+  return bytes;
+}
+
+class ReportTest : public TestRun, public testing::Test {
+ protected:
+  // Rows for conferences 0 to count - 1; the conferences up to max_conference have none.
+  void Conferences(int count, int max_conference = 60) {
+    std::vector<std::string> descriptions;
+    for (int n = 0; n < count; ++n) descriptions.push_back(Description(n));
+    PrepareConferences(max_conference, descriptions);
+    run.BbsName = "SAMPLE BBS";
+  }
+  // Replaces the row's characters from the column on.
+  void WriteField(int conference, int column, const std::string& text) {
+    run.StoreElement = static_cast<int16_t>(conference + 1);
+    FetchRow(run);
+    run.CurrentRow.replace(column - 1, text.size(), text);
+    StoreRow(run);
+  }
+  std::string Report() {
+    WriteReport(run);
+    EXPECT_EQ(run.text_files.open_count(), 0);
+    return files.Contents("ECHOGRID.RPT").value_or("(no report)");
+  }
+};
+
+TEST_F(ReportTest, SampleBbs) {
+  PrepareConferences(2, {"Main Board", "General Chat", "Programming"});
+  run.BbsName = "SAMPLE BBS";
+  for (int conference : {1, 2}) WriteField(conference, 51, "  12");
+  for (int conference : {1, 2}) WriteField(conference, 58, "Sample hub");
+  WriteField(1, 34, "GENCHAT");
+  WriteField(2, 34, "PROG");
+  run.CrossEchoFlags[1] = kTrue;
+  run.AnyCrossEcho = kTrue;
+  EXPECT_EQ(Report(),
+            Header(1, kNameLine) +
+                Lines({"  0: Main Board",
+                       "  1:*General Chat                     GENCHAT            12   Sample hub",
+                       "  2: Programming                      PROG               12   Sample hub"}));
+}
+
+TEST_F(ReportTest, NoRowsGiveTheFirstHeaderAlone) {
+  files.AddFile("/bbs/ECHOGRID.RPT", std::string(5000, 'x'));
+  Conferences(0);
+  EXPECT_EQ(Report(), Header(1, kNameLine));
+}
+
+TEST_F(ReportTest, PageHoldsAtMost47Lines) {
+  struct Case {
+    int lines;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {46, Header(1, kNameLine) + ConferenceLines(0, 45)},
+      {47, Header(1, kNameLine) + ConferenceLines(0, 46) + Break(false) + Header(2, kNameLine)},
+      {48, Header(1, kNameLine) + ConferenceLines(0, 46) + Break(false) + Header(2, kNameLine) +
+               ConferenceLines(47, 47)},
+  };
+  for (const Case& c : cases) {
+    TestRun test;
+    std::vector<std::string> descriptions;
+    for (int n = 0; n < c.lines; ++n) descriptions.push_back(Description(n));
+    test.PrepareConferences(60, descriptions);
+    test.run.BbsName = "SAMPLE BBS";
+    WriteReport(test.run);
+    EXPECT_EQ(test.files.Contents("ECHOGRID.RPT").value_or(""), c.expected) << c.lines;
+  }
+}
+
+TEST_F(ReportTest, BreakRightAfterTheLastConference) {
+  Conferences(47, 46);
+  EXPECT_EQ(Report(),
+            Header(1, kNameLine) + ConferenceLines(0, 46) + Break(false) + Header(2, kNameLine));
+}
+
+TEST_F(ReportTest, LegendAtTheFootOfEveryPageButTheLast) {
+  struct Case {
+    int lines;
+    int16_t any_cross_echo;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {48, kTrue, Header(1, kNameLine) + ConferenceLines(0, 46) + Break(true) +
+                      Header(2, kNameLine) + ConferenceLines(47, 47)},
+      {47, kTrue, Header(1, kNameLine) + ConferenceLines(0, 46) + Break(true) +
+                      Header(2, kNameLine)},
+      {48, 1, Header(1, kNameLine) + ConferenceLines(0, 46) + Break(false) +
+                  Header(2, kNameLine) + ConferenceLines(47, 47)},
+      {46, kTrue, Header(1, kNameLine) + ConferenceLines(0, 45)},
+  };
+  for (const Case& c : cases) {
+    TestRun test;
+    std::vector<std::string> descriptions;
+    for (int n = 0; n < c.lines; ++n) descriptions.push_back(Description(n));
+    test.PrepareConferences(60, descriptions);
+    test.run.BbsName = "SAMPLE BBS";
+    test.run.AnyCrossEcho = c.any_cross_echo;
+    WriteReport(test.run);
+    EXPECT_EQ(test.files.Contents("ECHOGRID.RPT").value_or(""), c.expected)
+        << c.lines << " " << c.any_cross_echo;
+  }
+}
+
+TEST_F(ReportTest, PageNumbersOfTwoDigits) {
+  Conferences(9 * 47 + 1, 999);
+  run.AnyCrossEcho = kTrue;
+  std::string expected;
+  for (int page = 1; page <= 9; ++page) {
+    expected += Header(page, kNameLine) + ConferenceLines((page - 1) * 47, page * 47 - 1) +
+                Break(true);
+  }
+  expected += Header(10, kNameLine) + ConferenceLines(423, 423);
+  std::string report = Report();
+  EXPECT_EQ(report, expected);
+  EXPECT_NE(report.find("LIST - Page 10 \r\n"), std::string::npos);
+  EXPECT_NE(report.find("\r\n423: Conference 423\r\n"), std::string::npos);
+}
+
+TEST_F(ReportTest, FirstLineCentresTheName) {
+  struct Case {
+    std::string name;
+    size_t blanks;
+  };
+  const Case cases[] = {
+      {"", 40}, {std::string(29, 'N'), 25}, {std::string(30, 'N'), 25}, {"A", 39},
+      {std::string(79, 'L'), 1}, {std::string(90, 'L'), 1},
+  };
+  for (const Case& c : cases) {
+    TestRun test;
+    test.PrepareConferences(0, {});
+    test.run.BbsName = c.name;
+    WriteReport(test.run);
+    EXPECT_EQ(test.files.Contents("ECHOGRID.RPT").value_or(""),
+              Header(1, std::string(c.blanks, ' ') + c.name))
+        << c.name.size();
+  }
+}
+
+TEST_F(ReportTest, ConferenceLines) {
+  Conferences(14, 20);
+  WriteField(0, 1, std::string(25, ' '));  // blank row: no line
+  WriteField(1, 1, std::string(25, ' '));
+  WriteField(1, 34, "GENCHAT");
+  WriteField(12, 51, "  12");
+  WriteField(12, 58, "Sample hub");
+  run.CrossEchoFlags[2] = kTrue;
+  run.CrossEchoFlags[3] = 1;  // only TRUE marks a cross-echo
+  run.CrossEchoFlags[13] = kTrue;
+  std::string report = Report();
+  std::string lines = report.substr(Header(1, kNameLine).size());
+  EXPECT_EQ(lines.substr(0, lines.find("  4:")),
+            Lines({"  1: " + std::string(33, ' ') + "GENCHAT", "  2:*Conference 2",
+                   "  3: Conference 3"}));
+  EXPECT_NE(lines.find("\r\n 12: Conference 12" + std::string(39, ' ') + "12   Sample hub\r\n"),
+            std::string::npos);
+  EXPECT_NE(lines.find("\r\n 13:*Conference 13\r\n"), std::string::npos);
+  EXPECT_EQ(lines.find("  0:"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace echogrid
