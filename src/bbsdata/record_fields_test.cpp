@@ -31,12 +31,13 @@ TEST(ReadTextFieldTest, TakesTheStoredLengthUpToTheMaximum) {
 }
 
 TEST(ReadTextFieldTest, BytesOutsideTheBufferReadAsZero) {
+  const std::string five_ab = Bytes().LengthText(0, "AB").Byte(0, 5);
   EXPECT_EQ(ReadTextField("", 0, 30).length, 0);
-  EXPECT_EQ(ReadTextField("\x05" "AB", 5, 30).length, 0);
-  EXPECT_EQ(ReadTextField("\x05" "AB", -1, 30).length, 0);
-  TextField cut = ReadTextField("\x04" "AB", 0, 30);
-  EXPECT_EQ(cut.length, 4);
-  EXPECT_EQ(cut.text, std::string("AB\0\0", 4));
+  EXPECT_EQ(ReadTextField(five_ab, 3, 30).length, 0);
+  EXPECT_EQ(ReadTextField(five_ab, -1, 30).length, 0);
+  TextField cut = ReadTextField(five_ab, 0, 30);
+  EXPECT_EQ(cut.length, 5);
+  EXPECT_EQ(cut.text, std::string("AB\0\0\0", 5));
 }
 
 TEST(ReadWordFieldTest, ReadsUnsignedLittleEndian) {

@@ -1,0 +1,70 @@
+#include "bbsdata/makewild.h"
+
+#include "bbsdata/record_fields.h"
+#include "console/error_trap.h"
+#include "console/status_screen.h"
+#include "files/file_services.h"
+
+namespace echogrid {
+
+namespace {
+
+// MAKEWILD.DAT, as far as it is read: the first 812 bytes.
+constexpr int kRecordLength = 812;
+constexpr int kNameOffset = 64;  // length byte, then up to 30 characters
+constexpr int kNameLength = 30;
+constexpr int kConferenceCountOffset = 803;  // unsigned 16-bit little-endian
+constexpr int32_t kMostConferences = 1000;
+
+constexpr int16_t kReadWrite = 2;
+constexpr int16_t kBbsNameRow = 6;
+constexpr int16_t kBbsNameColour = 15;
+
+void ExitOnECode(Run& run) {
+  if (run.ECode != 0) ECodeExit(run);
+}
+
+// The conference count; 0 when the stored one is above 1000, which no BBS has.
+int32_t ConferenceCount(const Run& run) {
+  int32_t count = ReadWordField(run.RecordBuffer, kConferenceCountOffset);
+  return count > kMostConferences ? 0 : count;
+}
+
+}  // namespace
+
+void ReadMakewildFile(Run& run, const std::string& located_name) {
+  run.ErrorNotice = "ERROR reading MAKEWILD.DAT";
+  run.DataHandle = 0;
+  run.ECode = 0;
+  uint8_t open_mode = static_cast<uint8_t>(run.ShareFlag + kReadWrite);
+  OpenFile(run, kReadWrite, located_name + '\0', open_mode, 0, run.DataHandle);
+  ExitOnECode(run);
+
+  // A file shorter than the record leaves the rest of the buffer blank.
+  run.RecordBuffer.assign(kRecordLength, ' ');
+  uint32_t size = 0;
+  FileSize(run, run.DataHandle, size);
+  ExitOnECode(run);
+  uint16_t count = kRecordLength;
+  ReadAt(run, run.DataHandle, 0, 0, run.RecordBuffer, count);
+  ExitOnECode(run);
+
+  run.BbsName = ReadTextField(run.RecordBuffer, kNameOffset, kNameLength).text;
+  ShowOnRow(run, kBbsNameRow, kBbsNameColour, run.BbsName);
+
+  int32_t conferences = ConferenceCount(run);
+  if (conferences == 0) {
+    run.ErrorNotice = "Unable to determine maximum conference number.";
+    ErrorTrap(run, 0);
+  }
+  run.MaxConference = static_cast<int16_t>(conferences - 1);
+
+  if (run.DataHandle != 0) {
+    OpenFile(run, kReadWrite, "", open_mode, 0, run.DataHandle);
+    ExitOnECode(run);
+    run.DataHandle = 0;
+  }
+  run.ErrorNotice = "";
+}
+
+}  // namespace echogrid
