@@ -1,0 +1,229 @@
+#include "hubs/gomail.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <random>
+
+#include "table/conference_table.h"
+#include "testing/bbs_files.h"
+#include "testing/test_run.h"
+
+namespace echogrid {
+namespace {
+
+using ::testing::HasSubstr;
+
+const std::string kBlankDescription(14, ' ');
+
+std::string Described(int n) {
+  std::string description = "Conference " + std::to_string(n);
+  return description + std::string(kRowLength - description.size(), ' ');
+}
+
+// A run with conferences 0 to 20, each described "Conference n", and GOMAIL.CFG to read.
+struct GomailRun : TestRun {
+  GomailRun() {
+    std::vector<std::string> descriptions;
+    for (int n = 0; n <= 20; ++n) descriptions.push_back(Described(n));
+    PrepareConferences(20, descriptions);
+    run.ShareFlag = 64;
+    display.info.interactive = false;
+    run.HubFileName = "GOMAIL.CFG";
+  }
+
+  int Read(const std::string& bytes) {
+    files.AddFile("/bbs/GOMAIL.CFG", bytes);
+    return Read();
+  }
+  // Returns the exit status, -1 when the reader returned; after an end of the program the
+  // screen is put back as it stood before the final line feed.
+  int Read() {
+    int status = EndStatus([&] { ReadGomailFile(run); });
+    if (display.final_screen) run.screen.text = *display.final_screen;
+    return status;
+  }
+
+  // Puts text into columns 58 on of the conference's stored row.
+  void TakeDescription(int conference, const std::string& text) {
+    std::string row = RowOf(conference);
+    row.replace(57, text.size(), text);
+    run.CurrentRow = row;
+    StoreRow(run);
+  }
+
+  // Columns 58-71 of the conference's row.
+  std::string Description(int conference) { return RowOf(conference).substr(57, 14); }
+
+  std::vector<int> Written() {
+    std::vector<int> written;
+    for (int n = 0; n <= 20; ++n) {
+      if (Description(n) != kBlankDescription) written.push_back(n);
+    }
+    return written;
+  }
+};
+
+std::string Filled(const std::string& text) { return text + std::string(14 - text.size(), ' '); }
+
+TEST(ReadGomailFileTest, MakesTheTagFromTheName) {
+  struct Case {
+    std::string name;
+    std::string description;
+  };
+  const Case cases[] = {
+      {"1 zephyr", Filled("ZEPHYR")},
+      {"lowercase", Filled("lowercase")},
+      {"trailing ", kBlankDescription},
+      {"a  b c  ", Filled("B C")},
+      {"x\tchat", Filled("\tCHAT")},
+      {"\tlead", Filled("\tLEAD")},
+      {"ab\tc d", Filled("D")},
+      {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMN"},
+      {"no blank at all", Filled("BLANK AT ALL")},
+      {"caf\xE9 \xE9t\xE9", Filled("\xE9T\xE9")},
+  };
+  for (const Case& c : cases) {
+    GomailRun t;
+    ASSERT_EQ(t.Read(GomailBytes({{c.name, 7}})), -1) << c.name;
+    EXPECT_EQ(t.Description(7), c.description) << c.name;
+    EXPECT_EQ(t.run.AnyCrossEcho, kFalse);
+  }
+}
+
+TEST(ReadGomailFileTest, ARecordWithAnyOfItsFirstFourBytesSetIsSkipped) {
+  for (uint32_t first_four : {0x1u, 0x100u, 0x10000u, 0x1000000u, 0xFFFFFFFFu}) {
+    GomailRun t;
+    t.TakeDescription(3, "TAKEN");
+    ASSERT_EQ(t.Read(GomailBytes({{"1 echo", 2, first_four}, {"2 echo", 3, first_four}})), -1);
+    EXPECT_EQ(t.Written(), std::vector<int>{3}) << first_four;
+    EXPECT_EQ(t.run.AnyCrossEcho, kFalse) << first_four;
+  }
+}
+
+TEST(ReadGomailFileTest, ANameOfLengthZeroIsSkippedButATooLongOneStillFlags) {
+  GomailRun t;
+  t.TakeDescription(3, "TAKEN");
+  t.TakeDescription(4, "TAKEN");
+  std::string long_name = "1 " + std::string(15, 'x');
+  ASSERT_EQ(t.Read(GomailBytes({{"", 3}, {long_name, 4}, {long_name, 5}})), -1);
+  EXPECT_EQ(t.run.CrossEchoFlags[3], kFalse);
+  EXPECT_EQ(t.run.CrossEchoFlags[4], kTrue);
+  EXPECT_EQ(t.Description(5), kBlankDescription);
+  EXPECT_EQ(t.run.CrossEchoFlags[5], kFalse);
+  EXPECT_EQ(t.run.AnyCrossEcho, kTrue);
+}
+
+TEST(ReadGomailFileTest, AConferenceAbove999IsSkipped) {
+  for (uint16_t conference : {1000, 1001, 65535}) {
+    GomailRun t;
+    ASSERT_EQ(t.Read(GomailBytes({{"1 echo", conference}})), -1);
+    EXPECT_EQ(t.Written(), std::vector<int>{}) << conference;
+  }
+  GomailRun beyond;
+  ASSERT_EQ(beyond.Read(GomailBytes({{"1 echo", 999}, {"2 echo", 21}})), -1);
+  EXPECT_EQ(beyond.RowOf(999), std::string(76, ' '));
+  EXPECT_EQ(beyond.RowOf(21), std::string(76, ' '));
+}
+
+TEST(ReadGomailFileTest, TheFirstTagOfAConferenceStaysAndALaterOneFlags) {
+  GomailRun t;
+  ASSERT_EQ(
+      t.Read(GomailBytes(
+          {{"1 first", 9}, {"2 second", 9}, {"blank ", 11}, {"3 later", 11}, {"4 other", 12}})),
+      -1);
+  EXPECT_EQ(t.Description(9), Filled("FIRST"));
+  EXPECT_EQ(t.run.CrossEchoFlags[9], kTrue);
+  EXPECT_EQ(t.Description(11), Filled("LATER"));
+  EXPECT_EQ(t.run.CrossEchoFlags[11], kFalse);
+  EXPECT_EQ(t.Description(12), Filled("OTHER"));
+  EXPECT_EQ(t.run.AnyCrossEcho, kTrue);
+}
+
+TEST(ReadGomailFileTest, ATagReplacesOnlyItsOwnColumns) {
+  GomailRun t;
+  t.TakeDescription(6, "  QRSTUVWX");
+  ASSERT_EQ(t.Read(GomailBytes({{"1 abc", 6}})), -1);
+  EXPECT_EQ(t.Description(6), "ABCRSTUVWX    ");
+  EXPECT_EQ(t.RowOf(6).size(), 76u);
+}
+
+TEST(ReadGomailFileTest, AConferenceWithoutADescriptionIsPassedOver) {
+  GomailRun t;
+  t.run.StoreElement = 3;
+  t.run.CurrentRow = std::string(76, ' ');
+  StoreRow(t.run);
+  ASSERT_EQ(t.Read(GomailBytes({{"1 echo", 2}})), -1);
+  EXPECT_EQ(t.RowOf(2), std::string(76, ' '));
+}
+
+TEST(ReadGomailFileTest, OnlyWholeBlocksFromTheThirdOnAreRecords) {
+  // Records in the first two blocks are never looked at.
+  Bytes two_blocks(2 * 956);
+  two_blocks.LengthText(4, "1 zero").Word(22, 1).LengthText(956 + 4, "1 one").Word(956 + 22, 2);
+  GomailRun t;
+  ASSERT_EQ(t.Read(two_blocks), -1);
+  EXPECT_EQ(t.Written(), std::vector<int>{});
+
+  GomailRun part;
+  ASSERT_EQ(part.Read(GomailBytes({{"1 a", 1}, {"2 b", 2}}).Resize(4 * 956 - 1)), -1);
+  EXPECT_EQ(part.Written(), std::vector<int>{1});
+
+  GomailRun empty;
+  ASSERT_EQ(empty.Read(""), -1);
+  EXPECT_EQ(empty.run.DataHandle, 0);
+  EXPECT_EQ(empty.files.open_count(), 0);
+}
+
+TEST(ReadGomailFileTest, AFileServiceFailureEndsThroughTheECodeLine) {
+  GomailRun missing;
+  EXPECT_EQ(missing.Read(), kExitFailure);
+  EXPECT_THAT(missing.Row(22), HasSubstr("ECode error: 258"));
+
+  GomailRun t;
+  t.files.FailReadAfter("/bbs/GOMAIL.CFG", 956, EIO);
+  EXPECT_EQ(t.Read(GomailBytes({{"1 a", 1}, {"2 b", 2}})), kExitFailure);
+  EXPECT_THAT(t.Row(22), HasSubstr("ECode error: 339, Element: 2"));
+  EXPECT_EQ(t.files.open_count(), 0) << "the end of the program closes DataHandle";
+}
+
+TEST(ReadGomailFileTest, AReadOnlyFileIsRead) {
+  GomailRun t;
+  t.files.SetReadOnly("/bbs/GOMAIL.CFG");
+  ASSERT_EQ(t.Read(GomailBytes({{"1 a", 1}})), -1);
+  EXPECT_EQ(t.Written(), std::vector<int>{1});
+}
+
+TEST(ReadGomailFileTest, AnyBytesReadWithoutACrash) {
+  std::mt19937 random(956);
+  std::vector<std::string> inputs = {std::string(5 * 956, '\xFF'), std::string(5 * 956, '\0'),
+                                     std::string(3 * 956 - 1, '\xFF')};
+  for (int i = 0; i < 100; ++i) {
+    size_t blocks = 2 + random() % 6;
+    Bytes bytes(blocks * 956 + random() % 956);
+    for (size_t at = 0; at < bytes.size(); ++at) {
+      bytes.Byte(at, static_cast<uint8_t>(random()));
+    }
+    // Many records that pass the first tests, with random names.
+    for (size_t k = 2; k < blocks; ++k) {
+      if (random() % 4 == 0) continue;
+      bytes.At(k * 956, std::string(4, '\0')).Word(k * 956 + 22, random() % 25);
+    }
+    inputs.push_back(bytes);
+  }
+  for (const std::string& bytes : inputs) {
+    GomailRun t;
+    ASSERT_EQ(t.Read(bytes), -1);
+    for (int n = 0; n <= 20; ++n) {
+      std::string row = t.RowOf(n);
+      ASSERT_EQ(row.size(), 76u);
+      EXPECT_EQ(row.substr(0, 57), Described(n).substr(0, 57));
+      EXPECT_EQ(row.substr(71), "     ");
+    }
+    EXPECT_EQ(t.run.DataHandle, 0);
+  }
+}
+
+}  // namespace
+}  // namespace echogrid
