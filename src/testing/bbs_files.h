@@ -19,14 +19,14 @@ Bytes ConfdescBytes(const std::vector<std::string>& names);
 
 // WILDMAIL: an 843-byte header block, then one block per record.
 struct WildmailRecord {
-  std::string name;  // its length byte at 4, its bytes from 5
+  std::string name;        // its length byte at 4, its bytes from 5
   int16_t conference = 0;  // signed, at 654
 };
 Bytes WildmailBytes(const std::vector<WildmailRecord>& records);
 
 // GOMAIL: two 956-byte blocks that are not records, then one block per record.
 struct GomailRecord {
-  std::string name;  // its length byte at 4, its bytes from 5
+  std::string name;         // its length byte at 4, its bytes from 5
   uint16_t conference = 0;  // at 22
   uint32_t first_four = 0;  // little-endian at 0; a record is used only when it is 0
 };
@@ -34,7 +34,7 @@ Bytes GomailBytes(const std::vector<GomailRecord>& records);
 
 // POSTLINK: 112-byte records from offset 0.
 struct PostlinkRecord {
-  std::string tag;  // at 32, filled with blanks to 14 bytes
+  std::string tag;         // at 32, filled with blanks to 14 bytes
   std::string conference;  // at 78, the 3 characters as written
 };
 Bytes PostlinkBytes(const std::vector<PostlinkRecord>& records);
