@@ -1,0 +1,30 @@
+#include "host/posix_host.h"
+
+#include <unistd.h>
+
+#include "host/terminal_keyboard.h"
+
+extern char** environ;
+
+namespace echogrid {
+
+std::vector<std::string> ProcessEnvironment() {
+  std::vector<std::string> environment;
+  for (char** variable = environ; variable != nullptr && *variable != nullptr; ++variable) {
+    environment.emplace_back(*variable);
+  }
+  return environment;
+}
+
+PosixHost::PosixHost()
+    : display_(MakeTerminalDisplay()),
+      keyboard_(MakeTerminalKeyboard()),
+      clock_(MakeSystemClock()),
+      file_system_(MakePosixFileSystem()),
+      host{*display_, *keyboard_, *clock_, *file_system_, ProcessEnvironment()} {}
+
+PosixHost::~PosixHost() { Restore(); }
+
+void PosixHost::Restore() { RestoreTerminal(); }
+
+}  // namespace echogrid

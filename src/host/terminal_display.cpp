@@ -1,0 +1,118 @@
+// The display of the POSIX host. Interactive when standard output is a terminal: the
+// screen is drawn with VT/ANSI sequences as it changes, on the normal screen (no alternate
+// screen), with the cursor hidden until the end. Headless otherwise: nothing is drawn and
+// the final screen is printed as plain UTF-8 text.
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/posix_host.h"
+#include "host/terminal_output.h"
+
+namespace echogrid {
+
+namespace {
+
+constexpr int kHeadlessRows = 25;
+constexpr char kHideCursor[] = "\x1b[?25l";
+constexpr char kShowCursor[] = "\x1b[?25h";
+constexpr char kResetColours[] = "\x1b[0m";
+constexpr long kBellNanoseconds = 110'000'000;  // 2 clock ticks of 1/18.2 s
+
+bool MonochromeWanted() {
+  const char* no_colour = std::getenv("NO_COLOR");
+  const char* term = std::getenv("TERM");
+  return (no_colour != nullptr && *no_colour != '\0') ||
+         (term != nullptr && std::string_view(term) == "dumb");
+}
+
+void Send(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+}
+
+class TerminalDisplay : public Display {
+ public:
+  TerminalDisplay();
+  ~TerminalDisplay() override;
+
+  DisplayInfo Query() override { return info_; }
+  void Refresh(const TextScreen& screen) override;
+  void Bell(int frequency) override;
+  void Finish(const TextScreen& screen) override;
+
+ private:
+  DisplayInfo info_;
+  RenderOptions options_;
+  std::optional<TextScreen> shown_;
+  bool cursor_hidden_ = false;
+};
+
+// The terminal's size is taken once: the frame is drawn for the rows there are at start.
+TerminalDisplay::TerminalDisplay() {
+  info_.interactive = isatty(STDOUT_FILENO) == 1;
+  if (!info_.interactive) {
+    info_.rows = kHeadlessRows;
+    info_.monochrome = false;
+    return;
+  }
+  winsize size{};
+  bool known = ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0;
+  info_.rows = known && size.ws_row >= 2 ? size.ws_row : 24;
+  info_.monochrome = MonochromeWanted();
+  options_.colour = !info_.monochrome;
+  options_.rows = info_.rows;
+  options_.columns = known && size.ws_col > 0 ? size.ws_col : TextScreen::kColumns;
+}
+
+// A run that ends without Finish still leaves the terminal with its cursor and colours.
+TerminalDisplay::~TerminalDisplay() {
+  if (cursor_hidden_) Send(std::string(kResetColours) + kShowCursor);
+}
+
+void TerminalDisplay::Refresh(const TextScreen& screen) {
+  if (!info_.interactive) return;
+  std::string out;
+  if (!cursor_hidden_) {
+    out += kHideCursor;
+    cursor_hidden_ = true;
+  }
+  out += RenderDifference(shown_ ? &*shown_ : nullptr, screen, options_);
+  Send(out);
+  shown_ = screen;
+}
+
+void TerminalDisplay::Bell(int) {
+  if (!info_.interactive) return;
+  Send("\a");
+  timespec duration{0, kBellNanoseconds};
+  while (nanosleep(&duration, &duration) != 0 && errno == EINTR) {
+  }
+}
+
+void TerminalDisplay::Finish(const TextScreen& screen) {
+  if (!info_.interactive) {
+    Send(ScreenDump(screen));
+    return;
+  }
+  Refresh(screen);
+  Send("\x1b[" + std::to_string(screen.cursor_row()) + ";" +
+       std::to_string(screen.cursor_column()) + "H" + kResetColours + "\r\n" + kShowCursor);
+  cursor_hidden_ = false;
+}
+
+}  // namespace
+
+std::unique_ptr<Display> MakeTerminalDisplay() { return std::make_unique<TerminalDisplay>(); }
+
+}  // namespace echogrid
