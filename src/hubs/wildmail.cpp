@@ -38,8 +38,7 @@ std::string FindAgain(Run& run) {
   if (run.ECode != 0) return "";
   bool has_directory = name.find_first_of("\\/") != std::string::npos;
   if (!has_directory && !directory.empty()) {
-    char last = directory.back();
-    name = directory + (last == '/' || last == '\\' ? "" : "/") + name;
+    name = directory + (directory.back() == '/' ? "" : "/") + name;
   }
   return CountMatchingFiles(run, name) < 1 ? "" : name;
 }
