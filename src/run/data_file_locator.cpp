@@ -26,8 +26,8 @@ std::string JoinToElement(std::string_view element, std::string_view name) {
   return joined;
 }
 
-// The first element of PATH, separated by ":", that holds a match for the name. None when
-// PATH is not set, when an empty element comes first, or when the budget runs out.
+// The first element of the PATH value, separated by ":", that holds a match for the name.
+// None when an empty element comes first or when the budget runs out.
 std::optional<std::string_view> FindAlongPath(const Run& run, std::string_view path,
                                               std::string_view name, int attributes) {
   for (size_t start = 0; start < path.size();) {
