@@ -1,0 +1,289 @@
+#include "hubs/tnet.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run/run_sequence.h"
+#include "testing/test_run.h"
+
+namespace echogrid {
+namespace {
+
+constexpr char kFiller[] = " ............ ";
+
+class TnetTest : public TestRun, public ::testing::Test {
+ protected:
+  void AddTextFile(const std::string& name, const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    files.AddFile("/bbs/" + name, bytes);
+  }
+
+  // A description file: 11 header lines, then the given lines.
+  void AddDescriptions(const std::string& name, const std::vector<std::string>& lines) {
+    std::vector<std::string> all(11, "header");
+    all[9] = "12";
+    all[10] = "12";  // the last header line
+    all.insert(all.end(), lines.begin(), lines.end());
+    AddTextFile(name, all);
+  }
+
+  void Read(const std::string& name, int16_t d_switch) {
+    run.HubFileName = name;
+    run.DSwitch = d_switch;
+    ReadTnetHubFile(run);
+    EXPECT_EQ(files.open_count(), 0);
+  }
+
+  std::string HubNumberOf(int conference) { return RowOf(conference).substr(50, 4); }
+  std::string HubDescriptionOf(int conference) { return RowOf(conference).substr(57, 14); }
+  bool Claimed(int conference) const { return run.HubAssignedFlags[conference] == kTrue; }
+  bool CrossEcho(int conference) const { return run.CrossEchoFlags[conference] == kTrue; }
+
+  static std::string Padded(const std::string& description) {
+    return (description + std::string(76, ' ')).substr(0, 76);
+  }
+
+  static std::vector<std::string> Names(int count) {
+    std::vector<std::string> names;
+    for (int n = 0; n < count; ++n) names.push_back("CONFERENCE " + std::to_string(n));
+    return names;
+  }
+};
+
+TEST_F(TnetTest, PairsConferenceLinesWithTheHubLineRightAfterThem) {
+  PrepareConferences(8, Names(9));
+  run.HubAssignedFlags[3] = kTrue;  // left from an earlier file
+  AddTextFile("HUB1.CFG", {
+                              "; TNET hub set-up",
+                              "[CONF 0] = 0",
+                              "HUBNUM = 12",
+                              "CONF 1 =1",        // one character after "="
+                              "HUBNUM = 11",
+                              "CONF 2 = 2",
+                              "HUBNUM =5",        // one character after "=": dropped
+                              "CONF 3 = 3",
+                              "CONF 4 = 4",       // the line before is dropped
+                              "HUBNUM= 7",
+                              "CONF 5 = 5",
+                              "REMARK",
+                              "HUBNUM = 55",
+                              "CONF 6 = 6",
+                              "hubnum = 66",      // keys are matched in capitals
+                              "CONF 7 = 7",
+                              "HUBNUM 77",        // no "="
+                              "conf 8 = 8",
+                              "HUBNUM = 88",
+                          });
+  Read("HUB1.CFG", kFalse);
+  EXPECT_EQ(HubNumberOf(0), "  12");
+  EXPECT_EQ(HubNumberOf(4), "   7");
+  for (int conference : {1, 2, 3, 5, 6, 7, 8}) {
+    EXPECT_EQ(HubNumberOf(conference), "    ") << conference;
+    EXPECT_FALSE(Claimed(conference)) << conference;
+  }
+  EXPECT_TRUE(Claimed(0));
+  EXPECT_TRUE(Claimed(4));
+  std::string expected = Padded("CONFERENCE 0");
+  expected.replace(50, 4, "  12");
+  EXPECT_EQ(RowOf(0), expected);
+  EXPECT_EQ(run.AnyCrossEcho, kFalse);
+}
+
+TEST_F(TnetTest, AcceptsConferencesFromZeroToTheHighest) {
+  PrepareConferences(3, Names(4));
+  AddTextFile("HUB1.CFG", {
+                              "CONF = 3", "HUBNUM = 30",
+                              "CONF = 4", "HUBNUM = 40",
+                              "CONF = -1", "HUBNUM = 10",
+                              "CONF = 70000", "HUBNUM = 10",
+                              "CONF = 9",                    // rejected: the next line is
+                              "CONF = 1.5", "HUBNUM = 20",   // a conference line again
+                          });
+  Read("HUB1.CFG", kFalse);
+  EXPECT_EQ(HubNumberOf(3), "  30");
+  EXPECT_EQ(HubNumberOf(2), "  20");
+  EXPECT_EQ(HubNumberOf(0), "    ");
+  EXPECT_EQ(HubNumberOf(1), "    ");
+  EXPECT_FALSE(Claimed(4));
+}
+
+TEST_F(TnetTest, FormsTheHubNumberText) {
+  PrepareConferences(6, Names(7));
+  AddTextFile("HUB1.CFG", {
+                              "CONF = 0", "HUBNUM = 12345",
+                              "CONF = 1", "HUBNUM = -5",
+                              "CONF = 2", "HUBNUM = 1234",
+                              "CONF = 3", "HUBNUM = 99999999999",  // does not fit: dropped
+                              "CONF = 4", "HUBNUM = 0",
+                              "CONF = 5", "HUBNUM = 2.5E1",
+                              "CONF = 6", "HUBNUM = -1234",
+                          });
+  Read("HUB1.CFG", kFalse);
+  EXPECT_EQ(HubNumberOf(0), "2345");
+  EXPECT_EQ(HubNumberOf(1), "  -5");
+  EXPECT_EQ(HubNumberOf(2), "1234");
+  EXPECT_EQ(HubNumberOf(3), "    ");
+  EXPECT_FALSE(Claimed(3));
+  EXPECT_EQ(HubNumberOf(4), "   0");
+  EXPECT_EQ(HubNumberOf(5), "  25");
+  EXPECT_EQ(HubNumberOf(6), "1234");
+}
+
+TEST_F(TnetTest, ASecondClaimFlagsACrossEchoAndKeepsTheFirstHub) {
+  PrepareConferences(3, Names(4));
+  AddTextFile("HUB1.CFG", {"CONF = 1", "HUBNUM = 10", "CONF = 1", "HUBNUM = 11",
+                           "CONF = 2", "HUBNUM = 10"});
+  AddTextFile("HUB2.CFG", {"CONF = 2", "HUBNUM = 20", "CONF = 3", "HUBNUM = 20"});
+  Read("HUB1.CFG", kFalse);
+  EXPECT_EQ(HubNumberOf(1), "  10");
+  EXPECT_TRUE(CrossEcho(1));
+  EXPECT_FALSE(CrossEcho(2));
+  EXPECT_EQ(run.AnyCrossEcho, kTrue);
+  Read("HUB2.CFG", kTrue);
+  EXPECT_EQ(HubNumberOf(2), "  10");
+  EXPECT_TRUE(CrossEcho(2));
+  EXPECT_EQ(HubDescriptionOf(2), std::string(14, ' '));
+  EXPECT_EQ(HubNumberOf(3), "  20");
+  EXPECT_EQ(HubDescriptionOf(3), kFiller);
+  EXPECT_FALSE(Claimed(1));  // cleared for the second file
+  EXPECT_TRUE(Claimed(2));
+}
+
+TEST_F(TnetTest, ARowThatBeginsWithABlankIsMarkedButNotChanged) {
+  PrepareConferences(5, {"GENERAL", " LEADING BLANK", ""});
+  AddTextFile("HUB1.CFG", {"CONF = 1", "HUBNUM = 10", "CONF = 1", "HUBNUM = 10",
+                           "CONF = 2", "HUBNUM = 10", "CONF = 4", "HUBNUM = 10"});
+  Read("HUB1.CFG", kTrue);
+  EXPECT_EQ(RowOf(1), Padded(" LEADING BLANK"));
+  EXPECT_EQ(RowOf(2), std::string(76, ' '));
+  EXPECT_EQ(RowOf(4), std::string(76, ' '));  // no row at all
+  for (int conference : {1, 2, 4}) {
+    EXPECT_TRUE(Claimed(conference)) << conference;
+    EXPECT_FALSE(CrossEcho(conference)) << conference;
+  }
+  EXPECT_EQ(run.AnyCrossEcho, kFalse);
+}
+
+TEST_F(TnetTest, WithoutRowsNothingIsWritten) {
+  StartUp(run);
+  run.MaxConference = 3;
+  AddTextFile("HUB1.CFG", {"CONF = 1", "HUBNUM = 10"});
+  Read("HUB1.CFG", kTrue);
+  EXPECT_TRUE(Claimed(1));
+  EXPECT_EQ(RowOf(1), "");
+}
+
+TEST_F(TnetTest, TheSwitchWritesTheFillerAndTheDescriptions) {
+  PrepareConferences(6, Names(7));
+  AddTextFile("HUB1.CFG", {"CONF = 0", "HUBNUM = 12", "CONF = 1", "HUBNUM = 7",
+                           "CONF = 2", "HUBNUM = 12345", "CONF = 3", "HUBNUM = 99",
+                           "CONF = 4", "HUBNUM = 8", "CONF = 5", "HUBNUM = 9"});
+  AddDescriptions("HUB1.DAT", {
+                                  "012",
+                                  "NOT FOR HUB TWELVE",
+                                  "",
+                                  "  12  ",
+                                  "   Twelve is a hub with a long name",
+                                  "remark",
+                                  "7",
+                                  "Seven",
+                                  "12345",
+                                  "Five digits",
+                                  "99",
+                                  "",               // no description: the pair is dropped
+                                  "  8",            // and this line is examined afresh
+                                  "Eight",
+                                  "9",
+                              });
+  Read("HUB1.CFG", kTrue);
+  EXPECT_EQ(HubDescriptionOf(0), "Twelve is a hu");
+  EXPECT_EQ(HubDescriptionOf(1), "Seven         ");
+  EXPECT_EQ(HubDescriptionOf(2), "Five digits   ");
+  EXPECT_EQ(HubDescriptionOf(3), kFiller);
+  EXPECT_EQ(HubDescriptionOf(4), "Eight         ");
+  EXPECT_EQ(HubDescriptionOf(5), kFiller);
+  EXPECT_EQ(RowOf(0).size(), 76u);
+  EXPECT_EQ(run.AnyCrossEcho, kFalse);
+}
+
+TEST_F(TnetTest, EachDescriptionGoesToOneRowAndRepeatsFlagTheRowsDescribed) {
+  PrepareConferences(4, Names(5));
+  AddTextFile("HUB1.CFG", {"CONF = 0", "HUBNUM = 12", "CONF = 2", "HUBNUM = 12",
+                           "CONF = 3", "HUBNUM = 12"});
+  AddDescriptions("HUB1.DAT", {"12", "First", "12", "Second"});
+  Read("HUB1.CFG", kTrue);
+  EXPECT_EQ(HubDescriptionOf(0), "First         ");
+  EXPECT_EQ(HubDescriptionOf(2), "Second        ");
+  EXPECT_EQ(HubDescriptionOf(3), kFiller);
+  EXPECT_TRUE(CrossEcho(0));
+  EXPECT_FALSE(CrossEcho(2));
+  EXPECT_FALSE(CrossEcho(3));
+}
+
+TEST_F(TnetTest, OnlyTheConferencesOfThisFileTakeItsDescriptions) {
+  PrepareConferences(2, Names(3));
+  AddTextFile("HUB1.CFG", {"CONF = 0", "HUBNUM = 12"});
+  AddTextFile("HUB2.CFG", {"CONF = 1", "HUBNUM = 12"});
+  AddDescriptions("HUB2.DAT", {"12", "Twelve"});
+  Read("HUB1.CFG", kTrue);
+  Read("HUB2.CFG", kTrue);
+  EXPECT_EQ(HubDescriptionOf(0), kFiller);
+  EXPECT_EQ(HubDescriptionOf(1), "Twelve        ");
+}
+
+TEST_F(TnetTest, WithoutTheSwitchTheDescriptionColumnsStayAlone) {
+  PrepareConferences(1, Names(2));
+  AddTextFile("HUB1.CFG", {"CONF = 0", "HUBNUM = 12"});
+  AddDescriptions("HUB1.DAT", {"12", "Twelve"});
+  Read("HUB1.CFG", kFalse);
+  EXPECT_EQ(HubNumberOf(0), "  12");
+  EXPECT_EQ(HubDescriptionOf(0), std::string(14, ' '));
+}
+
+TEST_F(TnetTest, TheFillerStaysWhenNoDescriptionFileIsRead) {
+  struct Case {
+    std::string hub_file;
+    std::string description_file;
+  };
+  const Case cases[] = {
+      {"HUB1.TXT", "HUB1.DAT"},      // no ".CFG" in the name
+      {"HUB1.CFG", "HUB2.DAT"},      // the description file is missing
+      {".CFG", ".DAT"},              // ".CFG" at the very start
+  };
+  for (const Case& c : cases) {
+    TestRun fresh;
+    fresh.PrepareConferences(1, {"GENERAL"});
+    std::string hub = "CONF = 0\r\nHUBNUM = 12\r\n";
+    fresh.files.AddFile("/bbs/" + c.hub_file, hub);
+    fresh.files.AddFile("/bbs/" + c.description_file,
+                        std::string(11 * 2, '\n') + "12\r\nTwelve\r\n");
+    fresh.run.HubFileName = c.hub_file;
+    fresh.run.DSwitch = kTrue;
+    ReadTnetHubFile(fresh.run);
+    EXPECT_EQ(fresh.RowOf(0).substr(57, 14), kFiller) << c.hub_file << " " << c.description_file;
+    EXPECT_EQ(fresh.files.open_count(), 0);
+  }
+}
+
+TEST_F(TnetTest, ADescriptionFileThatEndsInItsHeaderIsHarmless) {
+  PrepareConferences(1, Names(2));
+  AddTextFile("HUB1.CFG", {"CONF = 0", "HUBNUM = 12"});
+  AddTextFile("HUB1.DAT", {"12", "Twelve", "12", "Twelve"});
+  Read("HUB1.CFG", kTrue);
+  EXPECT_EQ(HubDescriptionOf(0), kFiller);
+}
+
+TEST_F(TnetTest, TheDescriptionFileIsNamedFromTheFirstCfg) {
+  PrepareConferences(1, Names(2));
+  files.AddFile("/bbs/T.CFG/HUB.CFG", "CONF = 0\r\nHUBNUM = 12\r\n");
+  files.AddFile("/bbs/T.DAT/HUB.CFG", std::string(11, '\n') + "12\r\nRight file\r\n");
+  files.AddFile("/bbs/T.CFG/HUB.DAT", std::string(11, '\n') + "12\r\nWrong file\r\n");
+  Read("T.CFG\\HUB.CFG", kTrue);
+  EXPECT_EQ(HubDescriptionOf(0), "Right file    ");
+}
+
+}  // namespace
+}  // namespace echogrid
