@@ -17,8 +17,8 @@ TEST(LenientNumberTest, ReadsAsMuchAsCanBeANumber) {
   const Case cases[] = {
       {"12", 12},
       {"   12", 12},
-      {"12 34", 12},        // a blank ends the number
-      {"\t12", 0},          // only blanks are skipped
+      {"12 34", 12},  // a blank ends the number
+      {"\t12", 0},    // only blanks are skipped
       {"12,FOO", 12},
       {"7abc", 7},
       {"", 0},
@@ -36,11 +36,11 @@ TEST(LenientNumberTest, ReadsAsMuchAsCanBeANumber) {
       {"1e2", 100},
       {"1D2", 100},
       {"1d+2", 100},
-      {"25E-1", 2},        // 2.5
-      {"1E", 1},           // an exponent letter without digits
+      {"25E-1", 2},  // 2.5
+      {"1E", 1},     // an exponent letter without digits
       {"1E-", 1},
       {"1DAY", 1},
-      {"E5", 0},           // no digits before the exponent
+      {"E5", 0},  // no digits before the exponent
       {"0E999999999999", 0},
       {"1E-999999999999", 0},
       {"0.000000000000000000000000000000000001E36", 1},

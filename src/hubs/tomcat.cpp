@@ -1,0 +1,83 @@
+#include "hubs/tomcat.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "console/status_screen.h"
+#include "hubs/lenient_number.h"
+#include "run/data_file_locator.h"
+#include "table/conference_table.h"
+
+namespace echogrid {
+
+namespace {
+
+constexpr int kProgressRow = 14;
+constexpr int16_t kRunningColour = 15;
+constexpr int16_t kDoneColour = 11;
+constexpr int kShortNameColumn = 34;
+constexpr size_t kShortNameWidth = 10;
+
+std::string LeftStripped(const std::string& text) {
+  size_t first = text.find_first_not_of(' ');
+  return first == std::string::npos ? "" : text.substr(first);
+}
+
+struct ShortName {
+  int conference = 0;
+  std::string name;  // cut or filled to 10 characters
+};
+
+// A short-name line: "SHORTNAME" and, after its first "=" (at least two characters follow
+// it), the conference number before a comma that is not the first character there, and
+// the short name after the comma.
+std::optional<ShortName> ParseShortNameLine(const std::string& line, int16_t max_conference) {
+  if (line.find("SHORTNAME") == std::string::npos) return std::nullopt;
+  size_t equals = line.find('=');
+  if (equals == std::string::npos || line.size() - equals - 1 < 2) return std::nullopt;
+  std::string value = LeftStripped(line.substr(equals + 1));
+  size_t comma = value.find(',');
+  if (comma == std::string::npos || comma == 0) return std::nullopt;
+  std::optional<int32_t> conference = ReadLenientNumber(value.substr(0, comma));
+  if (!conference || *conference < 0 || *conference >= max_conference) return std::nullopt;
+  std::string after = value.substr(comma + 1);
+  std::string name = after.size() >= 2 ? LeftStripped(after) : "";
+  return ShortName{*conference,
+                   (name + std::string(kShortNameWidth, ' ')).substr(0, kShortNameWidth)};
+}
+
+void WriteShortName(Run& run, const ShortName& short_name) {
+  run.StoreElement = static_cast<int16_t>(short_name.conference + 1);
+  FetchRow(run);
+  // Before any row has been stored the row is empty and holds no field to write into.
+  if (run.CurrentRow.size() < kShortNameColumn - 1 + kShortNameWidth) return;
+  run.CurrentRow.replace(kShortNameColumn - 1, kShortNameWidth, short_name.name);
+  StoreRow(run);
+}
+
+void ReadShortNames(Run& run, const std::string& name) {
+  TextFiles& files = run.text_files;
+  int file = files.OpenInput(name);
+  while (!files.AtEnd(file)) {
+    std::optional<ShortName> short_name =
+        ParseShortNameLine(files.ReadLine(file), run.MaxConference);
+    if (short_name) WriteShortName(run, *short_name);
+  }
+  files.Close(file);
+}
+
+}  // namespace
+
+void ReadTomcatNames(Run& run) {
+  std::string name = "TOMCAT.CFG";
+  bool found = DataFileLocator(run, name, LocatorForm::kOptional);
+  run.ErrorNotice = "";
+  std::string progress =
+      found ? "Reading data from TOMCAT.CFG" : "TOMCAT.CFG not found ... skipping";
+  ShowOnRow(run, kProgressRow, kRunningColour, progress);
+  if (found) ReadShortNames(run, name);
+  ShowOnRow(run, kProgressRow, kDoneColour, progress);
+}
+
+}  // namespace echogrid
