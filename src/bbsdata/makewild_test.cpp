@@ -133,6 +133,7 @@ TEST(ReadMakewildFileTest, AFileServiceFailureEndsThroughTheECodeLine) {
     EXPECT_EQ(Read(t), kExitFailure) << c.what;
     EXPECT_THAT(t.Row(22), HasSubstr(c.row_22)) << c.what;
     EXPECT_FALSE(t.files.Contents("/bbs/ECHOGRID.ERR").has_value()) << c.what;
+    EXPECT_EQ(t.files.open_count(), 0) << c.what;
   }
 }
 
