@@ -284,7 +284,9 @@ TEST_F(RunSequenceTest, SampleBbsGivesAPagedReportWithTheLegend) {
   while (start < report.size()) {
     size_t end = report.find("\r\n", start);
     std::string line = report.substr(start, end - start);
-    if (line.size() > 3 && line[3] == ':') EXPECT_NE(line.back(), ' ') << line;
+    if (line.size() > 3 && line[3] == ':') {
+      EXPECT_NE(line.back(), ' ') << line;
+    }
     start = end + 2;
   }
   EXPECT_NE(report.find("  3:*Programming: C & C++"), std::string::npos);
