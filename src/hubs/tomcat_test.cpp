@@ -51,6 +51,7 @@ TEST_F(TomcatTest, WritesShortNamesIntoTheirColumns) {
                                    "SHORTNAME=-1,NEGATIVE",
                                    "SHORTNAME=0",
                                    "SHORTNAME=,0,COMMA FIRST",
+                                   "SHORTNAME=  ,BLANKS THEN COMMA",
                                    "SHORTNAME 0,NO EQUALS",
                                    "shortname=0,LOWER",
                                    "NAME=0,OTHER KEY",
