@@ -40,7 +40,7 @@ TEST_F(ControlFileTest, KeepsKeyLinesUpperCasedAndStripped) {
       "REM TNET=REMARK.CFG",
       "",
       "OTHER=X.CFG",
-      "WildMail=W.CFG   ",
+      "WildMail=wiz.cfg   ",
       "gomail=c:\\gomail\\ /d",
       "POSTLINK=P.CFG\t",
       "tnet=caf\x82.cfg",
@@ -49,7 +49,7 @@ TEST_F(ControlFileTest, KeepsKeyLinesUpperCasedAndStripped) {
   ReadControlFile(run);
   EXPECT_EQ(Entries(), (std::vector<std::string>{
                            "TNET=HUB.CFG",
-                           "WILDMAIL=W.CFG",
+                           "WILDMAIL=WIZ.CFG",
                            "GOMAIL=C:\\GOMAIL\\ /D",
                            "POSTLINK=P.CFG\t",
                            "TNET=CAF\x82.CFG",
