@@ -403,7 +403,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(RandomCase{1, 512, 40, 60, 20000},       // one small block
                     RandomCase{2, 2048, 200, 90, 20000},     // many entries, short texts
                     RandomCase{3, 2 * 65536 + 4096, 60, 4000, 20000},  // three blocks
-                    RandomCase{4, 65536 + 1008, 30, 9000, 10000}));
+                    RandomCase{4, 65536 + 1008, 30, 9000, 10000}),
+    [](const testing::TestParamInfo<RandomCase>& info) {
+      return "Seed" + std::to_string(info.param.seed);
+    });
 
 }  // namespace
 }  // namespace echogrid
