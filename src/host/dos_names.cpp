@@ -48,7 +48,7 @@ int ParseDosName(const Host& host, std::string_view name, DosName& parsed) {
     parsed.base = *root;
     name.remove_prefix(2);
   } else if (!name.empty() && IsSeparator(name[0])) {
-    parsed.base = "/";
+    parsed.base.assign(1, '/');
   } else {
     parsed.base = host.file_system.CurrentDirectory();
   }
