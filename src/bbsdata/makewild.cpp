@@ -1,9 +1,9 @@
 #include "bbsdata/makewild.h"
 
 #include "bbsdata/record_fields.h"
+#include "bbsdata/record_file.h"
 #include "console/error_trap.h"
 #include "console/status_screen.h"
-#include "files/file_services.h"
 
 namespace echogrid {
 
@@ -16,13 +16,8 @@ constexpr int kNameLength = 30;
 constexpr int kConferenceCountOffset = 803;  // unsigned 16-bit little-endian
 constexpr int32_t kMostConferences = 1000;
 
-constexpr int16_t kReadWrite = 2;
 constexpr int16_t kBbsNameRow = 6;
 constexpr int16_t kBbsNameColour = 15;
-
-void ExitOnECode(Run& run) {
-  if (run.ECode != 0) ECodeExit(run);
-}
 
 // The conference count; 0 when the stored one is above 1000, which no BBS has.
 int32_t ConferenceCount(const Run& run) {
@@ -36,18 +31,10 @@ void ReadMakewildFile(Run& run, const std::string& located_name) {
   run.ErrorNotice = "ERROR reading MAKEWILD.DAT";
   run.DataHandle = 0;
   run.ECode = 0;
-  uint8_t open_mode = static_cast<uint8_t>(run.ShareFlag + kReadWrite);
-  OpenFile(run, kReadWrite, located_name + '\0', open_mode, 0, run.DataHandle);
-  ExitOnECode(run);
-
+  OpenRecordFile(run, located_name, kReadWrite, run.DataHandle);
   // A file shorter than the record leaves the rest of the buffer blank.
   run.RecordBuffer.assign(kRecordLength, ' ');
-  uint32_t size = 0;
-  FileSize(run, run.DataHandle, size);
-  ExitOnECode(run);
-  uint16_t count = kRecordLength;
-  ReadAt(run, run.DataHandle, 0, 0, run.RecordBuffer, count);
-  ExitOnECode(run);
+  ReadRecord(run, run.DataHandle, 0, kRecordLength);
 
   run.BbsName = ReadTextField(run.RecordBuffer, kNameOffset, kNameLength).text;
   ShowOnRow(run, kBbsNameRow, kBbsNameColour, run.BbsName);
@@ -59,11 +46,7 @@ void ReadMakewildFile(Run& run, const std::string& located_name) {
   }
   run.MaxConference = static_cast<int16_t>(conferences - 1);
 
-  if (run.DataHandle != 0) {
-    OpenFile(run, kReadWrite, "", open_mode, 0, run.DataHandle);
-    ExitOnECode(run);
-    run.DataHandle = 0;
-  }
+  CloseRecordFile(run, run.DataHandle);
   run.ErrorNotice = "";
 }
 

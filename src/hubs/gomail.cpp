@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "bbsdata/record_fields.h"
-#include "console/error_trap.h"
-#include "files/file_services.h"
+#include "bbsdata/record_file.h"
+#include "host/dos_text.h"
 #include "hubs/hub_description.h"
 
 namespace echogrid {
@@ -19,21 +19,6 @@ constexpr uint32_t kFirstRecordBlock = 2;
 constexpr int kNameOffset = 4;
 constexpr int kNameLength = 16;
 constexpr int kConferenceOffset = 22;
-constexpr int16_t kReadOnly = 0;
-
-void ExitOnECode(Run& run) {
-  if (run.ECode != 0) ECodeExit(run);
-}
-
-// Reads block k into RecordBuffer; false when the file holds no whole block k.
-bool ReadBlock(Run& run, uint32_t k) {
-  uint64_t position = uint64_t{k} * kBlockLength;
-  if (position > UINT32_MAX) return false;
-  uint16_t count = kBlockLength;
-  ReadAt(run, run.DataHandle, 0, static_cast<uint32_t>(position), run.RecordBuffer, count);
-  ExitOnECode(run);
-  return count == kBlockLength;
-}
 
 bool StartsWithFourZeros(const std::string& record) {
   return record.compare(0, 4, std::string_view("\0\0\0\0", 4)) == 0;
@@ -51,7 +36,7 @@ std::string Tag(const std::string& name) {
   return name;
 }
 
-void ReadRecord(Run& run) {
+void ReadTagRecord(Run& run) {
   if (!StartsWithFourZeros(run.RecordBuffer)) return;
   TextField name = ReadTextField(run.RecordBuffer, kNameOffset, kNameLength);
   if (name.length == 0) return;
@@ -63,16 +48,12 @@ void ReadRecord(Run& run) {
 }  // namespace
 
 void ReadGomailFile(Run& run) {
-  uint8_t open_mode = static_cast<uint8_t>(run.ShareFlag + kReadOnly);
-  OpenFile(run, kReadOnly, run.HubFileName + '\0', open_mode, 0, run.DataHandle);
-  ExitOnECode(run);
-
+  OpenRecordFile(run, run.HubFileName, kReadOnly, run.DataHandle);
   run.RecordBuffer.assign(kBlockLength, ' ');
-  for (uint32_t k = kFirstRecordBlock; ReadBlock(run, k); ++k) ReadRecord(run);
-
-  OpenFile(run, kReadOnly, "", open_mode, 0, run.DataHandle);
-  ExitOnECode(run);
-  run.DataHandle = 0;
+  for (uint32_t k = kFirstRecordBlock; ReadRecord(run, run.DataHandle, k, kBlockLength); ++k) {
+    ReadTagRecord(run);
+  }
+  CloseRecordFile(run, run.DataHandle);
 }
 
 }  // namespace echogrid

@@ -1,6 +1,6 @@
 // The hub-description field (columns 58-71) of a conference row as the WILDMAIL, GOMAIL and
 // POSTLINK readers claim it: the first claim writes there, every later one flags a
-// cross-echo. Also the text rules with which those readers make what they write.
+// cross-echo.
 #pragma once
 
 #include <string>
@@ -23,14 +23,5 @@ enum class HubClaim {
 // text replaces none) and the row is stored.
 // REQUIRES: 0 <= conference <= 999 and the flag arrays are made.
 HubClaim ClaimHubDescription(Run& run, int conference, std::string_view text);
-
-// ASCII a-z in capitals; every other byte unchanged.
-std::string UpperCase(std::string_view text);
-// Without the blanks (byte 32 only) at both ends.
-std::string_view StripBlanks(std::string_view text);
-// Without the blanks at the end.
-std::string_view StripTrailingBlanks(std::string_view text);
-// The text before its first NUL byte.
-std::string_view CutAtNul(std::string_view text);
 
 }  // namespace echogrid

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string_view>
 
-#include "console/error_trap.h"
-#include "files/file_services.h"
+#include "bbsdata/record_file.h"
+#include "host/dos_text.h"
 #include "hubs/hub_description.h"
 #include "hubs/lenient_number.h"
 
@@ -19,26 +19,6 @@ constexpr size_t kTagOffset = 32;
 constexpr size_t kTagLength = 14;
 constexpr size_t kConferenceOffset = 78;
 constexpr size_t kConferenceLength = 3;
-constexpr int16_t kReadOnly = 0;
-
-void ExitOnECode(Run& run) {
-  if (run.ECode != 0) ECodeExit(run);
-}
-
-// Reads record k into RecordBuffer; false when the file holds no whole record k.
-bool ReadRecord(Run& run, uint16_t handle, uint32_t k) {
-  uint64_t position = uint64_t{k} * kRecordLength;
-  if (position > UINT32_MAX) return false;
-  if (position == 0) {
-    uint32_t size = 0;
-    FileSize(run, handle, size);
-    ExitOnECode(run);
-  }
-  uint16_t count = kRecordLength;
-  ReadAt(run, handle, 0, static_cast<uint32_t>(position), run.RecordBuffer, count);
-  ExitOnECode(run);
-  return count == kRecordLength;
-}
 
 // The conference number, when it is one of 0 to 999; blanks or NULs alone give 0.
 std::optional<int> Conference(const std::string& record) {
@@ -59,19 +39,15 @@ std::string Tag(const std::string& record) {
 
 void ReadPostlinkFile(Run& run) {
   uint16_t handle = 0;
-  uint8_t open_mode = static_cast<uint8_t>(run.ShareFlag + kReadOnly);
-  OpenFile(run, kReadOnly, run.HubFileName + '\0', open_mode, 0, handle);
-  ExitOnECode(run);
-
+  OpenRecordFile(run, run.HubFileName, kReadOnly, handle);
   run.RecordBuffer.assign(kRecordLength, ' ');
-  for (uint32_t k = 0; ReadRecord(run, handle, k); ++k) {
+  for (uint32_t k = 0; ReadRecord(run, handle, k, kRecordLength); ++k) {
     std::optional<int> conference = Conference(run.RecordBuffer);
     if (!conference) continue;
     ClaimHubDescription(run, *conference, Tag(run.RecordBuffer));
   }
 
-  OpenFile(run, kReadOnly, "", open_mode, 0, handle);
-  ExitOnECode(run);
+  CloseRecordFile(run, handle);
 }
 
 }  // namespace echogrid

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/status_screen.h"
+#include "host/dos_text.h"
 #include "hubs/lenient_number.h"
 #include "run/data_file_locator.h"
 #include "table/conference_table.h"
@@ -19,11 +20,6 @@ constexpr int16_t kDoneColour = 11;
 constexpr int kShortNameColumn = 34;
 constexpr size_t kShortNameWidth = 10;
 
-std::string LeftStripped(const std::string& text) {
-  size_t first = text.find_first_not_of(' ');
-  return first == std::string::npos ? "" : text.substr(first);
-}
-
 struct ShortName {
   int conference = 0;
   std::string name;  // cut or filled to 10 characters
@@ -36,15 +32,15 @@ std::optional<ShortName> ParseShortNameLine(const std::string& line, int16_t max
   if (line.find("SHORTNAME") == std::string::npos) return std::nullopt;
   size_t equals = line.find('=');
   if (equals == std::string::npos || line.size() - equals - 1 < 2) return std::nullopt;
-  std::string value = LeftStripped(line.substr(equals + 1));
+  std::string value = std::string(StripLeadingBlanks(std::string_view(line).substr(equals + 1)));
   size_t comma = value.find(',');
   if (comma == std::string::npos || comma == 0) return std::nullopt;
   std::optional<int32_t> conference = ReadLenientNumber(value.substr(0, comma));
   if (!conference || *conference < 0 || *conference >= max_conference) return std::nullopt;
   std::string after = value.substr(comma + 1);
-  std::string name = after.size() >= 2 ? LeftStripped(after) : "";
+  std::string name = after.size() >= 2 ? std::string(StripLeadingBlanks(after)) : "";
   return ShortName{*conference,
-                   (name + std::string(kShortNameWidth, ' ')).substr(0, kShortNameWidth)};
+                   CutOrFilled(name, kShortNameWidth)};
 }
 
 void WriteShortName(Run& run, const ShortName& short_name) {

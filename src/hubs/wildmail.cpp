@@ -4,8 +4,8 @@
 #include <optional>
 #include <string_view>
 
-#include "console/error_trap.h"
-#include "files/file_services.h"
+#include "bbsdata/record_file.h"
+#include "host/dos_text.h"
 #include "hubs/hub_description.h"
 #include "run/data_file_locator.h"
 
@@ -21,12 +21,7 @@ constexpr uint32_t kFirstRecordBlock = 1;
 constexpr size_t kNameLengthOffset = 4;
 constexpr size_t kNameLength = 20;
 constexpr size_t kConferenceOffset = 654;
-constexpr int16_t kReadOnly = 0;
 constexpr int kConferences = 1000;
-
-void ExitOnECode(Run& run) {
-  if (run.ECode != 0) ECodeExit(run);
-}
 
 // The name to open: HubFileName, or, when it no longer matches exactly one entry, the name
 // as found along PATH. Empty when the file cannot be found any more.
@@ -43,16 +38,6 @@ std::string FindAgain(Run& run) {
   return CountMatchingFiles(run, name) < 1 ? "" : name;
 }
 
-// Reads block k into RecordBuffer; false when the file holds no whole block k.
-bool ReadBlock(Run& run, uint16_t handle, uint32_t k) {
-  uint64_t position = uint64_t{k} * kBlockLength;
-  if (position > UINT32_MAX) return false;
-  uint16_t count = kBlockLength;
-  ReadAt(run, handle, 0, static_cast<uint32_t>(position), run.RecordBuffer, count);
-  ExitOnECode(run);
-  return count == kBlockLength;
-}
-
 int16_t Conference(const std::string& record) {
   auto byte = [&](size_t offset) { return static_cast<uint8_t>(record[offset]); };
   return static_cast<int16_t>(byte(kConferenceOffset) | byte(kConferenceOffset + 1) << 8);
@@ -65,7 +50,7 @@ std::optional<std::string> Name(const std::string& record) {
   return std::string(CutAtNul(std::string_view(record).substr(kNameLengthOffset + 1, length)));
 }
 
-void ReadRecord(Run& run) {
+void ReadNameRecord(Run& run) {
   int16_t conference = Conference(run.RecordBuffer);
   if (conference < 0 || conference >= kConferences) return;
   std::optional<std::string> name = Name(run.RecordBuffer);
@@ -83,15 +68,12 @@ void ReadWildmailFile(Run& run) {
   if (name.empty()) return;
 
   uint16_t handle = 0;
-  uint8_t open_mode = static_cast<uint8_t>(run.ShareFlag + kReadOnly);
-  OpenFile(run, kReadOnly, name + '\0', open_mode, 0, handle);
-  ExitOnECode(run);
-
+  OpenRecordFile(run, name, kReadOnly, handle);
   run.RecordBuffer.assign(kBlockLength, ' ');
-  for (uint32_t k = kFirstRecordBlock; ReadBlock(run, handle, k); ++k) ReadRecord(run);
-
-  OpenFile(run, kReadOnly, "", open_mode, 0, handle);
-  ExitOnECode(run);
+  for (uint32_t k = kFirstRecordBlock; ReadRecord(run, handle, k, kBlockLength); ++k) {
+    ReadNameRecord(run);
+  }
+  CloseRecordFile(run, handle);
 }
 
 }  // namespace echogrid

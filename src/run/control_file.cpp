@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/dos_text.h"
 #include "hubs/gomail.h"
 #include "hubs/postlink.h"
 #include "hubs/tnet.h"
@@ -28,14 +29,9 @@ bool BeginsWithKey(std::string_view line) {
          BeginsWith(line, kGomailKey) || BeginsWith(line, kPostlinkKey);
 }
 
-// Upper case (ASCII letters only), trailing then leading blanks removed.
-std::string Normalised(std::string line) {
-  for (char& c : line) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  line.erase(line.find_last_not_of(' ') + 1);
-  line.erase(0, line.find_first_not_of(' '));
-  return line;
+// Upper case, trailing then leading blanks removed.
+std::string Normalised(const std::string& line) {
+  return std::string(StripBlanks(UpperCase(line)));
 }
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }

@@ -63,4 +63,9 @@ void StoreRow(Run& run) {
   if (run.ECode != 0) WriteErrorLog(run);
 }
 
+bool HasFullDescription(const std::string& row) {
+  size_t first = row.find_first_not_of(' ');
+  return first != std::string::npos && row.size() - first >= static_cast<size_t>(kRowLength);
+}
+
 }  // namespace echogrid

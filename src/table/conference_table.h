@@ -2,6 +2,8 @@
 // reached through CurrentRow and StoreElement (= conference number + 1).
 #pragma once
 
+#include <string>
+
 #include "run/run.h"
 
 namespace echogrid {
@@ -11,6 +13,9 @@ void ReserveConferenceTable(Run& run);
 // CurrentRow = the row at StoreElement, LongestRowLength characters (blanks when none).
 // A store failure ends the program through WriteErrorLog.
 void FetchRow(Run& run);
+// True when the row keeps its full length once its leading blanks are removed, that is
+// when its description does not begin with a blank: only such rows take hub data.
+bool HasFullDescription(const std::string& row);
 // Stores CurrentRow at StoreElement. A store failure ends the program through WriteErrorLog.
 void StoreRow(Run& run);
 
