@@ -39,8 +39,7 @@ std::optional<ShortName> ParseShortNameLine(const std::string& line, int16_t max
   if (!conference || *conference < 0 || *conference >= max_conference) return std::nullopt;
   std::string after = value.substr(comma + 1);
   std::string name = after.size() >= 2 ? std::string(StripLeadingBlanks(after)) : "";
-  return ShortName{*conference,
-                   CutOrFilled(name, kShortNameWidth)};
+  return ShortName{*conference, CutOrFilled(name, kShortNameWidth)};
 }
 
 void WriteShortName(Run& run, const ShortName& short_name) {
