@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "hubs/lenient_number.h"
 #include "run/data_file_locator.h"
@@ -51,11 +53,14 @@ std::optional<int32_t> NumberAfterEquals(const std::string& line) {
   return ReadLenientNumber(std::string_view(line).substr(equals + 1));
 }
 
-// A row takes hub data only while its first character is not a blank.
+// A row takes hub data only while it keeps its full length once its leading blanks are
+// removed, that is while its first character is not a blank.
 bool FetchFullRow(Run& run, int conference) {
   run.StoreElement = static_cast<int16_t>(conference + 1);
   FetchRow(run);
-  return static_cast<int>(LeftStripped(run.CurrentRow).size()) >= kRowLength;
+  size_t first = run.CurrentRow.find_first_not_of(' ');
+  return first != std::string::npos &&
+         run.CurrentRow.size() - first >= static_cast<size_t>(kRowLength);
 }
 
 void FlagCrossEcho(Run& run, int conference) {
@@ -116,20 +121,43 @@ std::string DescriptionFileName(const std::string& hub_file_name) {
   return name;
 }
 
-// Gives the description to the lowest claimed conference of the hub that still holds the
-// filler; claimed conferences of the hub met on the way that hold a description are flagged.
-void DescribeHub(Run& run, const std::string& hub_key, const std::string& description) {
+// The claimed conferences of one hub whose rows take hub data, in ascending order, and how
+// far its descriptions have come: no row before `next` holds the filler, and each of them
+// that holds a description has been flagged.
+struct HubRows {
+  std::vector<int> conferences;
+  size_t next = 0;
+};
+
+// The claimed rows by the hub number text in their columns 51-54. Describing a hub changes
+// only columns 58-71 of one row, so the rows stay where the index puts them.
+using HubIndex = std::unordered_map<std::string, HubRows>;
+
+HubIndex IndexClaimedRows(Run& run) {
+  HubIndex index;
   for (int conference = 0; conference <= run.MaxConference; ++conference) {
     if (run.HubAssignedFlags[conference] != kTrue) continue;
     if (!FetchFullRow(run, conference)) continue;
-    if (Columns(run.CurrentRow, kHubNumberColumn, kHubNumberWidth) != hub_key) continue;
+    std::string hub_text = Columns(run.CurrentRow, kHubNumberColumn, kHubNumberWidth);
+    index[hub_text].conferences.push_back(conference);
+  }
+  return index;
+}
+
+// Gives the description to the lowest claimed conference of the hub that still holds the
+// filler; the claimed conferences of the hub before it that hold a description are flagged.
+// Rows before hub.next are known to hold no filler and to be flagged already.
+void DescribeHub(Run& run, HubRows& hub, const std::string& description) {
+  for (; hub.next < hub.conferences.size(); ++hub.next) {
+    int conference = hub.conferences[hub.next];
+    FetchFullRow(run, conference);
     if (run.CurrentRow[kHubDescriptionColumn - 1] != ' ') {
       FlagCrossEcho(run, conference);
     } else if (Columns(run.CurrentRow, kHubDescriptionColumn, 2) == " .") {
       run.CurrentRow.replace(kHubDescriptionColumn - 1, kHubDescriptionWidth,
                              CutOrFilled(description, kHubDescriptionWidth));
       StoreRow(run);
-      return;
+      return;  // the row now holds a description: the hub's next pair flags it
     }
   }
 }
@@ -142,13 +170,15 @@ void ReadHubDescriptions(Run& run, const std::string& name) {
   for (int skipped = 0; skipped < kDescriptionHeaderLines && !files.AtEnd(file); ++skipped) {
     files.ReadLine(file);
   }
+  HubIndex index = IndexClaimedRows(run);
   while (!files.AtEnd(file)) {
     std::string hub_line = LeftStripped(files.ReadLine(file));
     if (hub_line.empty() || hub_line[0] < '0' || hub_line[0] > '9') continue;
     if (files.AtEnd(file)) break;
     std::string description = LeftStripped(files.ReadLine(file));
     if (description.empty()) continue;
-    DescribeHub(run, HubText(Stripped(hub_line)), description);
+    auto hub = index.find(HubText(Stripped(hub_line)));
+    if (hub != index.end()) DescribeHub(run, hub->second, description);
   }
   files.Close(file);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -283,6 +285,201 @@ TEST_F(TnetTest, TheDescriptionFileIsNamedFromTheFirstCfg) {
   files.AddFile("/bbs/T.CFG/HUB.DAT", std::string(11, '\n') + "12\r\nWrong file\r\n");
   Read("T.CFG\\HUB.CFG", kTrue);
   EXPECT_EQ(HubDescriptionOf(0), "Right file    ");
+}
+
+// An independent model of the reader on a table of plain strings: pass 1 over the pairs of
+// the hub file, and for the descriptions the plain scan of every claimed conference, in
+// ascending order, for every pair of the description file.
+class TnetModel {
+ public:
+  TnetModel(int max_conference, std::vector<std::string> rows, std::vector<int16_t> cross_echo,
+            std::vector<int16_t> claimed)
+      : max_(max_conference), rows_(std::move(rows)), cross_echo_(std::move(cross_echo)),
+        claimed_(std::move(claimed)) {}
+
+  void Read(const std::vector<std::pair<int, int32_t>>& pairs, bool d_switch,
+            const std::vector<std::string>* description_lines) {
+    for (int c = 0; c <= 999; ++c) claimed_[c] = kFalse;
+    for (const auto& [conference, hub] : pairs) {
+      if (conference > max_) continue;
+      claimed_[conference] = kTrue;
+      std::string& row = rows_[conference];
+      if (!TakesHubData(row)) continue;
+      if (row.substr(50, 4) != "    ") {
+        Flag(conference);
+        continue;
+      }
+      row.replace(50, 4, LastFour(std::to_string(hub)));
+      if (d_switch) row.replace(57, 14, kFiller);
+    }
+    if (d_switch && description_lines != nullptr) Describe(*description_lines);
+  }
+
+  const std::string& row(int conference) const { return rows_[conference]; }
+  int16_t cross_echo(int conference) const { return cross_echo_[conference]; }
+  int16_t claimed(int conference) const { return claimed_[conference]; }
+  int16_t any() const { return any_; }
+  int descriptions_written() const { return descriptions_written_; }
+  int flagged_by_descriptions() const { return flagged_by_descriptions_; }
+
+ private:
+  static bool TakesHubData(const std::string& row) { return row[0] != ' '; }
+  static std::string LastFour(const std::string& text) {
+    std::string padded = "    " + text;
+    return padded.substr(padded.size() - 4);
+  }
+  static std::string WithoutLeadingBlanks(const std::string& text) {
+    size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? "" : text.substr(first);
+  }
+  void Flag(int conference) {
+    cross_echo_[conference] = kTrue;
+    any_ = kTrue;
+  }
+
+  void Describe(const std::vector<std::string>& lines) {
+    size_t next = 11;
+    while (next < lines.size()) {
+      std::string hub = WithoutLeadingBlanks(lines[next++]);
+      if (hub.empty() || hub[0] < '0' || hub[0] > '9') continue;
+      if (next == lines.size()) break;
+      std::string description = WithoutLeadingBlanks(lines[next++]);
+      if (description.empty()) continue;
+      hub.erase(hub.find_last_not_of(' ') + 1);
+      Scan(LastFour(hub), (description + std::string(14, ' ')).substr(0, 14));
+    }
+  }
+
+  void Scan(const std::string& key, const std::string& description) {
+    for (int c = 0; c <= max_; ++c) {
+      std::string& row = rows_[c];
+      if (claimed_[c] != kTrue || !TakesHubData(row) || row.substr(50, 4) != key) continue;
+      if (row[57] != ' ') {
+        if (cross_echo_[c] != kTrue) ++flagged_by_descriptions_;
+        Flag(c);
+      } else if (row.substr(57, 2) == " .") {
+        row.replace(57, 14, description);
+        ++descriptions_written_;
+        return;
+      }
+    }
+  }
+
+  int max_;
+  std::vector<std::string> rows_;
+  std::vector<int16_t> cross_echo_;
+  std::vector<int16_t> claimed_;
+  int16_t any_ = kFalse;
+  int descriptions_written_ = 0;
+  int flagged_by_descriptions_ = 0;
+};
+
+// One random case: a table with rows of every kind and earlier claims, then a few TNET files
+// with many pairs over few hubs, so that hubs repeat in both files.
+class RandomTnetCase {
+ public:
+  explicit RandomTnetCase(uint32_t seed) : random_(seed) {}
+
+  int Below(int bound) { return static_cast<int>(random_() % static_cast<uint32_t>(bound)); }
+  template <typename T>
+  const T& Pick(const std::vector<T>& choices) {
+    return choices[static_cast<size_t>(Below(static_cast<int>(choices.size())))];
+  }
+
+  // A row as an earlier reader may have left it, or no row at all (76 blanks).
+  std::string Row(int conference, bool stored) {
+    std::string row(76, ' ');
+    if (!stored) return row;
+    std::string description = Pick<std::string>({"GENERAL ", " LEADING BLANK", "", "CHAT "});
+    if (!description.empty()) description += std::to_string(conference);
+    row.replace(0, description.size(), description);
+    if (Below(3) == 0) row.replace(50, 4, Pick<std::string>({"  12", "2345", "   7", "  -5"}));
+    std::string tag = Pick<std::string>({"", kFiller, "OLD HUB NAME  ", "TAG", " tag", "."});
+    row.replace(57, tag.size(), tag);
+    return row;
+  }
+
+  int32_t Hub() { return Pick<int32_t>({1, 2, 3, 7, 12, 2345, 12345, -5, 40}); }
+
+  std::string HubLine() {
+    std::string number = Below(8) == 0 ? "012" : std::to_string(Hub());
+    std::string line = std::string(static_cast<size_t>(Below(3)), ' ') + number +
+                       std::string(static_cast<size_t>(Below(3)), ' ');
+    return Below(12) == 0 ? "remark " + line : line;
+  }
+
+  std::string DescriptionLine() {
+    return Pick<std::string>({"Alpha", "  Beta after blanks", "Gamma is a long hub name", "x",
+                              "", "  "});
+  }
+
+ private:
+  std::mt19937 random_;
+};
+
+TEST(TnetDescriptionsTest, MatchThePlainScanOnRandomFiles) {
+  int descriptions_written = 0;
+  int flagged_by_descriptions = 0;
+  for (uint32_t seed = 1; seed <= 300; ++seed) {
+    SCOPED_TRACE(seed);
+    RandomTnetCase random(seed);
+    TestRun t;
+    int max_conference = 1 + random.Below(40);
+    int stored = 1 + random.Below(max_conference + 1);
+    std::vector<std::string> rows;
+    for (int c = 0; c <= max_conference; ++c) rows.push_back(random.Row(c, c < stored));
+    t.PrepareConferences(max_conference, std::vector<std::string>(rows.begin(),
+                                                                  rows.begin() + stored));
+    for (int c = 0; c <= 1000; ++c) {
+      if (random.Below(20) == 0) t.run.CrossEchoFlags[c] = kTrue;
+      if (random.Below(2) == 0) t.run.HubAssignedFlags[c] = kTrue;
+    }
+    TnetModel model(max_conference, rows, t.run.CrossEchoFlags, t.run.HubAssignedFlags);
+
+    for (int file = 1; file <= 1 + random.Below(3); ++file) {
+      std::string name = "HUB" + std::to_string(file);
+      std::vector<std::pair<int, int32_t>> pairs;
+      std::string hub_file;
+      for (int n = random.Below(3 * max_conference); n > 0; --n) {
+        pairs.emplace_back(random.Below(max_conference + 3), random.Hub());
+        hub_file += "CONF " + std::to_string(pairs.back().first) + " = " +
+                    std::to_string(pairs.back().first) + "\r\nHUBNUM = " +
+                    std::to_string(pairs.back().second) + "\r\n";
+      }
+      t.files.AddFile("/bbs/" + name + ".CFG", hub_file);
+      std::vector<std::string> lines(11, "header");
+      for (int n = random.Below(2 * max_conference); n > 0; --n) {
+        lines.push_back(random.HubLine());
+        if (random.Below(8) != 0) lines.push_back(random.DescriptionLine());
+      }
+      bool described = random.Below(6) != 0;
+      if (described) {
+        std::string text;
+        for (const std::string& line : lines) text += line + "\r\n";
+        t.files.AddFile("/bbs/" + name + ".DAT", text);
+      }
+      bool d_switch = random.Below(4) != 0;
+
+      t.run.HubFileName = name + ".CFG";
+      t.run.DSwitch = d_switch ? kTrue : kFalse;
+      ReadTnetHubFile(t.run);
+      model.Read(pairs, d_switch, described ? &lines : nullptr);
+
+      for (int c = 0; c <= max_conference; ++c) {
+        ASSERT_EQ(t.RowOf(c), model.row(c)) << "file " << file << ", conference " << c;
+      }
+      for (int c = 0; c <= 1000; ++c) {
+        ASSERT_EQ(t.run.CrossEchoFlags[c], model.cross_echo(c)) << "file " << file << ", " << c;
+        ASSERT_EQ(t.run.HubAssignedFlags[c], model.claimed(c)) << "file " << file << ", " << c;
+      }
+      ASSERT_EQ(t.run.AnyCrossEcho, model.any()) << "file " << file;
+    }
+    descriptions_written += model.descriptions_written();
+    flagged_by_descriptions += model.flagged_by_descriptions();
+  }
+  // The cases reach both outcomes of the scan many times.
+  EXPECT_GT(descriptions_written, 200);
+  EXPECT_GT(flagged_by_descriptions, 40);
 }
 
 }  // namespace
