@@ -72,6 +72,25 @@ int OpenRegular(const std::string& path, OpenAccess access, int& fd) {
   return 0;
 }
 
+// The kind that the directory gives with the entry, without a call of its own; a symbolic
+// link, or an entry whose kind the directory does not give, is looked up.
+EntryKind EntryKindOf(DIR* dir, const struct dirent& entry) {
+  switch (entry.d_type) {
+    case DT_REG:
+      return EntryKind::kRegular;
+    case DT_DIR:
+      return EntryKind::kDirectory;
+    case DT_LNK:
+    case DT_UNKNOWN: {
+      struct stat status;
+      return ::fstatat(::dirfd(dir), entry.d_name, &status, 0) == 0 ? KindOf(status)
+                                                                    : EntryKind::kOther;
+    }
+    default:
+      return EntryKind::kOther;
+  }
+}
+
 class PosixFileSystem : public FileSystem {
  public:
   // Kinds follow symbolic links; a broken link or a link loop is kOther.
@@ -90,11 +109,7 @@ class PosixFileSystem : public FileSystem {
       if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) {
         continue;
       }
-      struct stat status;
-      EntryKind kind = ::fstatat(::dirfd(dir), entry->d_name, &status, 0) == 0
-                           ? KindOf(status)
-                           : EntryKind::kOther;
-      found.push_back(DirEntry{entry->d_name, kind});
+      found.push_back(DirEntry{entry->d_name, EntryKindOf(dir, *entry)});
     }
     ::closedir(dir);
     if (error == 0) entries.swap(found);
