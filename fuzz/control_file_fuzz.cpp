@@ -1,0 +1,62 @@
+// ECHOGRID.CFG of arbitrary bytes: at most 101 entries, each in capitals without blanks
+// at its ends and beginning with a key; each taken apart into a file name whose last
+// component is the display name, and counted against the folder.
+#include <string>
+#include <string_view>
+
+#include "fuzz/fuzz_support.h"
+#include "fuzz/fuzz_target.h"
+#include "run/control_file.h"
+#include "run/data_file_locator.h"
+#include "run/run_sequence.h"
+
+namespace echogrid {
+namespace {
+
+bool BeginsWithKey(std::string_view entry) {
+  for (std::string_view key : {"TNET=", "WILDMAIL=", "GOMAIL=", "POSTLINK="}) {
+    if (entry.substr(0, key.size()) == key) return true;
+  }
+  return false;
+}
+
+void CheckEntry(const std::string& entry) {
+  Check(BeginsWithKey(entry), "an entry begins with a key");
+  Check(entry.back() != ' ', "no trailing blank");
+  Check(entry.find('|') == std::string::npos, "no bar");
+  for (char c : entry) Check(c < 'a' || c > 'z', "capitals");
+}
+
+void Fuzz(const std::string& bytes) {
+  TestRun t;
+  t.display.info.interactive = false;
+  StartUp(t.run);
+  t.files.AddFile("/bbs/ECHOGRID.CFG", bytes);
+  t.files.AddFile("/bbs/HUB.CFG", "");
+  t.files.AddFile("/bbs/SUB/HUB.CFG", "");
+  ReaderEnd end = RunReader([&] { ReadControlFile(t.run); });
+  Check(end.returned, "the reader returns");
+  Check(t.run.text_files.open_count() == 0 && t.files.open_count() == 0, "file closed");
+  Check(t.run.ControlEntryCount >= 0 && t.run.ControlEntryCount <= kMaxControlEntries,
+        "entry count");
+  for (int position = 0; position < t.run.ControlEntryCount; ++position) {
+    CheckEntry(t.run.ControlEntries[position]);
+    if (!TakeEntryApart(t.run, position)) continue;
+    const std::string& file = t.run.HubFileName;
+    const std::string& display = t.run.HubDisplayName;
+    Check(!file.empty(), "a file name");
+    Check(file.size() >= display.size() &&
+              file.compare(file.size() - display.size(), display.size(), display) == 0,
+          "the display name ends the file name");
+    Check(t.run.DSwitch == kTrue || t.run.DSwitch == kFalse, "DSwitch value");
+    Check(CountMatchingFiles(t.run, file) >= 0, "count");
+  }
+}
+
+}  // namespace
+}  // namespace echogrid
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  echogrid::Fuzz(std::string(reinterpret_cast<const char*>(data), size));
+  return 0;
+}
