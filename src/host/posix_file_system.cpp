@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <unordered_map>
 
 #include "host/posix_host.h"
 
@@ -16,6 +18,8 @@ namespace {
 
 // The standard streams stay what they are: a file never takes their descriptors.
 constexpr int kFirstFileDescriptor = 3;
+// Bytes that one system call reads ahead for a file opened for reading.
+constexpr size_t kReadAhead = 64 * 1024;
 
 EntryKind KindOf(const struct stat& status) {
   if (S_ISREG(status.st_mode)) return EntryKind::kRegular;
@@ -91,6 +95,67 @@ EntryKind EntryKindOf(DIR* dir, const struct dirent& entry) {
   }
 }
 
+// A file opened for reading keeps its position here and is read with pread through the
+// bytes read ahead from it, so that reading it record by record costs one system call per
+// 64 KiB instead of a seek and a read per record. A write drops the bytes read ahead.
+struct ReadWindow {
+  int64_t position = 0;
+  int64_t start = 0;   // the file position of bytes[0]
+  std::string bytes;
+  bool Holds(int64_t at) const {
+    return at >= start && at < start + static_cast<int64_t>(bytes.size());
+  }
+};
+
+int ReadAtPosition(int fd, char* buffer, size_t size, int64_t position, size_t& got) {
+  ssize_t n;
+  do {
+    n = ::pread(fd, buffer, size, static_cast<off_t>(position));
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) return errno;
+  got = static_cast<size_t>(n);
+  return 0;
+}
+
+// A read that the window cannot serve fills it from the position on; one of at least its
+// size goes straight into the caller's buffer.
+int ReadThrough(int fd, ReadWindow& window, char* buffer, size_t size, size_t& got) {
+  if (!window.Holds(window.position)) {
+    if (size >= kReadAhead) {
+      int error = ReadAtPosition(fd, buffer, size, window.position, got);
+      if (error == 0) window.position += static_cast<int64_t>(got);
+      return error;
+    }
+    window.bytes.resize(kReadAhead);
+    size_t filled = 0;
+    int error = ReadAtPosition(fd, window.bytes.data(), kReadAhead, window.position, filled);
+    window.bytes.resize(error == 0 ? filled : 0);
+    if (error != 0) return error;
+    window.start = window.position;
+  }
+  size_t offset = static_cast<size_t>(window.position - window.start);
+  got = std::min(size, window.bytes.size() - offset);
+  std::memcpy(buffer, window.bytes.data() + offset, got);
+  window.position += static_cast<int64_t>(got);
+  return 0;
+}
+
+int WriteAtPosition(int fd, ReadWindow& window, const char* buffer, size_t size) {
+  window.bytes.clear();
+  while (size > 0) {
+    ssize_t n = ::pwrite(fd, buffer, size, static_cast<off_t>(window.position));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return ENOSPC;
+    buffer += n;
+    size -= static_cast<size_t>(n);
+    window.position += n;
+  }
+  return 0;
+}
+
 class PosixFileSystem : public FileSystem {
  public:
   // Kinds follow symbolic links; a broken link or a link loop is kOther.
@@ -132,10 +197,17 @@ class PosixFileSystem : public FileSystem {
     } else if (!S_ISREG(status.st_mode)) {
       return EACCES;
     }
-    return OpenRegular(path, access, fd);
+    int error = OpenRegular(path, access, fd);
+    if (error == 0 && (access == OpenAccess::kRead || access == OpenAccess::kReadWrite)) {
+      windows_[fd] = ReadWindow{};
+    }
+    return error;
   }
 
   int Read(int fd, char* buffer, size_t size, size_t& got) override {
+    if (auto window = windows_.find(fd); window != windows_.end()) {
+      return ReadThrough(fd, window->second, buffer, size, got);
+    }
     ssize_t n;
     do {
       n = ::read(fd, buffer, size);
@@ -146,6 +218,9 @@ class PosixFileSystem : public FileSystem {
   }
 
   int Write(int fd, const char* buffer, size_t size) override {
+    if (auto window = windows_.find(fd); window != windows_.end()) {
+      return WriteAtPosition(fd, window->second, buffer, size);
+    }
     while (size > 0) {
       ssize_t n = ::write(fd, buffer, size);
       if (n < 0) {
@@ -159,16 +234,27 @@ class PosixFileSystem : public FileSystem {
     return 0;
   }
 
+  // A seek from the start of a file opened for reading costs no system call.
   int Seek(int fd, int64_t offset, SeekFrom from, int64_t& position) override {
+    auto window = windows_.find(fd);
+    if (window != windows_.end() && from == SeekFrom::kStart) {
+      if (offset < 0) return EINVAL;
+      position = window->second.position = offset;
+      return 0;
+    }
     int whence = from == SeekFrom::kEnd ? SEEK_END : SEEK_SET;
     off_t reached = ::lseek(fd, static_cast<off_t>(offset), whence);
     if (reached < 0) return errno;
     position = static_cast<int64_t>(reached);
+    if (window != windows_.end()) window->second.position = position;
     return 0;
   }
 
   // An interrupted close has released the descriptor all the same.
-  int Close(int fd) override { return ::close(fd) == 0 || errno == EINTR ? 0 : errno; }
+  int Close(int fd) override {
+    windows_.erase(fd);
+    return ::close(fd) == 0 || errno == EINTR ? 0 : errno;
+  }
 
   // "." when the current directory has no name any more (it was removed).
   std::string CurrentDirectory() override {
@@ -182,6 +268,9 @@ class PosixFileSystem : public FileSystem {
       path.resize(path.size() * 2);
     }
   }
+
+ private:
+  std::unordered_map<int, ReadWindow> windows_;  // the files opened for reading
 };
 
 }  // namespace

@@ -181,6 +181,58 @@ TEST_F(PosixFileSystemTest, WritesSeeksAndReadsBack) {
   EXPECT_EQ(files->Write(fd, &c, 1), EBADF);
 }
 
+// Records read one by one after seeks, in and across the bytes read ahead, give the file.
+TEST_F(PosixFileSystemTest, RecordReadsAfterSeeksGiveTheFileAtEveryPosition) {
+  std::string bytes(200000, '\0');
+  for (size_t n = 0; n < bytes.size(); ++n) bytes[n] = static_cast<char>(n * 13 + n / 251);
+  Put("records", bytes);
+  int fd = -1;
+  ASSERT_EQ(files->Open(Path("records"), OpenAccess::kRead, fd), 0);
+  const size_t positions[] = {0, 843, 65000, 65536 - 100, 65536, 131072 - 1, 10, 199990,
+                              199999, 200000, 250000, 64 * 1024 * 2 + 5};
+  for (size_t position : positions) {
+    int64_t reached = -1;
+    ASSERT_EQ(files->Seek(fd, static_cast<int64_t>(position), SeekFrom::kStart, reached), 0);
+    EXPECT_EQ(reached, static_cast<int64_t>(position));
+    std::string record(843, '?');
+    size_t done = 0;
+    size_t got = 0;
+    while (done < record.size() &&
+           files->Read(fd, record.data() + done, record.size() - done, got) == 0 && got > 0) {
+      done += got;
+    }
+    std::string expected = position < bytes.size() ? bytes.substr(position, 843) : "";
+    EXPECT_EQ(record.substr(0, done), expected) << position;
+  }
+  int64_t end = -1;
+  ASSERT_EQ(files->Seek(fd, 0, SeekFrom::kEnd, end), 0);
+  EXPECT_EQ(end, 200000);
+  int64_t start = -1;
+  ASSERT_EQ(files->Seek(fd, 0, SeekFrom::kStart, start), 0);
+  EXPECT_EQ(ReadAll(fd), bytes);
+  EXPECT_EQ(files->Close(fd), 0);
+}
+
+// A write between reads is seen by the reads after it, and lands where the reads stood.
+TEST_F(PosixFileSystemTest, AWriteBetweenReadsIsReadBack) {
+  Put("data", std::string(100000, 'a'));
+  int fd = -1;
+  ASSERT_EQ(files->Open(Path("data"), OpenAccess::kReadWrite, fd), 0);
+  char some[10];
+  size_t got = 0;
+  ASSERT_EQ(files->Read(fd, some, sizeof some, got), 0);
+  ASSERT_EQ(got, sizeof some);
+  ASSERT_EQ(files->Write(fd, "XYZ", 3), 0);
+  int64_t position = -1;
+  ASSERT_EQ(files->Seek(fd, 8, SeekFrom::kStart, position), 0);
+  char back[7];
+  ASSERT_EQ(files->Read(fd, back, sizeof back, got), 0);
+  EXPECT_EQ(std::string(back, got), "aaXYZaa");
+  EXPECT_EQ(files->Close(fd), 0);
+  EXPECT_EQ(Get("data").substr(0, 16), "aaaaaaaaaaXYZaaa");
+  EXPECT_EQ(Get("data").size(), 100000u);
+}
+
 TEST_F(PosixFileSystemTest, NeverHandsOutAStandardStream) {
   Put("data", "x");
   int saved = ::dup(0);
