@@ -77,6 +77,12 @@ const DirEntry* FindEntry(const std::vector<DirEntry>& entries, std::string_view
 
 bool PassesThrough(std::string_view component) { return component == "." || component == ".."; }
 
+// Looks up the entry spelled exactly like the component, which wins over every other match,
+// without listing its directory; false when the path leads nowhere.
+bool ExactEntryKind(const Host& host, const std::string& path, EntryKind& kind) {
+  return host.file_system.Kind(path, kind) == 0;
+}
+
 // Follows every component but the last down from the base; path becomes the directory
 // that holds the last one. ENOTDIR when one of them is missing or not a directory.
 int WalkDirectories(const Host& host, const DosName& parsed, std::string& path) {
@@ -84,7 +90,9 @@ int WalkDirectories(const Host& host, const DosName& parsed, std::string& path) 
   std::vector<DirEntry> entries;
   for (size_t n = 0; n + 1 < parsed.components.size(); ++n) {
     std::string_view component = parsed.components[n];
-    if (PassesThrough(component)) {
+    EntryKind kind;
+    if (PassesThrough(component) || ExactEntryKind(host, Join(path, component), kind)) {
+      if (!PassesThrough(component) && kind != EntryKind::kDirectory) return ENOTDIR;
       path = Join(path, component);
       continue;
     }
@@ -143,7 +151,8 @@ int ResolveDosName(const Host& host, std::string_view name, ResolveFor purpose,
   std::string directory;
   if (int error = WalkDirectories(host, parsed, directory); error != 0) return error;
   std::string_view last = parsed.components.back();
-  if (PassesThrough(last)) {
+  EntryKind kind;
+  if (PassesThrough(last) || ExactEntryKind(host, Join(directory, last), kind)) {
     path = Join(directory, last);
     return 0;
   }
