@@ -6,35 +6,28 @@
 
 #include "console/error_trap.h"
 #include "host/dos_names.h"
+#include "host/path_rules.h"
 
 namespace echogrid {
 
 namespace {
 
-constexpr int16_t kDefaultDrive = 3;  // C
 constexpr int16_t kFileNotFound = 256 + 2;
 constexpr int kLargestCount = 32767;
 // The walk along PATH examines at most this many characters of its value.
 constexpr size_t kPathBudget = 32768;
 
-// A PATH element joined to a name: a "/" between them unless the element ends with one.
-// REQUIRES: element is not empty.
-std::string JoinToElement(std::string_view element, std::string_view name) {
-  std::string joined(element);
-  if (joined.back() != '/') joined += '/';
-  joined += name;
-  return joined;
-}
-
-// The first element of the PATH value, separated by ":", that holds a match for the name.
-// None when an empty element comes first or when the budget runs out.
+// The first element of the PATH value that holds a match for the name. None when an empty
+// element comes first or when the budget runs out.
 std::optional<std::string_view> FindAlongPath(const Run& run, std::string_view path,
                                               std::string_view name, int attributes) {
   for (size_t start = 0; start < path.size();) {
-    size_t end = std::min(path.find(':', start), path.size());
+    size_t end = std::min(path.find(PathSeparator(), start), path.size());
     if (end >= kPathBudget || end == start) return std::nullopt;
     std::string_view element = path.substr(start, end - start);
-    if (CountDosMatches(run.host, JoinToElement(element, name), attributes) > 0) return element;
+    if (CountDosMatches(run.host, JoinPathElement(element, name), attributes) > 0) {
+      return element;
+    }
     start = end + 1;
   }
   return std::nullopt;
@@ -47,18 +40,14 @@ int16_t CountMatchingFiles(Run& run, const std::string& name) {
   return static_cast<int16_t>(std::min(count, kLargestCount));
 }
 
-// The host has one drive, C, whose current directory is the process's.
 void CurrentDirectoryOfDrive(Run& run, int16_t& drive, std::string& directory) {
-  drive = kDefaultDrive;
+  std::string current = run.host.file_system.CurrentDirectory();
+  drive = DriveOfDirectory(current);
   run.ECode = 0;
   if (directory.empty()) return;
-  std::string current = run.host.file_system.CurrentDirectory();
-  size_t first = current.find_first_not_of('/');
-  directory = first == std::string::npos ? "" : current.substr(first);
+  directory = DirectoryWithoutDrive(current);
 }
 
-// PATH is the variable of exactly that name; its elements are host directories used as
-// written.
 void SearchAlongPath(Run& run, const std::string& name, int16_t attributes,
                      std::string& directory) {
   std::string_view bare = std::string_view(name).substr(0, name.find('\0'));
@@ -69,7 +58,7 @@ void SearchAlongPath(Run& run, const std::string& name, int16_t attributes,
     run.ECode = 0;
     return;
   }
-  std::optional<std::string> path = GetEnvironment(run.host, "PATH");
+  std::optional<std::string> path = PathValue(run.host);
   if (!path) return;
   if (std::optional<std::string_view> element = FindAlongPath(run, *path, bare, attributes)) {
     directory = *element;
@@ -80,10 +69,14 @@ void SearchAlongPath(Run& run, const std::string& name, int16_t attributes,
 bool DataFileLocator(Run& run, std::string& name, LocatorForm form) {
   run.ErrorNotice = "Unable to locate " + name;
   if (CountMatchingFiles(run, name) >= 1) return true;
+  // Only the drive is wanted: with an empty buffer no directory is asked for.
+  int16_t drive = 0;
+  std::string no_directory;
+  CurrentDirectoryOfDrive(run, drive, no_directory);
   std::string directory;
   SearchAlongPath(run, name, kPlainFiles, directory);
   if (run.ECode == 0) {
-    std::string candidate = directory.empty() ? name : JoinToElement(directory, name);
+    std::string candidate = directory.empty() ? name : LocatedPathName(directory, drive, name);
     if (CountMatchingFiles(run, candidate) >= 1) {
       name = candidate;
       return true;

@@ -14,8 +14,9 @@ namespace echogrid {
 // name cannot be searched. Sets no ECode.
 int16_t CountMatchingFiles(Run& run, const std::string& name);
 
-// drive becomes the current default drive's number (3, C, on the host); directory receives
-// the current directory without leading separator. Sets ECode.
+// drive becomes the current default drive's number (1 for A; always 3, C, on a POSIX
+// host); directory, unless empty, receives the current directory without drive and leading
+// separator. Sets ECode.
 void CurrentDirectoryOfDrive(Run& run, int16_t& drive, std::string& directory);
 
 // Looks for the name in the current directory, then along PATH. On a hit directory becomes
