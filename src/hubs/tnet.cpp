@@ -1,9 +1,10 @@
 #include "hubs/tnet.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "hubs/lenient_number.h"
@@ -21,25 +22,31 @@ constexpr int kHubDescriptionWidth = 14;
 constexpr char kFiller[] = " ............ ";
 constexpr int kDescriptionHeaderLines = 11;
 
-std::string LeftStripped(const std::string& text) {
+std::string_view LeftStripped(std::string_view text) {
   size_t first = text.find_first_not_of(' ');
-  return first == std::string::npos ? "" : text.substr(first);
+  return first == std::string_view::npos ? std::string_view() : text.substr(first);
 }
 
-std::string Stripped(const std::string& text) {
-  std::string result = LeftStripped(text);
-  result.erase(result.find_last_not_of(' ') + 1);
-  return result;
+std::string_view Stripped(std::string_view text) {
+  text = LeftStripped(text);
+  return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
 // Right-justified in four characters; a longer text keeps its last four.
-std::string HubText(const std::string& text) {
-  std::string padded = std::string(kHubNumberWidth, ' ') + text;
-  return padded.substr(padded.size() - kHubNumberWidth);
+std::string HubText(std::string_view text) {
+  std::string hub(kHubNumberWidth, ' ');
+  size_t kept = std::min(text.size(), hub.size());
+  hub.replace(hub.size() - kept, kept, text.substr(text.size() - kept));
+  return hub;
 }
 
-std::string CutOrFilled(const std::string& text, size_t width) {
-  return (text + std::string(width, ' ')).substr(0, width);
+// Writes the text into the field of the row, cut or filled with blanks to the field's width.
+void WriteField(std::string& row, int column, int width, std::string_view text) {
+  size_t start = static_cast<size_t>(column - 1);
+  size_t field = static_cast<size_t>(width);
+  size_t kept = std::min(text.size(), field);
+  row.replace(start, kept, text.substr(0, kept));
+  row.replace(start + kept, field - kept, field - kept, ' ');
 }
 
 std::string Columns(const std::string& row, int column, int width) {
@@ -121,41 +128,52 @@ std::string DescriptionFileName(const std::string& hub_file_name) {
   return name;
 }
 
-// The claimed conferences of one hub whose rows take hub data, in ascending order, and how
-// far its descriptions have come: no row before `next` holds the filler, and each of them
-// that holds a description has been flagged.
-struct HubRows {
-  std::vector<int> conferences;
-  size_t next = 0;
+// The four characters of a hub number text as one number, to sort and look up by.
+uint64_t HubKey(std::string_view hub_text) {
+  uint64_t key = 0;
+  for (char c : hub_text) key = key << 8 | static_cast<uint8_t>(c);
+  return key;
+}
+
+// The claimed conferences whose rows take hub data, each as the key of the hub number text
+// in its columns 51-54 above its conference number, in ascending order: by hub, and for one
+// hub by conference. Describing a hub changes only columns 58-71 of one row, so every row
+// stays where the index puts it.
+struct HubIndex {
+  std::vector<uint64_t> rows;
+  // For the first row of each hub: how far the hub's descriptions have come. No row of the
+  // hub before it holds the filler, and each of them that holds a description is flagged.
+  std::vector<size_t> next;
 };
 
-// The claimed rows by the hub number text in their columns 51-54. Describing a hub changes
-// only columns 58-71 of one row, so the rows stay where the index puts them.
-using HubIndex = std::unordered_map<std::string, HubRows>;
+constexpr int kConferenceBits = 32;
 
 HubIndex IndexClaimedRows(Run& run) {
   HubIndex index;
   for (int conference = 0; conference <= run.MaxConference; ++conference) {
     if (run.HubAssignedFlags[conference] != kTrue) continue;
     if (!FetchFullRow(run, conference)) continue;
-    std::string hub_text = Columns(run.CurrentRow, kHubNumberColumn, kHubNumberWidth);
-    index[hub_text].conferences.push_back(conference);
+    uint64_t hub = HubKey(Columns(run.CurrentRow, kHubNumberColumn, kHubNumberWidth));
+    index.rows.push_back(hub << kConferenceBits | static_cast<uint32_t>(conference));
   }
+  std::sort(index.rows.begin(), index.rows.end());
+  for (size_t row = 0; row < index.rows.size(); ++row) index.next.push_back(row);
   return index;
 }
 
 // Gives the description to the lowest claimed conference of the hub that still holds the
 // filler; the claimed conferences of the hub before it that hold a description are flagged.
-// Rows before hub.next are known to hold no filler and to be flagged already.
-void DescribeHub(Run& run, HubRows& hub, const std::string& description) {
-  for (; hub.next < hub.conferences.size(); ++hub.next) {
-    int conference = hub.conferences[hub.next];
+void DescribeHub(Run& run, HubIndex& index, uint64_t hub, std::string_view description) {
+  auto first = std::lower_bound(index.rows.begin(), index.rows.end(), hub << kConferenceBits);
+  if (first == index.rows.end() || *first >> kConferenceBits != hub) return;
+  size_t& next = index.next[static_cast<size_t>(first - index.rows.begin())];
+  for (; next < index.rows.size() && index.rows[next] >> kConferenceBits == hub; ++next) {
+    int conference = static_cast<int>(index.rows[next] & UINT32_MAX);
     FetchFullRow(run, conference);
     if (run.CurrentRow[kHubDescriptionColumn - 1] != ' ') {
       FlagCrossEcho(run, conference);
     } else if (Columns(run.CurrentRow, kHubDescriptionColumn, 2) == " .") {
-      run.CurrentRow.replace(kHubDescriptionColumn - 1, kHubDescriptionWidth,
-                             CutOrFilled(description, kHubDescriptionWidth));
+      WriteField(run.CurrentRow, kHubDescriptionColumn, kHubDescriptionWidth, description);
       StoreRow(run);
       return;  // the row now holds a description: the hub's next pair flags it
     }
@@ -172,13 +190,14 @@ void ReadHubDescriptions(Run& run, const std::string& name) {
   }
   HubIndex index = IndexClaimedRows(run);
   while (!files.AtEnd(file)) {
-    std::string hub_line = LeftStripped(files.ReadLine(file));
-    if (hub_line.empty() || hub_line[0] < '0' || hub_line[0] > '9') continue;
+    std::string hub_line = files.ReadLine(file);
+    std::string_view hub = LeftStripped(hub_line);
+    if (hub.empty() || hub[0] < '0' || hub[0] > '9') continue;
     if (files.AtEnd(file)) break;
-    std::string description = LeftStripped(files.ReadLine(file));
+    std::string description_line = files.ReadLine(file);
+    std::string_view description = LeftStripped(description_line);
     if (description.empty()) continue;
-    auto hub = index.find(HubText(Stripped(hub_line)));
-    if (hub != index.end()) DescribeHub(run, hub->second, description);
+    DescribeHub(run, index, HubKey(HubText(Stripped(hub))), description);
   }
   files.Close(file);
 }
