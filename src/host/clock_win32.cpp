@@ -1,0 +1,33 @@
+// The clock of the Windows host: the local time of the system.
+#include <windows.h>
+
+#include "host/host_win32.h"
+
+namespace echogrid {
+
+namespace {
+
+constexpr DWORD kPauseMilliseconds = 5;
+
+class Win32Clock : public Clock {
+ public:
+  double SecondsSinceMidnight() override {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return now.wHour * 3600.0 + now.wMinute * 60.0 + now.wSecond + now.wMilliseconds / 1000.0;
+  }
+
+  LocalDateTime Now() override {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return LocalDateTime{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+  }
+
+  void Pause() override { Sleep(kPauseMilliseconds); }
+};
+
+}  // namespace
+
+std::unique_ptr<Clock> MakeWin32Clock() { return std::make_unique<Win32Clock>(); }
+
+}  // namespace echogrid

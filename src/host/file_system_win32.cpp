@@ -1,0 +1,202 @@
+// The host file system over the Win32 API. Every error is the system's own code; files
+// are opened deny-none, so that the BBS and other programs may keep them open meanwhile.
+#include <windows.h>
+
+#include <climits>
+#include <vector>
+
+#include "host/host_win32.h"
+
+namespace echogrid {
+
+namespace {
+
+// Handles count from 3 up, as DOS handles of files do after the standard devices.
+constexpr int kFirstHandle = 3;
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+constexpr DWORD kLargestTransfer = 1 << 30;
+
+int LastError() { return static_cast<int>(GetLastError()); }
+
+EntryKind KindOf(DWORD attributes) {
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return EntryKind::kDirectory;
+  if (attributes & FILE_ATTRIBUTE_DEVICE) return EntryKind::kOther;
+  return EntryKind::kRegular;
+}
+
+bool IsDotEntry(const char* name) {
+  return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+struct OpenWay {
+  DWORD access;
+  DWORD creation;
+};
+
+OpenWay WayOf(OpenAccess access) {
+  switch (access) {
+    case OpenAccess::kRead:
+      return {GENERIC_READ, OPEN_EXISTING};
+    case OpenAccess::kReadWrite:
+      return {GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING};
+    case OpenAccess::kCreate:
+      return {GENERIC_WRITE, CREATE_ALWAYS};
+    case OpenAccess::kAppend:
+      return {FILE_APPEND_DATA, OPEN_ALWAYS};
+  }
+  return {GENERIC_READ, OPEN_EXISTING};
+}
+
+class Win32FileSystem : public FileSystem {
+ public:
+  ~Win32FileSystem() override;
+
+  int List(const std::string& directory, std::vector<DirEntry>& entries) override;
+  int Kind(const std::string& path, EntryKind& kind) override;
+  int Open(const std::string& path, OpenAccess access, int& fd) override;
+  int Read(int fd, char* buffer, size_t size, size_t& got) override;
+  int Write(int fd, const char* buffer, size_t size) override;
+  int Seek(int fd, int64_t offset, SeekFrom from, int64_t& position) override;
+  int Close(int fd) override;
+  std::string CurrentDirectory() override;
+
+ private:
+  // The open file of the handle, or nullptr.
+  HANDLE* Find(int fd);
+
+  std::vector<HANDLE> handles_;  // handle kFirstHandle + n in slot n; null when free
+};
+
+Win32FileSystem::~Win32FileSystem() {
+  for (HANDLE file : handles_) {
+    if (file != nullptr) CloseHandle(file);
+  }
+}
+
+HANDLE* Win32FileSystem::Find(int fd) {
+  if (fd < kFirstHandle || static_cast<size_t>(fd - kFirstHandle) >= handles_.size()) {
+    return nullptr;
+  }
+  HANDLE* slot = &handles_[static_cast<size_t>(fd - kFirstHandle)];
+  return *slot != nullptr ? slot : nullptr;
+}
+
+int Win32FileSystem::List(const std::string& directory, std::vector<DirEntry>& entries) {
+  std::string pattern = directory.empty() ? "." : directory;
+  if (pattern.back() != '\\' && pattern.back() != '/') pattern += '\\';
+  pattern += '*';
+  WIN32_FIND_DATAA entry;
+  HANDLE search = FindFirstFileA(pattern.c_str(), &entry);
+  std::vector<DirEntry> found;
+  if (search == INVALID_HANDLE_VALUE) {
+    int error = LastError();
+    if (error != ERROR_FILE_NOT_FOUND) return error;
+    entries.swap(found);
+    return 0;
+  }
+  do {
+    if (!IsDotEntry(entry.cFileName)) {
+      found.push_back(DirEntry{entry.cFileName, KindOf(entry.dwFileAttributes)});
+    }
+  } while (FindNextFileA(search, &entry));
+  int error = LastError();
+  FindClose(search);
+  if (error != ERROR_NO_MORE_FILES) return error;
+  entries.swap(found);
+  return 0;
+}
+
+int Win32FileSystem::Kind(const std::string& path, EntryKind& kind) {
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return LastError();
+  kind = KindOf(attributes);
+  return 0;
+}
+
+// Only disk files are kept: a device (CON, NUL, COM1) or a pipe is refused as access
+// denied. A directory is refused by the system itself.
+int Win32FileSystem::Open(const std::string& path, OpenAccess access, int& fd) {
+  OpenWay way = WayOf(access);
+  HANDLE file = CreateFileA(path.c_str(), way.access, kShareAll, nullptr, way.creation,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return LastError();
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    CloseHandle(file);
+    return ERROR_ACCESS_DENIED;
+  }
+  size_t slot = 0;
+  while (slot < handles_.size() && handles_[slot] != nullptr) ++slot;
+  if (slot == handles_.size()) handles_.push_back(nullptr);
+  handles_[slot] = file;
+  fd = kFirstHandle + static_cast<int>(slot);
+  return 0;
+}
+
+// A pipe whose writer has gone reads as the end of the file.
+int Win32FileSystem::Read(int fd, char* buffer, size_t size, size_t& got) {
+  HANDLE* file = Find(fd);
+  if (file == nullptr) return ERROR_INVALID_HANDLE;
+  DWORD done = 0;
+  DWORD wanted = size < kLargestTransfer ? static_cast<DWORD>(size) : kLargestTransfer;
+  if (!ReadFile(*file, buffer, wanted, &done, nullptr)) {
+    int error = LastError();
+    if (error != ERROR_HANDLE_EOF && error != ERROR_BROKEN_PIPE) return error;
+    done = 0;
+  }
+  got = done;
+  return 0;
+}
+
+int Win32FileSystem::Write(int fd, const char* buffer, size_t size) {
+  HANDLE* file = Find(fd);
+  if (file == nullptr) return ERROR_INVALID_HANDLE;
+  while (size > 0) {
+    DWORD done = 0;
+    DWORD wanted = size < kLargestTransfer ? static_cast<DWORD>(size) : kLargestTransfer;
+    if (!WriteFile(*file, buffer, wanted, &done, nullptr)) return LastError();
+    if (done == 0) return ERROR_HANDLE_DISK_FULL;
+    buffer += done;
+    size -= done;
+  }
+  return 0;
+}
+
+int Win32FileSystem::Seek(int fd, int64_t offset, SeekFrom from, int64_t& position) {
+  HANDLE* file = Find(fd);
+  if (file == nullptr) return ERROR_INVALID_HANDLE;
+  LARGE_INTEGER distance;
+  distance.QuadPart = offset;
+  LARGE_INTEGER reached;
+  DWORD method = from == SeekFrom::kEnd ? FILE_END : FILE_BEGIN;
+  if (!SetFilePointerEx(*file, distance, &reached, method)) return LastError();
+  position = reached.QuadPart;
+  return 0;
+}
+
+int Win32FileSystem::Close(int fd) {
+  HANDLE* file = Find(fd);
+  if (file == nullptr) return ERROR_INVALID_HANDLE;
+  BOOL closed = CloseHandle(*file);
+  *file = nullptr;
+  return closed ? 0 : LastError();
+}
+
+// The current directory with its drive, "C:\BBS"; "." when the system cannot say.
+std::string Win32FileSystem::CurrentDirectory() {
+  std::string path(MAX_PATH, '\0');
+  for (;;) {
+    DWORD length = GetCurrentDirectoryA(static_cast<DWORD>(path.size()), path.data());
+    if (length == 0) return ".";
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(length);
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<FileSystem> MakeWin32FileSystem() { return std::make_unique<Win32FileSystem>(); }
+
+}  // namespace echogrid
