@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <ctime>
 #include <unordered_map>
 
 #include "host/posix_host.h"
@@ -76,24 +77,88 @@ int OpenRegular(const std::string& path, OpenAccess access, int& fd) {
   return 0;
 }
 
-// The kind that the directory gives with the entry, without a call of its own; a symbolic
-// link, or an entry whose kind the directory does not give, is looked up.
-EntryKind EntryKindOf(DIR* dir, const struct dirent& entry) {
+// True when the directory gives the entry's kind itself: a symbolic link, or an entry of
+// a kind the directory does not give, is looked up.
+bool KindIsGiven(const struct dirent& entry) {
+  return entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN;
+}
+
+EntryKind GivenKind(const struct dirent& entry) {
   switch (entry.d_type) {
     case DT_REG:
       return EntryKind::kRegular;
     case DT_DIR:
       return EntryKind::kDirectory;
-    case DT_LNK:
-    case DT_UNKNOWN: {
-      struct stat status;
-      return ::fstatat(::dirfd(dir), entry.d_name, &status, 0) == 0 ? KindOf(status)
-                                                                    : EntryKind::kOther;
-    }
     default:
       return EntryKind::kOther;
   }
 }
+
+EntryKind LookedUpKind(const std::string& directory, const std::string& name) {
+  struct stat status;
+  return ::stat((directory + "/" + name).c_str(), &status) == 0 ? KindOf(status)
+                                                                 : EntryKind::kOther;
+}
+
+// The entries of a directory, and which of them have a kind that was looked up.
+struct Listing {
+  std::vector<DirEntry> entries;
+  std::vector<size_t> looked_up;
+};
+
+int ReadListing(const std::string& directory, Listing& listing) {
+  DIR* dir = ::opendir(directory.c_str());
+  if (dir == nullptr) return errno;
+  int error = 0;
+  for (;;) {
+    errno = 0;
+    struct dirent* entry = ::readdir(dir);
+    if (entry == nullptr) {
+      error = errno;
+      break;
+    }
+    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) {
+      continue;
+    }
+    EntryKind kind = GivenKind(*entry);
+    if (!KindIsGiven(*entry)) {
+      listing.looked_up.push_back(listing.entries.size());
+      kind = LookedUpKind(directory, entry->d_name);
+    }
+    listing.entries.push_back(DirEntry{entry->d_name, kind});
+  }
+  ::closedir(dir);
+  return error;
+}
+
+// A listing is kept only when the directory's last change lies this far back when it is
+// made: a change in the same tick of the file system's clock as the change before it
+// leaves the directory's times as they were, and some file systems count in 2 seconds.
+constexpr int64_t kSettledNanoseconds = 3'000'000'000;
+
+int64_t Nanoseconds(const struct timespec& time) {
+  return int64_t{time.tv_sec} * 1'000'000'000 + time.tv_nsec;
+}
+
+int64_t Now() {
+  struct timespec now;
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return Nanoseconds(now);
+}
+
+// A directory as it stood when its listing was kept: adding, removing or renaming an entry
+// changes its modification time.
+struct KeptListing {
+  dev_t device;
+  ino_t inode;
+  int64_t modified;
+  int64_t changed;
+  Listing listing;
+  bool Matches(const struct stat& status) const {
+    return status.st_dev == device && status.st_ino == inode &&
+           Nanoseconds(status.st_mtim) == modified && Nanoseconds(status.st_ctim) == changed;
+  }
+};
 
 // A file opened for reading keeps its position here and is read with pread through the
 // bytes read ahead from it, so that reading it record by record costs one system call per
@@ -158,27 +223,31 @@ int WriteAtPosition(int fd, ReadWindow& window, const char* buffer, size_t size)
 
 class PosixFileSystem : public FileSystem {
  public:
-  // Kinds follow symbolic links; a broken link or a link loop is kOther.
+  // Kinds follow symbolic links; a broken link or a link loop is kOther. The listing of a
+  // directory that has not changed since it was kept is given again, the kinds of its links
+  // looked up afresh, so that the many lookups of a run in one folder list it once.
   int List(const std::string& directory, std::vector<DirEntry>& entries) override {
-    DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
-    if (dir == nullptr) return errno;
-    std::vector<DirEntry> found;
-    int error = 0;
-    for (;;) {
-      errno = 0;
-      struct dirent* entry = ::readdir(dir);
-      if (entry == nullptr) {
-        error = errno;
-        break;
+    std::string path = directory.empty() ? "." : directory;
+    struct stat status;
+    bool settled = ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+                   Nanoseconds(status.st_mtim) < Now() - kSettledNanoseconds;
+    auto kept = kept_.find(path);
+    if (kept != kept_.end() && settled && kept->second.Matches(status)) {
+      entries = kept->second.listing.entries;
+      for (size_t n : kept->second.listing.looked_up) {
+        entries[n].kind = LookedUpKind(path, entries[n].name);
       }
-      if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) {
-        continue;
-      }
-      found.push_back(DirEntry{entry->d_name, EntryKindOf(dir, *entry)});
+      return 0;
     }
-    ::closedir(dir);
-    if (error == 0) entries.swap(found);
-    return error;
+    if (kept != kept_.end()) kept_.erase(kept);
+    Listing listing;
+    if (int error = ReadListing(path, listing); error != 0) return error;
+    entries = listing.entries;
+    if (settled) {
+      kept_[path] = KeptListing{status.st_dev, status.st_ino, Nanoseconds(status.st_mtim),
+                                Nanoseconds(status.st_ctim), std::move(listing)};
+    }
+    return 0;
   }
 
   int Kind(const std::string& path, EntryKind& kind) override {
@@ -271,6 +340,7 @@ class PosixFileSystem : public FileSystem {
 
  private:
   std::unordered_map<int, ReadWindow> windows_;  // the files opened for reading
+  std::unordered_map<std::string, KeptListing> kept_;  // by the directory as named
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -74,6 +75,83 @@ TEST_F(PosixFileSystemTest, ListsEntriesWithTheKindsTheyLeadTo) {
                       {"makewild.dat", EntryKind::kRegular},
                       {"pipe", EntryKind::kOther},
                   }));
+}
+
+// Sets the folder's modification time an hour back, as for a folder left alone that long.
+void Settle(const std::string& folder) {
+  struct timespec times[2];
+  ::clock_gettime(CLOCK_REALTIME, &times[0]);
+  times[0].tv_sec -= 3600;
+  times[1] = times[0];
+  ASSERT_EQ(::utimensat(AT_FDCWD, folder.c_str(), times, 0), 0);
+}
+
+std::vector<std::pair<std::string, EntryKind>> Sorted(const std::vector<DirEntry>& entries) {
+  std::vector<std::pair<std::string, EntryKind>> seen;
+  for (const DirEntry& e : entries) seen.emplace_back(e.name, e.kind);
+  std::sort(seen.begin(), seen.end());
+  return seen;
+}
+
+// Listings of a folder that had been left alone may be kept between calls; every change of
+// its entries, and of the kind a link leads to, still shows in the next listing.
+TEST_F(PosixFileSystemTest, EveryListingShowsTheFolderAsItIsNow) {
+  using Seen = std::vector<std::pair<std::string, EntryKind>>;
+  Put("a", "x");
+  std::filesystem::create_directory(Path("other"));
+  Put("other/target", "x");
+  std::filesystem::create_symlink(Path("other/target"), Path("link"));
+  std::vector<DirEntry> entries;
+  auto list = [&] {
+    entries.clear();
+    EXPECT_EQ(files->List(dir_, entries), 0);
+    return Sorted(entries);
+  };
+  Settle(dir_);
+  Seen first = {{"a", EntryKind::kRegular}, {"link", EntryKind::kRegular},
+                {"other", EntryKind::kDirectory}};
+  EXPECT_EQ(list(), first);
+  EXPECT_EQ(list(), first);
+
+  std::filesystem::remove(Path("other/target"));
+  std::filesystem::create_directory(Path("other/target"));
+  EXPECT_EQ(list(), (Seen{{"a", EntryKind::kRegular}, {"link", EntryKind::kDirectory},
+                          {"other", EntryKind::kDirectory}}));
+
+  // Changes show also when the folder's time is set back after them, as an archiver does.
+  for (bool set_back : {false, true}) {
+    Settle(dir_);
+    list();
+    Put("b", "x");
+    if (set_back) Settle(dir_);
+    EXPECT_EQ(list(), (Seen{{"a", EntryKind::kRegular}, {"b", EntryKind::kRegular},
+                            {"link", EntryKind::kDirectory}, {"other", EntryKind::kDirectory}}));
+    Settle(dir_);
+    list();
+    std::filesystem::rename(Path("b"), Path("c"));
+    std::filesystem::rename(Path("a"), Path("b"));
+    if (set_back) Settle(dir_);
+    EXPECT_EQ(list(), (Seen{{"b", EntryKind::kRegular}, {"c", EntryKind::kRegular},
+                            {"link", EntryKind::kDirectory}, {"other", EntryKind::kDirectory}}));
+    std::filesystem::remove(Path("c"));
+    std::filesystem::rename(Path("b"), Path("a"));
+  }
+}
+
+// A change within the same tick of the clock as the change before it leaves the folder's
+// times as they were; a listing made right after a change is therefore not kept.
+TEST_F(PosixFileSystemTest, AChangeThatLeavesTheFolderTimesAsTheyWereStillShows) {
+  Put("a", "x");
+  struct stat before;
+  ASSERT_EQ(::stat(dir_.c_str(), &before), 0);
+  std::vector<DirEntry> entries;
+  ASSERT_EQ(files->List(dir_, entries), 0);
+  Put("b", "x");
+  struct timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, dir_.c_str(), times, 0), 0);
+  ASSERT_EQ(files->List(dir_, entries), 0);
+  EXPECT_EQ(Sorted(entries), (std::vector<std::pair<std::string, EntryKind>>{
+                                 {"a", EntryKind::kRegular}, {"b", EntryKind::kRegular}}));
 }
 
 TEST_F(PosixFileSystemTest, ListAndKindReportMissingPaths) {
