@@ -1,0 +1,283 @@
+// Whole runs over the full BBS with faults injected into the file system: a full disk, read
+// errors, device errors and refused access, on the data files, the report and the log.
+// Each case gives the exit status, the error rows of the screen, the log entry (or none)
+// and the number of bells, which counts the entries into the error trap.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cerrno>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "run/run_sequence.h"
+#include "testing/bbs_files.h"
+#include "testing/full_bbs.h"
+#include "testing/test_run.h"
+
+namespace echogrid {
+namespace {
+
+constexpr char kPleaseWriteDown[] = ">>PLEASE WRITE DOWN THE ERROR INFORMATION<<";
+constexpr char kFiveSeconds[] = " Program will terminate in 5 seconds - or strike any key ";
+constexpr char kFifteenSeconds[] = "Program will terminate in 15 seconds - or strike any key";
+constexpr char kRefused[] = "DOS REFUSES ACCESS TO TARGET FILE - CHECK DIRECTORY";
+constexpr char kDoorOpen[] = "FLOPPY DISK DOOR IS OPEN - CLOSE IT, THEN START OVER";
+constexpr char kFaulty[] = "FAULTY FLOPPY DISK - PLEASE USE ANOTHER";
+constexpr char kOldLog[] = "\r\n-----------------------\r\nan entry of an earlier run\r\n";
+
+struct Injection {
+  enum Kind { kFailOpen, kFailReadAfter, kFailWrite, kSpaceLeft, kReadOnly, kFile } kind;
+  std::string name;  // in /bbs
+  int error = 0;
+  size_t bytes = 0;
+  std::string contents = "";  // of a file put there first (kFile)
+};
+
+struct Fault {
+  std::string label;
+  std::vector<Injection> injections;
+  std::vector<std::pair<int, std::string>> rows;  // rows 20 to 23 not named are blank
+  std::optional<std::vector<std::string>> log;    // the entry's lines after the time line
+  int bells = 2;
+  std::optional<std::string> log_file_after = std::nullopt;  // when there is no entry
+};
+
+std::ostream& operator<<(std::ostream& out, const Fault& c) { return out << c.label; }
+
+Injection FailOpen(const std::string& name, int error) {
+  return {Injection::kFailOpen, name, error};
+}
+Injection FailReadAfter(const std::string& name, size_t bytes, int error) {
+  return {Injection::kFailReadAfter, name, error, bytes};
+}
+Injection FailWrite(const std::string& name, int error) {
+  return {Injection::kFailWrite, name, error};
+}
+Injection DiskFull() { return {Injection::kSpaceLeft, "", 0, 0}; }
+Injection ReadOnly(const std::string& name) { return {Injection::kReadOnly, name}; }
+Injection File(const std::string& name, const std::string& contents) {
+  return {Injection::kFile, name, 0, 0, contents};
+}
+
+// Run-time errors below 70: the traceback line and the log entry.
+Fault Logged(const std::string& label, std::vector<Injection> injections, int error_number) {
+  std::string traceback = " ++ TRACEBACK: " + std::to_string(error_number);
+  return {label, std::move(injections),
+          {{21, traceback}, {22, kPleaseWriteDown}, {23, kFiveSeconds}},
+          std::vector<std::string>{traceback}};
+}
+
+// Disk errors 70 to 72: their message, the 15-second line, no log entry.
+Fault DiskError(const std::string& label, std::vector<Injection> injections,
+                const std::string& message) {
+  return {label, std::move(injections), {{22, message}, {23, kFifteenSeconds}}, std::nullopt};
+}
+
+// A file service's ECode: shown with the element number, no beep, no wait, no log entry.
+Fault ECodeShown(const std::string& label, std::vector<Injection> injections, int ecode,
+                 int element) {
+  return {label, std::move(injections),
+          {{22, "ECode error: " + std::to_string(ecode) + ", Element: " +
+                    std::to_string(element)}},
+          std::nullopt, 0};
+}
+
+const std::string kUnusable = "Unable to determine maximum conference number.";
+
+std::vector<Fault> Faults() {
+  const std::string no_count = MakewildBytes("TEST BBS", 0);
+  std::vector<Fault> faults = {
+      Logged("report on a full disk, log written", {FailWrite("ECHOGRID.RPT", ENOSPC)}, 61),
+      DiskError("report on a faulty disk", {FailWrite("ECHOGRID.RPT", EIO)}, kFaulty),
+      DiskError("report read only", {File("ECHOGRID.RPT", "old"), ReadOnly("ECHOGRID.RPT")},
+                kRefused),
+      DiskError("control file unreadable", {FailReadAfter("ECHOGRID.CFG", 20, EIO)}, kFaulty),
+      DiskError("control file refused", {FailOpen("ECHOGRID.CFG", EACCES)}, kRefused),
+      Logged("control file with too many files open", {FailOpen("ECHOGRID.CFG", EMFILE)}, 67),
+      DiskError("TOMCAT.CFG unreadable", {FailReadAfter("TOMCAT.CFG", 5, EIO)}, kFaulty),
+      DiskError("hub file refused", {FailOpen("HUB.CFG", EACCES)}, kRefused),
+      DiskError("hub file drive not ready", {FailOpen("HUB.CFG", ENXIO)}, kDoorOpen),
+      DiskError("description file unreadable", {FailReadAfter("HUB.DAT", 50, EIO)}, kFaulty),
+      ECodeShown("MAKEWILD.DAT unreadable", {FailReadAfter("MAKEWILD.DAT", 100, EIO)}, 339, 0),
+      ECodeShown("MAKEWILD.DAT refused", {FailOpen("MAKEWILD.DAT", EACCES)}, 261, 0),
+      ECodeShown("CONFDESC.DAT unreadable in its second record",
+                 {FailReadAfter("CONFDESC.DAT", 1000, EIO)}, 339, 1),
+      ECodeShown("WILDMAIL file unreadable", {FailReadAfter("WMAIL.DAT", 1000, EIO)}, 339, 2),
+      ECodeShown("GOMAIL file unreadable", {FailReadAfter("GOMAIL.CFG", 100, EIO)}, 339, 5),
+      ECodeShown("POSTLINK file unreadable", {FailReadAfter("PLINK.DAT", 150, EIO)}, 339, 4),
+  };
+  // The log itself cannot be written: the run ends after a second pass through the trap.
+  faults.push_back({"report and log on a full disk",
+                    {DiskFull()},
+                    {{21, " ++ TRACEBACK: 61"}, {22, "Unable to write ECHOGRID.ERR"},
+                     {23, kFiveSeconds}},
+                    std::nullopt,
+                    4,
+                    ""});
+  faults.push_back({"report and an old log on a full disk",
+                    {File("ECHOGRID.ERR", kOldLog), DiskFull()},
+                    {{21, " ++ TRACEBACK: 61"}, {22, "Unable to write ECHOGRID.ERR"},
+                     {23, kFiveSeconds}},
+                    std::nullopt,
+                    4,
+                    kOldLog});
+  faults.push_back({"log read only",
+                    {File("MAKEWILD.DAT", no_count), File("ECHOGRID.ERR", kOldLog),
+                     ReadOnly("ECHOGRID.ERR")},
+                    {{20, kUnusable}, {22, kRefused}, {23, kFifteenSeconds}},
+                    std::nullopt,
+                    4,
+                    kOldLog});
+  faults.push_back({"log on a faulty disk",
+                    {File("MAKEWILD.DAT", no_count), FailWrite("ECHOGRID.ERR", EIO)},
+                    {{20, kUnusable}, {22, kFaulty}, {23, kFifteenSeconds}},
+                    std::nullopt,
+                    4,
+                    ""});
+  return faults;
+}
+
+// The full BBS in the fake file system, run headless; the screen is then read as it
+// stood before the final line feed.
+struct FaultRun {
+  FaultRun() {
+    t.display.info.interactive = false;
+    for (const auto& [name, file] : FullBbsFiles()) t.files.AddFile("/bbs/" + name, file.bytes);
+  }
+  void Inject(const Injection& injection) {
+    std::string path = "/bbs/" + injection.name;
+    switch (injection.kind) {
+      case Injection::kFailOpen:
+        t.files.FailOpen(path, injection.error);
+        break;
+      case Injection::kFailReadAfter:
+        t.files.FailReadAfter(path, injection.bytes, injection.error);
+        break;
+      case Injection::kFailWrite:
+        t.files.FailWrite(path, injection.error);
+        break;
+      case Injection::kSpaceLeft:
+        t.files.SetSpaceLeft(injection.bytes);
+        break;
+      case Injection::kReadOnly:
+        t.files.SetReadOnly(path);
+        break;
+      case Injection::kFile:
+        t.files.AddFile(path, injection.contents);
+        break;
+    }
+  }
+  int Run() {
+    int status = RunProgram(t.run);
+    if (t.display.final_screen) t.run.screen.text = *t.display.final_screen;
+    return status;
+  }
+  TestRun t;
+};
+
+// The lines of a log entry between its time line and its closing rule.
+std::vector<std::string> EntryBody(const std::string& log) {
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < log.size();) {
+    size_t end = log.find("\r\n", start);
+    lines.push_back(log.substr(start, end - start));
+    start = end == std::string::npos ? log.size() : end + 2;
+  }
+  if (lines.size() < 4 || lines[0] != "" || lines[1] != std::string(23, '-') ||
+      lines[2].rfind("Error occurred at: ", 0) != 0 || lines.back() != std::string(23, '-')) {
+    return {"<not one whole entry>"};
+  }
+  return std::vector<std::string>(lines.begin() + 3, lines.end() - 1);
+}
+
+class FaultTest : public testing::TestWithParam<Fault> {};
+
+TEST_P(FaultTest, EndsAsTheTableSays) {
+  const Fault& c = GetParam();
+  FaultRun run;
+  for (const Injection& injection : c.injections) run.Inject(injection);
+  ASSERT_EQ(run.Run(), 1);
+  TestRun& t = run.t;
+  for (int row = 20; row <= 23; ++row) {
+    bool named = false;
+    for (const auto& [expected_row, text] : c.rows) named |= expected_row == row;
+    if (!named) {
+      EXPECT_EQ(t.TextColumn(row), 0) << "row " << row << ": " << t.Row(row);
+    }
+  }
+  for (const auto& [row, text] : c.rows) {
+    EXPECT_NE(t.Row(row).find(text), std::string::npos) << "row " << row << ": " << t.Row(row);
+  }
+  std::optional<std::string> log = t.files.Contents("/bbs/ECHOGRID.ERR");
+  if (c.log) {
+    ASSERT_TRUE(log);
+    EXPECT_EQ(EntryBody(*log), *c.log) << *log;
+  } else {
+    EXPECT_EQ(log, c.log_file_after);
+  }
+  EXPECT_EQ(t.display.bells.size(), static_cast<size_t>(c.bells));
+  EXPECT_TRUE(t.display.final_screen);
+}
+
+std::string FaultName(const testing::TestParamInfo<Fault>& info) {
+  std::string name;
+  for (char c : info.param.label) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(InjectedFaults, FaultTest, testing::ValuesIn(Faults()), FaultName);
+
+// Every file of the fake file system, by path.
+std::map<std::string, std::string> Snapshot(FakeFileSystem& files, const std::string& directory,
+                                            std::map<std::string, std::string> found = {}) {
+  std::vector<DirEntry> entries;
+  files.List(directory, entries);
+  for (const DirEntry& entry : entries) {
+    std::string path = (directory == "/" ? "" : directory) + "/" + entry.name;
+    if (entry.kind == EntryKind::kDirectory) {
+      found = Snapshot(files, path, std::move(found));
+    } else {
+      found[path] = files.Contents(path).value_or("<not a file>");
+    }
+  }
+  return found;
+}
+
+class TwoFailedRunsTest : public testing::TestWithParam<Fault> {};
+
+// The second run starts from the files the first one left.
+TEST_P(TwoFailedRunsTest, LeaveTwoEntriesAndNothingElse) {
+  const Fault& c = GetParam();
+  FaultRun first;
+  for (const Injection& injection : c.injections) first.Inject(injection);
+  std::map<std::string, std::string> before = Snapshot(first.t.files, "/");
+  ASSERT_EQ(first.Run(), 1);
+  std::string entry = first.t.files.Contents("/bbs/ECHOGRID.ERR").value_or("");
+  ASSERT_EQ(EntryBody(entry), *c.log);
+
+  FaultRun second;
+  for (const auto& [path, bytes] : Snapshot(first.t.files, "/")) second.t.files.AddFile(path, bytes);
+  for (const Injection& injection : c.injections) {
+    if (injection.kind != Injection::kFile) second.Inject(injection);
+  }
+  ASSERT_EQ(second.Run(), 1);
+  std::map<std::string, std::string> after = Snapshot(second.t.files, "/");
+  before["/bbs/ECHOGRID.ERR"] = entry + entry;
+  EXPECT_EQ(after, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LoggedFailures, TwoFailedRunsTest,
+    testing::Values(Fault{"unusable conference count",
+                          {File("MAKEWILD.DAT", MakewildBytes("TEST BBS", 0))},
+                          {},
+                          std::vector<std::string>{kUnusable}},
+                    Logged("control file with too many files open",
+                           {FailOpen("ECHOGRID.CFG", EMFILE)}, 67)),
+    FaultName);
+
+}  // namespace
+}  // namespace echogrid

@@ -1,0 +1,85 @@
+#include "testing/full_bbs.h"
+
+#include <cstdio>
+
+#include "testing/bbs_files.h"
+
+namespace echogrid {
+
+namespace {
+
+BbsFile TextFile(const std::vector<std::string>& lines) {
+  BbsFile file;
+  for (const std::string& line : lines) {
+    file.bytes += line + "\r\n";
+    file.boundaries.push_back(file.bytes.size());
+  }
+  return file;
+}
+
+BbsFile RecordFile(const std::string& bytes, size_t record_length) {
+  BbsFile file{bytes, {}};
+  for (size_t end = record_length; end <= bytes.size(); end += record_length) {
+    file.boundaries.push_back(end);
+  }
+  return file;
+}
+
+BbsFile DescriptionFile() {
+  std::vector<std::string> lines(11, "; header");
+  lines.push_back("12");
+  lines.push_back("Lighthouse Net");
+  BbsFile file = TextFile(lines);
+  // The header's lines count as one record.
+  file.boundaries.erase(file.boundaries.begin(), file.boundaries.begin() + 10);
+  return file;
+}
+
+}  // namespace
+
+std::map<std::string, BbsFile> FullBbsFiles() {
+  std::map<std::string, BbsFile> files;
+  files["MAKEWILD.DAT"] = BbsFile{MakewildBytes("TEST BBS", 7), {73, 803, 805, 812}};
+  files["CONFDESC.DAT"] = RecordFile(ConfdescBytes({"Main Board", "General Chat", "Programming",
+                                                    "Ham Radio", "Fishing", "Chess Club",
+                                                    "Books"}),
+                                     kConfdescRecordLength);
+  files["ECHOGRID.CFG"] = TextFile({"TNET=HUB.CFG /D", "WILDMAIL=WMAIL.DAT", "GOMAIL=GOMAIL.CFG",
+                                    "POSTLINK=PLINK.DAT"});
+  files["TOMCAT.CFG"] = TextFile({"SHORTNAME = 1,GENCHAT", "SHORTNAME = 5,CHESS"});
+  files["HUB.CFG"] = TextFile({"CONF 0 = 0", "HUBNUM = 12"});
+  files["HUB.DAT"] = DescriptionFile();
+  files["WMAIL.DAT"] =
+      RecordFile(WildmailBytes({{"QuakeNet", 1}, {"Anglers", 4}}), kWildmailBlockLength);
+  files["GOMAIL.CFG"] =
+      RecordFile(GomailBytes({{"10 chat", 2, 0}, {"20 chess", 5, 0}}), kGomailBlockLength);
+  files["PLINK.DAT"] = RecordFile(PostlinkBytes({{"usenet.radio", "003"}, {"rec.books", "006"}}),
+                                  kPostlinkRecordLength);
+  return files;
+}
+
+std::string ConferenceLine(int conference, const std::string& description,
+                           const std::string& short_name, const std::string& hub,
+                           const std::string& hub_description, bool cross_echo) {
+  std::string row(76, ' ');
+  row.replace(0, description.size(), description);
+  row.replace(33, short_name.size(), short_name);
+  row.replace(50 + 4 - hub.size(), hub.size(), hub);
+  row.replace(57, hub_description.size(), hub_description);
+  row.erase(row.find_last_not_of(' ') + 1);
+  char number[8];
+  std::snprintf(number, sizeof number, "%3d", conference);
+  return number + std::string(cross_echo ? ":*" : ": ") + row;
+}
+
+std::vector<std::string> FullBbsLines() {
+  return {ConferenceLine(0, "Main Board", "", "12", "Lighthouse Net"),
+          ConferenceLine(1, "General Chat", "GENCHAT", "", "QuakeNet"),
+          ConferenceLine(2, "Programming", "", "", "CHAT"),
+          ConferenceLine(3, "Ham Radio", "", "", "USENET.RADIO"),
+          ConferenceLine(4, "Fishing", "", "", "Anglers"),
+          ConferenceLine(5, "Chess Club", "CHESS", "", "CHESS"),
+          ConferenceLine(6, "Books", "", "", "REC.BOOKS")};
+}
+
+}  // namespace echogrid

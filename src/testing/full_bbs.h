@@ -1,0 +1,33 @@
+// A small BBS folder in which every reader has work: seven conferences, a TNET hub file
+// with its description file, WILDMAIL, GOMAIL and POSTLINK files of two records each and
+// TOMCAT short names, each file with the offsets where its records or lines end. End-to-end
+// tables of faults and bad input run it with one file changed.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace echogrid {
+
+struct BbsFile {
+  std::string bytes;
+  std::vector<size_t> boundaries;  // where a record or line ends, in ascending order
+};
+
+// By DOS name: MAKEWILD.DAT, CONFDESC.DAT, ECHOGRID.CFG, TOMCAT.CFG, HUB.CFG, HUB.DAT,
+// WMAIL.DAT, GOMAIL.CFG, PLINK.DAT. MAKEWILD.DAT's boundaries are the ends of its name
+// and conference-count fields and of its record.
+std::map<std::string, BbsFile> FullBbsFiles();
+
+// The report's line of a conference: number, cross-echo mark, and the row's columns
+// (description 1-25, short name 34-43, hub number 51-54, hub description 58-71) without
+// trailing blanks.
+std::string ConferenceLine(int conference, const std::string& description,
+                           const std::string& short_name = "", const std::string& hub = "",
+                           const std::string& hub_description = "", bool cross_echo = false);
+
+// The conference lines of the full BBS's report, by conference 0 to 6.
+std::vector<std::string> FullBbsLines();
+
+}  // namespace echogrid
