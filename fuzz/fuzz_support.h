@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/error_trap.h"
+#include "host/runtime_error.h"
 #include "testing/test_run.h"
 
 namespace echogrid {
@@ -23,8 +25,8 @@ std::string JoinFiles(const std::vector<std::string>& files);
 // A part's first byte says what the entry is; its other bytes are the file's contents.
 constexpr char kRegularEntry = 'F';
 constexpr char kDirectoryEntry = 'D';
-constexpr char kOtherEntry = 'O';       // a FIFO, a device or a link loop
-constexpr char kOnPathEntry = 'P';      // a regular file in the PATH directory
+constexpr char kOtherEntry = 'O';   // a FIFO, a device or a link loop
+constexpr char kOnPathEntry = 'P';  // a regular file in the PATH directory
 // Any other first byte, or an empty part: no such entry.
 extern const std::vector<std::string> kBbsNames;
 std::string FolderEntry(char kind, std::string_view contents);
@@ -47,26 +49,9 @@ std::string ConferenceDescription(int conference);
 // How a reader ended: it returned, it ended the program, or it raised a run-time error.
 struct ReaderEnd {
   bool returned = false;
-  int status = -1;        // of ProgramEnd, 0 or 1 (checked)
-  int error_number = 0;   // of RuntimeError, 1 to 72 (checked)
+  int status = -1;       // of ProgramEnd, 0 or 1 (checked)
+  int error_number = 0;  // of RuntimeError, 1 to 72 (checked)
 };
-template <typename F>
-ReaderEnd RunReader(F&& reader);
-
-struct Columns {
-  int first;  // counted from 1
-  int last;
-};
-// After a reader returned: every row keeps its length and every column outside the
-// reader's own, every flag is TRUE or FALSE, a cross-echo flag implies AnyCrossEcho, and
-// no file is left open.
-void CheckTableAfterReader(ReaderRun& reader_run, const std::vector<Columns>& owned);
-
-}  // namespace echogrid
-
-#include "host/runtime_error.h"
-
-namespace echogrid {
 
 template <typename F>
 ReaderEnd RunReader(F&& reader) {
@@ -84,5 +69,14 @@ ReaderEnd RunReader(F&& reader) {
   }
   return end;
 }
+
+struct Columns {
+  int first;  // counted from 1
+  int last;
+};
+// After a reader returned: every row keeps its length and every column outside the
+// reader's own, every flag is TRUE or FALSE, a cross-echo flag implies AnyCrossEcho, and
+// no file is left open.
+void CheckTableAfterReader(ReaderRun& reader_run, const std::vector<Columns>& owned);
 
 }  // namespace echogrid
