@@ -60,14 +60,11 @@ std::optional<int32_t> NumberAfterEquals(const std::string& line) {
   return ReadLenientNumber(std::string_view(line).substr(equals + 1));
 }
 
-// A row takes hub data only while it keeps its full length once its leading blanks are
-// removed, that is while its first character is not a blank.
+// A row takes hub data only while its first character is not a blank.
 bool FetchFullRow(Run& run, int conference) {
   run.StoreElement = static_cast<int16_t>(conference + 1);
   FetchRow(run);
-  size_t first = run.CurrentRow.find_first_not_of(' ');
-  return first != std::string::npos &&
-         run.CurrentRow.size() - first >= static_cast<size_t>(kRowLength);
+  return HasFullDescription(run.CurrentRow);
 }
 
 void FlagCrossEcho(Run& run, int conference) {
