@@ -45,11 +45,28 @@ list(FILTER testing_sources EXCLUDE REGEX "_test\\.cpp$")
 add_library(echogrid_testing STATIC ${testing_sources})
 target_link_libraries(echogrid_testing PUBLIC echogrid_emulated)
 
-# One test binary per folder, run once each: the POSIX file-system and terminal tests
-# have no meaning here.
+# True when the test is about the POSIX host: it includes a POSIX system header or a header
+# of the POSIX host. Such tests have no meaning here.
+function(echogrid_posix_test file result)
+  file(STRINGS ${file} posix_includes REGEX
+       "#include [<\"](unistd|dirent|fcntl|poll|termios|sys/[a-z]+)\\.h|#include \"host/(posix_host|terminal_keyboard)\\.h\"")
+  if(posix_includes)
+    set(${result} TRUE PARENT_SCOPE)
+  else()
+    set(${result} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# One test binary per folder, run once each.
 foreach(folder host run bbsdata hubs table console files)
   file(GLOB folder_tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*_test.cpp)
-  list(FILTER folder_tests EXCLUDE REGEX "_win32_test\\.cpp$|/(posix_file_system|terminal_keyboard)_test\\.cpp$")
+  list(FILTER folder_tests EXCLUDE REGEX "_win32_test\\.cpp$")
+  foreach(test_file ${folder_tests})
+    echogrid_posix_test(${test_file} posix_only)
+    if(posix_only)
+      list(REMOVE_ITEM folder_tests ${test_file})
+    endif()
+  endforeach()
   if(folder_tests)
     add_executable(tests_${folder} ${folder_tests})
     target_link_libraries(tests_${folder} PRIVATE echogrid_testing gtest_main gmock)

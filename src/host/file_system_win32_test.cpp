@@ -1,0 +1,209 @@
+// The Windows file system under the file services and the text files: the system's
+// error codes as ECodes and run-time errors, deny-none opens, and no prompt for a drive.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "files/file_services.h"
+#include "host/error_codes.h"
+#include "host/runtime_error.h"
+#include "host/text_file.h"
+#include "run/run.h"
+#include "testing/win32_scratch.h"
+
+namespace echogrid {
+namespace {
+
+constexpr uint8_t kReadShared = 64;       // deny-none + read only
+constexpr uint8_t kReadWriteShared = 66;  // deny-none + read and write
+
+class FileSystemWin32Test : public testing::Test {
+ protected:
+  FileSystemWin32Test() : folder(scratch.TemporaryFolder()) {}
+
+  std::string In(const std::string& name) const { return folder + "\\" + name; }
+
+  // The ECode of an open, with the handle it gave (0 when none).
+  int16_t Open(const std::string& name, uint8_t open_mode, uint16_t& handle) {
+    handle = 0;
+    OpenFile(run, 0, name + '\0', open_mode, 0, handle);
+    return run.ECode;
+  }
+
+  Scratch scratch;
+  std::string folder;
+  Win32TestHost t;
+  echogrid::Run run{t.host};
+};
+
+TEST(ErrorCodesWin32Test, SystemCodesBecomeTheirDosNumbers) {
+  struct Case {
+    int code;
+    int16_t ecode;
+    int runtime_error;
+  } cases[] = {
+      {ERROR_FILE_NOT_FOUND, 258, 53},     {ERROR_PATH_NOT_FOUND, 259, 53},
+      {ERROR_TOO_MANY_OPEN_FILES, 260, 67}, {ERROR_ACCESS_DENIED, 261, 70},
+      {ERROR_INVALID_HANDLE, 262, 57},     {ERROR_NOT_ENOUGH_MEMORY, 264, 7},
+      {ERROR_INVALID_DRIVE, 271, 53},      {ERROR_WRITE_PROTECT, 275, 70},
+      {ERROR_NOT_READY, 277, 71},          {ERROR_CRC, 279, 72},
+      {ERROR_GEN_FAILURE, 287, 57},        {ERROR_SHARING_VIOLATION, 288, 71},
+      {ERROR_HANDLE_DISK_FULL, 295, 61},   {ERROR_DISK_FULL, 368, 61},
+      {ERROR_INVALID_NAME, 379, 64},       {ERROR_NO_MEDIA_IN_DRIVE, 1368, 71},
+      {40000, 287, 57},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ECodeFromErrno(c.code), c.ecode) << c.code;
+    EXPECT_EQ(RuntimeErrorFromErrno(c.code), c.runtime_error) << c.code;
+  }
+}
+
+TEST_F(FileSystemWin32Test, FailedOpensGiveTheSystemsCodeAndKeepTheHandle) {
+  scratch.Folder(In("FOLDER.DAT"));
+  struct Case {
+    std::string name;
+    uint8_t open_mode;
+    int16_t ecode;
+  } cases[] = {
+      {In("MISSING.DAT"), kReadShared, 258},
+      {In("NOWHERE\\MISSING.DAT"), kReadShared, 259},
+      {In("FOLDER.DAT"), kReadShared, 261},
+      {"NUL", kReadShared, 261},
+  };
+  for (const Case& c : cases) {
+    uint16_t handle = 77;
+    OpenFile(run, 0, c.name + '\0', c.open_mode, 0, handle);
+    EXPECT_EQ(run.ECode, c.ecode) << c.name;
+    EXPECT_EQ(handle, 77) << c.name;
+  }
+}
+
+// Wine keeps the attribute in the file's permissions, which do not bind root.
+TEST_F(FileSystemWin32Test, ReadOnlyFileOpensForReadingOnly) {
+  ASSERT_TRUE(Scratch::File(In("READONLY.DAT"), "x", FILE_ATTRIBUTE_READONLY));
+  HANDLE writable = CreateFileA(In("READONLY.DAT").c_str(), GENERIC_WRITE, 0, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+  if (writable != INVALID_HANDLE_VALUE) {
+    ::CloseHandle(writable);
+    GTEST_SKIP() << "the system lets this user write to read-only files";
+  }
+  uint16_t handle = 77;
+  EXPECT_EQ(Open(In("READONLY.DAT"), kReadWriteShared, handle), 261);
+  EXPECT_EQ(handle, 0);
+  EXPECT_EQ(Open(In("readonly.dat"), kReadShared, handle), 0);
+  EXPECT_GE(handle, 3);
+}
+
+TEST_F(FileSystemWin32Test, OpensShareTheFileWithOtherPrograms) {
+  ASSERT_TRUE(Scratch::File(In("CONFDESC.DAT"), "0123456789"));
+  constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  HANDLE bbs = CreateFileA(In("CONFDESC.DAT").c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll,
+                           nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(bbs, INVALID_HANDLE_VALUE);
+  uint16_t handle = 0;
+  EXPECT_EQ(Open(In("CONFDESC.DAT"), kReadWriteShared, handle), 0);
+  std::string buffer(4, ' ');
+  uint16_t count = 4;
+  ReadAt(run, handle, 0, 6, buffer, count);
+  EXPECT_EQ(run.ECode, 0);
+  EXPECT_EQ(buffer, "6789");
+  HANDLE later = CreateFileA(In("CONFDESC.DAT").c_str(), GENERIC_READ | GENERIC_WRITE,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                             nullptr);
+  EXPECT_NE(later, INVALID_HANDLE_VALUE);
+  ::CloseHandle(later);
+  ::CloseHandle(bbs);
+  OpenFile(run, 0, std::string(1, '\0'), 0, 0, handle);
+  EXPECT_EQ(run.ECode, 0);
+}
+
+TEST_F(FileSystemWin32Test, FileHeldWithoutSharingIsASharingViolation) {
+  ASSERT_TRUE(Scratch::File(In("MAKEWILD.DAT"), "x"));
+  HANDLE held = CreateFileA(In("MAKEWILD.DAT").c_str(), GENERIC_READ, 0, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  uint16_t handle = 0;
+  EXPECT_EQ(Open(In("MAKEWILD.DAT"), kReadShared, handle), 288);
+  ::CloseHandle(held);
+}
+
+TEST_F(FileSystemWin32Test, SizeReadsAndClosesByHandle) {
+  ASSERT_TRUE(Scratch::File(In("GOMAIL.CFG"), std::string(1000, 'g')));
+  ASSERT_TRUE(Scratch::File(In("EMPTY.CFG"), ""));
+  uint16_t handle = 0;
+  ASSERT_EQ(Open(In("gomail.cfg"), kReadShared, handle), 0);
+  uint32_t size = 1;
+  FileSize(run, handle, size);
+  EXPECT_EQ(size, 1000u);
+  std::string buffer(956, '.');
+  uint16_t count = 956;
+  ReadAt(run, handle, 0, 956, buffer, count);
+  EXPECT_EQ(count, 44);
+  EXPECT_EQ(buffer.substr(43, 2), "g.");
+  count = 10;
+  ReadAt(run, handle, 0, 5000, buffer, count);
+  EXPECT_EQ(run.ECode, 0);
+  EXPECT_EQ(count, 0);
+  OpenFile(run, 0, std::string(1, '\0'), 0, 0, handle);
+  EXPECT_EQ(run.ECode, 0);
+  OpenFile(run, 0, std::string(1, '\0'), 0, 0, handle);
+  EXPECT_EQ(run.ECode, 262);
+  uint16_t empty = 0;
+  ASSERT_EQ(Open(In("EMPTY.CFG"), kReadShared, empty), 0);
+  FileSize(run, empty, size);
+  EXPECT_EQ(size, 0u);
+  EXPECT_EQ(run.ECode, 0);
+}
+
+TEST_F(FileSystemWin32Test, TextFilesWriteCrLfAppendAndReadBack) {
+  TextFiles& files = run.text_files;
+  int report = files.OpenOutput(In("ECHOGRID.RPT"));
+  files.WriteLine(report, "first");
+  files.Close(report);
+  int log = files.OpenAppend(In("echogrid.rpt"));
+  files.WriteLine(log, "second");
+  files.Close(log);
+  int input = files.OpenInput(In("ECHOGRID.RPT"));
+  EXPECT_EQ(files.ReadLine(input), "first");
+  EXPECT_EQ(files.ReadLine(input), "second");
+  EXPECT_TRUE(files.AtEnd(input));
+  files.Close(input);
+  uint16_t handle = 0;
+  ASSERT_EQ(Open(In("ECHOGRID.RPT"), kReadShared, handle), 0);
+  std::string bytes(20, ' ');
+  uint16_t count = 20;
+  ReadAt(run, handle, 0, 0, bytes, count);
+  EXPECT_EQ(bytes.substr(0, count), "first\r\nsecond\r\n");
+  try {
+    files.OpenInput(In("MISSING.CFG"));
+    ADD_FAILURE() << "a missing file opened";
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(error.number, 53);
+  }
+}
+
+TEST_F(FileSystemWin32Test, ADriveThatIsNotThereFailsWithoutAPrompt) {
+  Win32Host windows;
+  EXPECT_TRUE(GetErrorMode() & SEM_FAILCRITICALERRORS);
+  EXPECT_TRUE(GetErrorMode() & SEM_NOOPENFILEERRORBOX);
+  char letter = 'Z';
+  while (letter > 'D' && GetDriveTypeA((std::string(1, letter) + ":\\").c_str()) !=
+                             DRIVE_NO_ROOT_DIR) {
+    --letter;
+  }
+  ASSERT_GT(letter, 'D');
+  uint16_t handle = 0;
+  int16_t ecode = Open(std::string(1, letter) + ":\\MAKEWILD.DAT", kReadShared, handle);
+  EXPECT_TRUE(ecode == 258 || ecode == 259 || ecode == 271 || ecode == 277) << ecode;
+}
+
+TEST_F(FileSystemWin32Test, CurrentDirectoryHasItsDrive) {
+  ASSERT_TRUE(SetCurrentDirectoryA(folder.c_str()));
+  std::string current = t.files->CurrentDirectory();
+  EXPECT_EQ(current.substr(1, 2), ":\\");
+  EXPECT_EQ(GetFileAttributesA(current.c_str()) & FILE_ATTRIBUTE_DIRECTORY,
+            static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+}
+
+}  // namespace
+}  // namespace echogrid
