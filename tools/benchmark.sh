@@ -17,11 +17,16 @@ runs=${1:-7}
 build=${BUILD_DIR:-$repo/build-release}
 tnet_entries=${TNET_ENTRIES:-26}
 
-cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DECHOGRID_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target echogrid make_large_bbs >/dev/null
-
 work=$(mktemp -d "${TMPDIR:-/tmp}/echogrid-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
+
+# The build's output is shown only when it fails.
+if ! { cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DECHOGRID_TESTS=OFF &&
+       cmake --build "$build" -j"$(nproc)" --target echogrid make_large_bbs
+     } >"$work/build.log" 2>&1; then
+  cat "$work/build.log" >&2
+  exit 1
+fi
 bbs=$work/bbs
 "$build/make_large_bbs" "$bbs" "$tnet_entries"
 
