@@ -1,7 +1,6 @@
 #include "files/file_services.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <new>
 #include <string_view>
 
@@ -19,6 +18,7 @@ constexpr uint8_t kAccessReadWrite = 2;
 constexpr int16_t kInvalidAccessCode = 256 + 12;
 constexpr int16_t kTooManyOpenFiles = 256 + 4;
 constexpr int16_t kInsufficientMemory = 256 + 8;
+constexpr int16_t kInvalidHandle = 256 + 6;
 constexpr int kLargestHandle = 65535;
 
 int16_t ResultOf(int error) { return error == 0 ? 0 : ECodeFromErrno(error); }
@@ -27,7 +27,7 @@ int16_t ResultOf(int error) { return error == 0 ? 0 : ECodeFromErrno(error); }
 bool IsFileHandle(uint16_t handle) { return handle > 2; }
 
 int16_t CloseFile(Run& run, uint16_t handle) {
-  if (!IsFileHandle(handle)) return ECodeFromErrno(EBADF);
+  if (!IsFileHandle(handle)) return kInvalidHandle;
   return ResultOf(run.host.file_system.Close(handle));
 }
 
@@ -77,7 +77,7 @@ void OpenFile(Run& run, int16_t, const std::string& name, uint8_t open_mode, uin
 // A size beyond 32 bits is given as the largest 32-bit value.
 void FileSize(Run& run, uint16_t handle, uint32_t& size) {
   if (!IsFileHandle(handle)) {
-    run.ECode = ECodeFromErrno(EBADF);
+    run.ECode = kInvalidHandle;
     return;
   }
   FileSystem& files = run.host.file_system;
@@ -92,7 +92,7 @@ void FileSize(Run& run, uint16_t handle, uint32_t& size) {
 void ReadAt(Run& run, uint16_t handle, int16_t, uint32_t position, std::string& buffer,
             uint16_t& count) {
   if (!IsFileHandle(handle)) {
-    run.ECode = ECodeFromErrno(EBADF);
+    run.ECode = kInvalidHandle;
     return;
   }
   FileSystem& files = run.host.file_system;

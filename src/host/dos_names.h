@@ -2,6 +2,8 @@
 // (ASCII letters); "\" and "/" both separate directories; a leading drive "X:" stands for
 // the directory named by ECHOGRID_DRIVE_X (no such variable: nothing matches); "*" and
 // "?" are wildcards in the last component. A name ends at its first NUL character.
+// On Windows (dos_names_win32.cpp) the names are the system's own: they pass to it as they
+// stand, and counts come from its find-first and find-next services.
 #pragma once
 
 #include <string>

@@ -1,4 +1,5 @@
-// The one place where host errno values become the program's numbers.
+// The one place where the host's errors become the program's numbers: errno values, or on
+// Windows the system's error codes (error_codes_win32.cpp).
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The file system of the host, on host paths. Every operation returns 0 or an errno value
-// and never throws; the DOS meaning of names (case, wildcards, drives) is laid on top of it
-// in dos_names.h.
+// (on Windows, the system's error code) and never throws; the DOS meaning of names (case,
+// wildcards, drives) is laid on top of it in dos_names.h.
 #pragma once
 
 #include <cstddef>

@@ -148,6 +148,11 @@ TEST_F(FileSystemWin32Test, SizeReadsAndClosesByHandle) {
   EXPECT_EQ(run.ECode, 0);
   OpenFile(run, 0, std::string(1, '\0'), 0, 0, handle);
   EXPECT_EQ(run.ECode, 262);
+  uint16_t no_file = 0;
+  OpenFile(run, 0, std::string(1, '\0'), 0, 0, no_file);
+  EXPECT_EQ(run.ECode, 262);
+  FileSize(run, no_file, size);
+  EXPECT_EQ(run.ECode, 262);
   uint16_t empty = 0;
   ASSERT_EQ(Open(In("EMPTY.CFG"), kReadShared, empty), 0);
   FileSize(run, empty, size);
