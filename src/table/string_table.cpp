@@ -159,8 +159,7 @@ void Append(StringTableStore& store, Block block, size_t entry, std::string_view
   size_t record = block.start + used_end;
   store.memory[record] = kLive;
   SetWord(store.memory, record + 1, static_cast<uint16_t>(entry));
-  std::copy(text.begin(), text.end(), store.memory.begin() +
-                                          static_cast<std::ptrdiff_t>(record + kRecordHeaderSize));
+  std::memcpy(&store.memory[record + kRecordHeaderSize], text.data(), text.size());
   SetFree(store, block, used_end + kRecordHeaderSize + text.size());
   store.memory[entry + kEntryBlock] = block.number;
   SetWord(store.memory, entry + kEntryOffset, static_cast<uint16_t>(used_end + kRecordHeaderSize));
@@ -217,7 +216,7 @@ int16_t TableGet(StringTableStore& store, int16_t number, uint16_t index, std::s
     Block block = BlockNumbered(store, store.memory[entry + kEntryBlock]);
     copied = std::min<size_t>(destination.size(), Word(store.memory, entry + kEntryLength));
     const uint8_t* text = &store.memory[block.start + offset];
-    std::copy_n(text, copied, destination.begin());
+    std::memcpy(destination.data(), text, copied);
   }
   std::fill(destination.begin() + static_cast<std::ptrdiff_t>(copied), destination.end(), ' ');
   return 0;
