@@ -370,6 +370,20 @@ TEST_P(LongLineTest, FiftyMegabytesWithoutLineEnd) {
   EXPECT_EQ(ConferenceLines(bbs.Report()), c.lines);
 }
 
+// An entry of 8 MB that is nearly all separators: its display name is its last
+// component, found in time linear in its length.
+TEST(LongEntryTest, EightMegabytesOfFolders) {
+  FullBbsRun bbs;
+  std::string entry = "TNET=";
+  while (entry.size() < (8u << 20)) entry += "A/";
+  entry += "HUB.CFG";
+  bbs.t.files.AddFile("/bbs/ECHOGRID.CFG", entry + "\r\n");
+  entry = std::string();
+  ASSERT_EQ(bbs.Run(), 0);
+  EXPECT_NE(bbs.t.Row(16).find("     Skipping  file: HUB.CFG    "), std::string::npos);
+  EXPECT_EQ(ConferenceLines(bbs.Report()), EntriesRead(0));
+}
+
 std::string DescriptionHeader() {
   std::string header;
   for (int line = 1; line <= 11; ++line) header += "; " + std::to_string(line) + "\r\n";

@@ -34,16 +34,12 @@ std::string Normalised(const std::string& line) {
   return std::string(StripBlanks(UpperCase(line)));
 }
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-// The text after the last separator that is not the last character.
-std::string LastComponent(std::string name) {
-  while (true) {
-    size_t separator = 0;
-    while (separator < name.size() && !IsSeparator(name[separator])) ++separator;
-    if (separator + 1 >= name.size()) return name;
-    name.erase(0, separator + 1);
-  }
+// The text after the last separator that is not the last character; one backward search,
+// so that a name of many folders costs no more than its length.
+std::string LastComponent(const std::string& name) {
+  if (name.size() < 2) return name;
+  size_t separator = name.find_last_of("\\/", name.size() - 2);
+  return separator == std::string::npos ? name : name.substr(separator + 1);
 }
 
 }  // namespace
