@@ -32,9 +32,7 @@ std::string FindAgain(Run& run) {
   SearchAlongPath(run, name, 0, directory);
   if (run.ECode != 0) return "";
   bool has_directory = name.find_first_of("\\/") != std::string::npos;
-  if (!has_directory && !directory.empty()) {
-    name = directory + (directory.back() == '/' ? "" : "/") + name;
-  }
+  if (!has_directory) name = NameInFoundDirectory(run, directory, name);
   return CountMatchingFiles(run, name) < 1 ? "" : name;
 }
 

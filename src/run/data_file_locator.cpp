@@ -66,17 +66,23 @@ void SearchAlongPath(Run& run, const std::string& name, int16_t attributes,
   }
 }
 
-bool DataFileLocator(Run& run, std::string& name, LocatorForm form) {
-  run.ErrorNotice = "Unable to locate " + name;
-  if (CountMatchingFiles(run, name) >= 1) return true;
+std::string NameInFoundDirectory(Run& run, const std::string& directory,
+                                 const std::string& name) {
+  if (directory.empty()) return name;
   // Only the drive is wanted: with an empty buffer no directory is asked for.
   int16_t drive = 0;
   std::string no_directory;
   CurrentDirectoryOfDrive(run, drive, no_directory);
+  return LocatedPathName(directory, drive, name);
+}
+
+bool DataFileLocator(Run& run, std::string& name, LocatorForm form) {
+  run.ErrorNotice = "Unable to locate " + name;
+  if (CountMatchingFiles(run, name) >= 1) return true;
   std::string directory;
   SearchAlongPath(run, name, kPlainFiles, directory);
   if (run.ECode == 0) {
-    std::string candidate = directory.empty() ? name : LocatedPathName(directory, drive, name);
+    std::string candidate = NameInFoundDirectory(run, directory, name);
     if (CountMatchingFiles(run, candidate) >= 1) {
       name = candidate;
       return true;

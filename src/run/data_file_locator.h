@@ -25,6 +25,12 @@ void CurrentDirectoryOfDrive(Run& run, int16_t& drive, std::string& directory);
 void SearchAlongPath(Run& run, const std::string& name, int16_t attributes,
                      std::string& directory);
 
+// The name to open for a name that SearchAlongPath found in directory: the name itself
+// for the current directory (""), else the directory, as the host's rules make it, in
+// front of the name.
+std::string NameInFoundDirectory(Run& run, const std::string& directory,
+                                 const std::string& name);
+
 enum class LocatorForm {
   kRequired,  // not found: ErrorTrap with "Unable to locate " + the name
   kOptional,  // not found: false
