@@ -125,7 +125,10 @@ std::string DescriptionFileName(const std::string& hub_file_name) {
   return name;
 }
 
-// The four characters of a hub number text as one number, to sort and look up by.
+// The four characters of a hub number text as one number, to sort and look up by; in the
+// index it stands above the 32 bits of a conference number.
+constexpr int kConferenceBits = 32;
+
 uint64_t HubKey(std::string_view hub_text) {
   uint64_t key = 0;
   for (char c : hub_text) key = key << 8 | static_cast<uint8_t>(c);
@@ -142,8 +145,6 @@ struct HubIndex {
   // hub before it holds the filler, and each of them that holds a description is flagged.
   std::vector<size_t> next;
 };
-
-constexpr int kConferenceBits = 32;
 
 HubIndex IndexClaimedRows(Run& run) {
   HubIndex index;
