@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "run/run_sequence.h"
@@ -436,7 +437,8 @@ TEST(TnetDescriptionsTest, MatchThePlainScanOnRandomFiles) {
     }
     TnetModel model(max_conference, rows, t.run.CrossEchoFlags, t.run.HubAssignedFlags);
 
-    for (int file = 1; file <= 1 + random.Below(3); ++file) {
+    int file_count = 1 + random.Below(3);
+    for (int file = 1; file <= file_count; ++file) {
       std::string name = "HUB" + std::to_string(file);
       std::vector<std::pair<int, int32_t>> pairs;
       std::string hub_file;
