@@ -28,13 +28,10 @@ void Start(TestRun& t, int max_conference, const std::string& confdesc) {
   t.files.AddFile("/bbs/CONFDESC.DAT", confdesc);
 }
 
-// Reads CONFDESC.DAT; after an end of the program the screen is put back as it stood before
-// the final line feed. Returns the exit status, -1 when the reader returned.
+// Reads CONFDESC.DAT. Returns the exit status, -1 when the reader returned.
 int Read(TestRun& t) {
   t.display.info.interactive = false;
-  int status = t.EndStatus([&] { ReadConfdescFile(t.run); });
-  if (t.display.final_screen) t.run.screen.text = *t.display.final_screen;
-  return status;
+  return t.EndStatus([&] { ReadConfdescFile(t.run); });
 }
 
 TEST(ReadConfdescFileTest, EachRecordGivesItsConferenceARow) {

@@ -26,12 +26,9 @@ void Start(TestRun& t, const std::string& makewild) {
   t.files.AddFile("/bbs/MAKEWILD.DAT", makewild);
 }
 
-// Reads MAKEWILD.DAT; after an end of the program the screen is put back as it stood before
-// the final line feed. Returns the exit status, -1 when the reader returned.
+// Reads MAKEWILD.DAT. Returns the exit status, -1 when the reader returned.
 int Read(TestRun& t) {
-  int status = t.EndStatus([&] { ReadMakewildFile(t.run, "MAKEWILD.DAT"); });
-  if (t.display.final_screen) t.run.screen.text = *t.display.final_screen;
-  return status;
+  return t.EndStatus([&] { ReadMakewildFile(t.run, "MAKEWILD.DAT"); });
 }
 
 TEST(ReadMakewildFileTest, TakesTheNameAndTheHighestConference) {

@@ -27,15 +27,6 @@ std::string LogEntry(const std::vector<std::string>& middle) {
   return entry + kRule + "\r\n";
 }
 
-// Runs the code to the end of the program and puts the screen back as it stood before the
-// final line feed, so that the rows read as the user saw them. Returns the exit status.
-template <typename F>
-int Ended(TestRun& test, F&& code) {
-  int status = test.EndStatus(code);
-  if (test.display.final_screen) test.run.screen.text = *test.display.final_screen;
-  return status;
-}
-
 class ErrorTrapTest : public TestRun, public ::testing::Test {
  protected:
   void SetUp() override {
@@ -61,7 +52,7 @@ class ErrorTrapTest : public TestRun, public ::testing::Test {
         }
         return -1;
       } catch (const ProgramEnd& end) {
-        if (display.final_screen) run.screen.text = *display.final_screen;
+        ShowFinalScreen();
         return end.status;
       } catch (const RuntimeError& error) {
         pending = error.number;
@@ -85,7 +76,7 @@ class ErrorTrapTest : public TestRun, public ::testing::Test {
 
 TEST_F(ErrorTrapTest, MissingDataFileIsShownLoggedAndWaitedFor) {
   run.ErrorNotice = "Unable to locate MAKEWILD.DAT";
-  EXPECT_EQ(Ended(*this, [&] { ErrorTrap(run, 0); }), kExitFailure);
+  EXPECT_EQ(EndStatus([&] { ErrorTrap(run, 0); }), kExitFailure);
   EXPECT_EQ(display.bells, (std::vector<int>{660, 550}));
   EXPECT_EQ(TextColumn(20), 26);
   EXPECT_EQ(RowFrom(20, 26), "Unable to locate MAKEWILD.DAT");
@@ -148,7 +139,7 @@ TEST_F(ErrorTrapTest, DiskErrorMessages) {
   for (const auto& c : cases) {
     TestRun other;
     other.run.ErrorLogName = "ECHOGRID.ERR";
-    EXPECT_EQ(Ended(other, [&] { ErrorTrap(other.run, c.error); }), kExitFailure);
+    EXPECT_EQ(other.EndStatus([&] { ErrorTrap(other.run, c.error); }), kExitFailure);
     EXPECT_EQ(other.TrimmedRow(22).substr(static_cast<size_t>(other.TextColumn(22) - 1)),
               c.message);
     EXPECT_EQ(other.TrimmedRow(23).substr(11), kFifteenSeconds);
@@ -196,7 +187,7 @@ TEST_F(ErrorTrapTest, ECodeExitShowsTheCodeAndTheElementAndEndsAtOnce) {
     other.run.screen.text.Write("junk on 23");
     other.run.ECode = c.ecode;
     other.run.StoreElement = c.element;
-    EXPECT_EQ(Ended(other, [&] { ECodeExit(other.run); }), kExitFailure);
+    EXPECT_EQ(other.EndStatus([&] { ECodeExit(other.run); }), kExitFailure);
     int column = other.TextColumn(22);
     EXPECT_EQ(other.TrimmedRow(22).substr(static_cast<size_t>(column - 1)), c.shown);
     EXPECT_EQ(column, 40 - static_cast<int>(std::string(c.shown).size() / 2));
@@ -210,7 +201,7 @@ TEST_F(ErrorTrapTest, ECodeExitShowsTheCodeAndTheElementAndEndsAtOnce) {
 
 TEST_F(ErrorTrapTest, StoreFailureLogsTheECodeWithoutABeep) {
   run.ECode = 10;
-  EXPECT_EQ(Ended(*this, [&] { WriteErrorLog(run); }), kExitFailure);
+  EXPECT_EQ(EndStatus([&] { WriteErrorLog(run); }), kExitFailure);
   EXPECT_TRUE(display.bells.empty());
   EXPECT_EQ(Log(), LogEntry({" ++ ECode:  10"}));
   EXPECT_EQ(RowFrom(22, 19), kWriteItDown);
@@ -221,14 +212,14 @@ TEST_F(ErrorTrapTest, StoreFailureLogsTheECodeWithoutABeep) {
 TEST_F(ErrorTrapTest, LogEntryKeepsTheTimeLineFormat) {
   clock.now = LocalDateTime{1999, 1, 2, 23, 0, 59};
   run.ErrorNotice = "x";
-  Ended(*this, [&] { ErrorTrap(run, 0); });
+  EndStatus([&] { ErrorTrap(run, 0); });
   EXPECT_NE(Log().find("\r\nError occurred at: 23:00:59 on 01-02-1999\r\n"), std::string::npos);
 }
 
 TEST_F(ErrorTrapTest, KeyDuringTheFiveSecondWaitEndsIt) {
   keyboard.PressAt(start_ + 1.23);
   run.ErrorNotice = "Unable to locate CONFDESC.DAT";
-  EXPECT_EQ(Ended(*this, [&] { ErrorTrap(run, 0); }), kExitFailure);
+  EXPECT_EQ(EndStatus([&] { ErrorTrap(run, 0); }), kExitFailure);
   EXPECT_NEAR(Waited(), 1.3, 0.1);
   EXPECT_EQ(keyboard.waiting(), 0);
 }
@@ -241,12 +232,12 @@ TEST_F(ErrorTrapTest, KeyDuringTheFifteenSecondWaitEndsIt) {
 
 TEST_F(ErrorTrapTest, TwoFailedRunsLeaveTwoEntries) {
   run.ErrorNotice = "Unable to locate ECHOGRID.CFG";
-  Ended(*this, [&] { ErrorTrap(run, 0); });
+  EndStatus([&] { ErrorTrap(run, 0); });
   TestRun second;
   second.run.ErrorLogName = "ECHOGRID.ERR";
   second.files.AddFile("ECHOGRID.ERR", Log());
   second.run.ECode = 7;
-  EXPECT_EQ(Ended(second, [&] { WriteErrorLog(second.run); }), kExitFailure);
+  EXPECT_EQ(second.EndStatus([&] { WriteErrorLog(second.run); }), kExitFailure);
   EXPECT_EQ(second.files.Contents("ECHOGRID.ERR"),
             LogEntry({"Unable to locate ECHOGRID.CFG"}) + LogEntry({" ++ ECode:  7"}));
 }
@@ -292,7 +283,14 @@ TEST_F(ErrorTrapTest, NormalEndResetsTheScreenAndSucceeds) {
   ShowOnRow(run, 18, 11, "Writing output file:  ECHOGRID.RPT");
   std::string row25 = Row(25);
   run.screen.text.SetViewport(3, 10);
-  EXPECT_EQ(EndStatus([&] { EndProgram(run); }), kExitSuccess);
+  // The live screen after the end, with its final line feed, is what this test reads.
+  int status = -1;
+  try {
+    EndProgram(run);
+  } catch (const ProgramEnd& end) {
+    status = end.status;
+  }
+  EXPECT_EQ(status, kExitSuccess);
   ASSERT_TRUE(display.final_screen.has_value());
   const TextScreen& shown = *display.final_screen;
   EXPECT_EQ(shown.cursor_row(), 25);
@@ -336,7 +334,7 @@ TEST_F(ErrorTrapTest, EndFollowsTheRowsTheDisplayOffersNow) {
 
 TEST_F(ErrorTrapTest, UntrappedErrorIsShownAboveTheLastRowAndFails) {
   TestRun early;
-  EXPECT_EQ(Ended(early, [&] { UntrappedError(early.run, 7); }), kExitFailure);
+  EXPECT_EQ(early.EndStatus([&] { UntrappedError(early.run, 7); }), kExitFailure);
   EXPECT_EQ(early.TrimmedRow(24).substr(31), "Run-time error 7");
   EXPECT_EQ(early.TextColumn(24), 32);
   EXPECT_TRUE(early.display.final_screen.has_value());

@@ -8,6 +8,7 @@
 
 #include "table/conference_table.h"
 #include "testing/bbs_files.h"
+#include "testing/hub_reader_run.h"
 #include "testing/test_run.h"
 
 namespace echogrid {
@@ -17,55 +18,10 @@ using ::testing::HasSubstr;
 
 const std::string kBlankDescription(14, ' ');
 
-std::string Described(int n) {
-  std::string description = "Conference " + std::to_string(n);
-  return description + std::string(kRowLength - description.size(), ' ');
-}
-
 // A run with conferences 0 to 20, each described "Conference n", and GOMAIL.CFG to read.
-struct GomailRun : TestRun {
-  GomailRun() {
-    std::vector<std::string> descriptions;
-    for (int n = 0; n <= 20; ++n) descriptions.push_back(Described(n));
-    PrepareConferences(20, descriptions);
-    run.ShareFlag = 64;
-    display.info.interactive = false;
-    run.HubFileName = "GOMAIL.CFG";
-  }
-
-  int Read(const std::string& bytes) {
-    files.AddFile("/bbs/GOMAIL.CFG", bytes);
-    return Read();
-  }
-  // Returns the exit status, -1 when the reader returned; after an end of the program the
-  // screen is put back as it stood before the final line feed.
-  int Read() {
-    int status = EndStatus([&] { ReadGomailFile(run); });
-    if (display.final_screen) run.screen.text = *display.final_screen;
-    return status;
-  }
-
-  // Puts text into columns 58 on of the conference's stored row.
-  void TakeDescription(int conference, const std::string& text) {
-    std::string row = RowOf(conference);
-    row.replace(57, text.size(), text);
-    run.CurrentRow = row;
-    StoreRow(run);
-  }
-
-  // Columns 58-71 of the conference's row.
-  std::string Description(int conference) { return RowOf(conference).substr(57, 14); }
-
-  std::vector<int> Written() {
-    std::vector<int> written;
-    for (int n = 0; n <= 20; ++n) {
-      if (Description(n) != kBlankDescription) written.push_back(n);
-    }
-    return written;
-  }
+struct GomailRun : HubReaderRun {
+  GomailRun() : HubReaderRun("GOMAIL.CFG", ReadGomailFile) {}
 };
-
-std::string Filled(const std::string& text) { return text + std::string(14 - text.size(), ' '); }
 
 TEST(ReadGomailFileTest, MakesTheTagFromTheName) {
   struct Case {
@@ -95,7 +51,7 @@ TEST(ReadGomailFileTest, MakesTheTagFromTheName) {
 TEST(ReadGomailFileTest, ARecordWithAnyOfItsFirstFourBytesSetIsSkipped) {
   for (uint32_t first_four : {0x1u, 0x100u, 0x10000u, 0x1000000u, 0xFFFFFFFFu}) {
     GomailRun t;
-    t.TakeDescription(3, "TAKEN");
+    t.Change(3, 58, "TAKEN");
     ASSERT_EQ(t.Read(GomailBytes({{"1 echo", 2, first_four}, {"2 echo", 3, first_four}})), -1);
     EXPECT_EQ(t.Written(), std::vector<int>{3}) << first_four;
     EXPECT_EQ(t.run.AnyCrossEcho, kFalse) << first_four;
@@ -104,8 +60,8 @@ TEST(ReadGomailFileTest, ARecordWithAnyOfItsFirstFourBytesSetIsSkipped) {
 
 TEST(ReadGomailFileTest, ANameOfLengthZeroIsSkippedButATooLongOneStillFlags) {
   GomailRun t;
-  t.TakeDescription(3, "TAKEN");
-  t.TakeDescription(4, "TAKEN");
+  t.Change(3, 58, "TAKEN");
+  t.Change(4, 58, "TAKEN");
   std::string long_name = "1 " + std::string(15, 'x');
   ASSERT_EQ(t.Read(GomailBytes({{"", 3}, {long_name, 4}, {long_name, 5}})), -1);
   EXPECT_EQ(t.run.CrossEchoFlags[3], kFalse);
@@ -143,7 +99,7 @@ TEST(ReadGomailFileTest, TheFirstTagOfAConferenceStaysAndALaterOneFlags) {
 
 TEST(ReadGomailFileTest, ATagReplacesOnlyItsOwnColumns) {
   GomailRun t;
-  t.TakeDescription(6, "  QRSTUVWX");
+  t.Change(6, 58, "  QRSTUVWX");
   ASSERT_EQ(t.Read(GomailBytes({{"1 abc", 6}})), -1);
   EXPECT_EQ(t.Description(6), "ABCRSTUVWX    ");
   EXPECT_EQ(t.RowOf(6).size(), 76u);

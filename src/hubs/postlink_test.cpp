@@ -8,6 +8,7 @@
 
 #include "table/conference_table.h"
 #include "testing/bbs_files.h"
+#include "testing/hub_reader_run.h"
 #include "testing/test_run.h"
 
 namespace echogrid {
@@ -17,53 +18,9 @@ using ::testing::HasSubstr;
 
 const std::string kBlankDescription(14, ' ');
 
-std::string Described(int n) {
-  std::string description = "Conference " + std::to_string(n);
-  return description + std::string(kRowLength - description.size(), ' ');
-}
-
 // A run with conferences 0 to 20, each described "Conference n", and PLINK.CFG to read.
-struct PostlinkRun : TestRun {
-  PostlinkRun() {
-    std::vector<std::string> descriptions;
-    for (int n = 0; n <= 20; ++n) descriptions.push_back(Described(n));
-    PrepareConferences(20, descriptions);
-    run.ShareFlag = 64;
-    display.info.interactive = false;
-    run.HubFileName = "PLINK.CFG";
-  }
-
-  int Read(const std::string& bytes) {
-    files.AddFile("/bbs/PLINK.CFG", bytes);
-    return Read();
-  }
-  // Returns the exit status, -1 when the reader returned; after an end of the program the
-  // screen is put back as it stood before the final line feed.
-  int Read() {
-    int status = EndStatus([&] { ReadPostlinkFile(run); });
-    if (display.final_screen) run.screen.text = *display.final_screen;
-    return status;
-  }
-
-  // Replaces columns from column on in the conference's stored row.
-  void Change(int conference, int column, const std::string& text) {
-    std::string row = RowOf(conference);
-    row.replace(static_cast<size_t>(column - 1), text.size(), text);
-    run.CurrentRow = row;
-    StoreRow(run);
-  }
-
-  // Columns 58-71 of the conference's row.
-  std::string Description(int conference) { return RowOf(conference).substr(57, 14); }
-
-  // The conferences whose columns 58-71 are no longer blank.
-  std::vector<int> Written() {
-    std::vector<int> written;
-    for (int n = 0; n <= 20; ++n) {
-      if (Description(n) != kBlankDescription) written.push_back(n);
-    }
-    return written;
-  }
+struct PostlinkRun : HubReaderRun {
+  PostlinkRun() : HubReaderRun("PLINK.CFG", ReadPostlinkFile) {}
 };
 
 TEST(ReadPostlinkFileTest, ReadsTheConferenceNumberLeniently) {

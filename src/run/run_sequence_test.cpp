@@ -46,7 +46,7 @@ class RunSequenceTest : public ::testing::Test {
   // Runs the program; the screen is then read as it stood before the final line feed.
   int Run() {
     int status = RunProgram(t.run);
-    if (t.display.final_screen) t.run.screen.text = *t.display.final_screen;
+    t.ShowFinalScreen();
     return status;
   }
   std::string Report() { return t.files.Contents("/bbs/ECHOGRID.RPT").value_or("<none>"); }

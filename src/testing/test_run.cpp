@@ -30,6 +30,10 @@ std::string TestRun::RowOf(int conference) {
   return run.CurrentRow;
 }
 
+void TestRun::ShowFinalScreen() {
+  if (display.final_screen) run.screen.text = *display.final_screen;
+}
+
 int TestRun::TextColumn(int row) const {
   std::string text = Row(row);
   for (int column = 2; column <= 78; ++column) {

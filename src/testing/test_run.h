@@ -37,7 +37,11 @@ class TestRun : public FakeHost {
   void PrepareConferences(int max_conference, const std::vector<std::string>& descriptions);
   // The stored row of a conference, fetched through the table.
   std::string RowOf(int conference);
-  // Runs the code and returns the exit status of ProgramEnd; -1 when it returned.
+  // Puts back the screen as it stood before the final line feed of the end of the program,
+  // so that the rows read as the user saw them; nothing when the program has not ended.
+  void ShowFinalScreen();
+  // Runs the code and returns the exit status of ProgramEnd, with the final screen shown;
+  // -1 when the code returned.
   template <typename F>
   int EndStatus(F&& code);
 };
@@ -53,6 +57,7 @@ int TestRun::EndStatus(F&& code) {
   try {
     code();
   } catch (const ProgramEnd& end) {
+    ShowFinalScreen();
     return end.status;
   }
   return -1;
