@@ -258,10 +258,12 @@ class PosixFileSystem : public FileSystem {
   }
 
   // What the path names is looked at before it is opened, so that a FIFO or a device is
-  // refused without being opened at all.
+  // refused without being opened at all. A symbolic link that leads round to itself is no
+  // regular file either, and is refused the same way.
   int Open(const std::string& path, OpenAccess access, int& fd) override {
     struct stat status;
     if (::stat(path.c_str(), &status) != 0) {
+      if (errno == ELOOP && ::lstat(path.c_str(), &status) == 0) return EACCES;
       if (errno != ENOENT || !Creates(access)) return errno;
     } else if (!S_ISREG(status.st_mode)) {
       return EACCES;

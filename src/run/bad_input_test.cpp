@@ -575,8 +575,10 @@ TEST_P(HostNotAFileTest, IsRefusedWithoutWaiting) {
 INSTANTIATE_TEST_SUITE_P(
     ListedEntries, HostNotAFileTest,
     testing::Values(HostNotAFile{"HUB.CFG", HostEntry::kFifo, kRefused},
+                    HostNotAFile{"HUB.CFG", HostEntry::kLinkLoop, kRefused},
                     HostNotAFile{"HUB.CFG", HostEntry::kDirectory, kRefused},
                     HostNotAFile{"WMAIL.DAT", HostEntry::kFifo, "ECode error: 261, Element:"},
+                    HostNotAFile{"WMAIL.DAT", HostEntry::kLinkLoop, "ECode error: 261, Element:"},
                     HostNotAFile{"WMAIL.DAT", HostEntry::kDirectory, "ECode error: 261, Element:"}),
     HostEntryName);
 
