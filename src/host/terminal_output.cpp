@@ -25,8 +25,10 @@ std::string AttributeSgr(uint8_t attribute, bool colour) {
   std::string sgr = "0";
   if (colour) {
     int base = foreground < 8 ? 30 : 90;
-    sgr += ";" + std::to_string(base + kAnsiColour[foreground & 0x07]);
-    sgr += ";" + std::to_string(40 + kAnsiColour[background]);
+    sgr += ';';
+    sgr += std::to_string(base + kAnsiColour[foreground & 0x07]);
+    sgr += ';';
+    sgr += std::to_string(40 + kAnsiColour[background]);
   } else {
     if (foreground >= 8) sgr += ";1";
     if (background != 0) sgr += ";7";
