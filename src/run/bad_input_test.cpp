@@ -1,7 +1,9 @@
 // Whole runs over the full BBS with one input file damaged: empty, one byte long, cut at
 // and one byte around each record or line end, all 0x00, all 0xFF, NUL bytes in its lines.
 // Each case gives the exit status, the error rows of the screen, the log entry (or none)
-// and the report's conference lines (or no report).
+// and the report's conference lines (or no report). Then text lines of 50 MB without a
+// line end, control bytes and escape sequences in names, and listed entries that are no
+// regular files, in the fake file system and on the host's own.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,8 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
-#include <memory>
 #include <map>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <string>
@@ -270,35 +272,6 @@ std::vector<BadInput> Cases() {
   return cases;
 }
 
-// The conference lines of a report: those with a colon after the number.
-Lines ConferenceLines(const std::string& report) {
-  Lines lines;
-  for (size_t start = 0; start < report.size();) {
-    size_t end = report.find("\r\n", start);
-    if (end == std::string::npos) end = report.size();
-    std::string line = report.substr(start, end - start);
-    if (line.size() > 3 && line[3] == ':') lines.push_back(line);
-    start = end + 2;
-  }
-  return lines;
-}
-
-// The full BBS in the fake file system, run headless; the screen is then read as it
-// stood before the final line feed.
-struct FullBbsRun {
-  FullBbsRun() {
-    t.display.info.interactive = false;
-    for (const auto& [name, file] : FullBbsFiles()) t.files.AddFile("/bbs/" + name, file.bytes);
-  }
-  int Run() {
-    int status = RunProgram(t.run);
-    if (t.display.final_screen) t.run.screen.text = *t.display.final_screen;
-    return status;
-  }
-  std::string Report() { return t.files.Contents("/bbs/ECHOGRID.RPT").value_or(""); }
-  TestRun t;
-};
-
 class BadInputTest : public testing::TestWithParam<BadInput> {
  protected:
   FullBbsRun bbs;
@@ -323,10 +296,7 @@ TEST_P(BadInputTest, EndsAsTheTableSays) {
   std::optional<std::string> log = t.files.Contents("/bbs/ECHOGRID.ERR");
   if (outcome.log_notice) {
     ASSERT_TRUE(log);
-    EXPECT_EQ(log->rfind("\r\n-----------------------\r\nError occurred at: ", 0), 0u);
-    EXPECT_NE(log->find("\r\n" + *outcome.log_notice + "\r\n-----------------------\r\n"),
-              std::string::npos)
-        << *log;
+    EXPECT_EQ(LogEntryBody(*log), Lines{*outcome.log_notice}) << *log;
   } else {
     EXPECT_FALSE(log) << *log;
   }

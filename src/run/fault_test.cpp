@@ -140,67 +140,39 @@ std::vector<Fault> Faults() {
   return faults;
 }
 
-// The full BBS in the fake file system, run headless; the screen is then read as it
-// stood before the final line feed.
-struct FaultRun {
-  FaultRun() {
-    t.display.info.interactive = false;
-    for (const auto& [name, file] : FullBbsFiles()) t.files.AddFile("/bbs/" + name, file.bytes);
+void Inject(FullBbsRun& bbs, const Injection& injection) {
+  FakeFileSystem& files = bbs.t.files;
+  std::string path = "/bbs/" + injection.name;
+  switch (injection.kind) {
+    case Injection::kFailOpen:
+      files.FailOpen(path, injection.error);
+      break;
+    case Injection::kFailReadAfter:
+      files.FailReadAfter(path, injection.bytes, injection.error);
+      break;
+    case Injection::kFailWrite:
+      files.FailWrite(path, injection.error);
+      break;
+    case Injection::kSpaceLeft:
+      files.SetSpaceLeft(injection.bytes);
+      break;
+    case Injection::kReadOnly:
+      files.SetReadOnly(path);
+      break;
+    case Injection::kFile:
+      files.AddFile(path, injection.contents);
+      break;
   }
-  void Inject(const Injection& injection) {
-    std::string path = "/bbs/" + injection.name;
-    switch (injection.kind) {
-      case Injection::kFailOpen:
-        t.files.FailOpen(path, injection.error);
-        break;
-      case Injection::kFailReadAfter:
-        t.files.FailReadAfter(path, injection.bytes, injection.error);
-        break;
-      case Injection::kFailWrite:
-        t.files.FailWrite(path, injection.error);
-        break;
-      case Injection::kSpaceLeft:
-        t.files.SetSpaceLeft(injection.bytes);
-        break;
-      case Injection::kReadOnly:
-        t.files.SetReadOnly(path);
-        break;
-      case Injection::kFile:
-        t.files.AddFile(path, injection.contents);
-        break;
-    }
-  }
-  int Run() {
-    int status = RunProgram(t.run);
-    if (t.display.final_screen) t.run.screen.text = *t.display.final_screen;
-    return status;
-  }
-  TestRun t;
-};
-
-// The lines of a log entry between its time line and its closing rule.
-std::vector<std::string> EntryBody(const std::string& log) {
-  std::vector<std::string> lines;
-  for (size_t start = 0; start < log.size();) {
-    size_t end = log.find("\r\n", start);
-    lines.push_back(log.substr(start, end - start));
-    start = end == std::string::npos ? log.size() : end + 2;
-  }
-  if (lines.size() < 4 || lines[0] != "" || lines[1] != std::string(23, '-') ||
-      lines[2].rfind("Error occurred at: ", 0) != 0 || lines.back() != std::string(23, '-')) {
-    return {"<not one whole entry>"};
-  }
-  return std::vector<std::string>(lines.begin() + 3, lines.end() - 1);
 }
 
 class FaultTest : public testing::TestWithParam<Fault> {};
 
 TEST_P(FaultTest, EndsAsTheTableSays) {
   const Fault& c = GetParam();
-  FaultRun run;
-  for (const Injection& injection : c.injections) run.Inject(injection);
-  ASSERT_EQ(run.Run(), 1);
-  TestRun& t = run.t;
+  FullBbsRun bbs;
+  for (const Injection& injection : c.injections) Inject(bbs, injection);
+  ASSERT_EQ(bbs.Run(), 1);
+  TestRun& t = bbs.t;
   for (int row = 20; row <= 23; ++row) {
     bool named = false;
     for (const auto& [expected_row, text] : c.rows) named |= expected_row == row;
@@ -214,7 +186,7 @@ TEST_P(FaultTest, EndsAsTheTableSays) {
   std::optional<std::string> log = t.files.Contents("/bbs/ECHOGRID.ERR");
   if (c.log) {
     ASSERT_TRUE(log);
-    EXPECT_EQ(EntryBody(*log), *c.log) << *log;
+    EXPECT_EQ(LogEntryBody(*log), *c.log) << *log;
   } else {
     EXPECT_EQ(log, c.log_file_after);
   }
@@ -251,17 +223,17 @@ class TwoFailedRunsTest : public testing::TestWithParam<Fault> {};
 // The second run starts from the files the first one left.
 TEST_P(TwoFailedRunsTest, LeaveTwoEntriesAndNothingElse) {
   const Fault& c = GetParam();
-  FaultRun first;
-  for (const Injection& injection : c.injections) first.Inject(injection);
+  FullBbsRun first;
+  for (const Injection& injection : c.injections) Inject(first, injection);
   std::map<std::string, std::string> before = Snapshot(first.t.files, "/");
   ASSERT_EQ(first.Run(), 1);
   std::string entry = first.t.files.Contents("/bbs/ECHOGRID.ERR").value_or("");
-  ASSERT_EQ(EntryBody(entry), *c.log);
+  ASSERT_EQ(LogEntryBody(entry), *c.log);
 
-  FaultRun second;
+  FullBbsRun second;
   for (const auto& [path, bytes] : Snapshot(first.t.files, "/")) second.t.files.AddFile(path, bytes);
   for (const Injection& injection : c.injections) {
-    if (injection.kind != Injection::kFile) second.Inject(injection);
+    if (injection.kind != Injection::kFile) Inject(second, injection);
   }
   ASSERT_EQ(second.Run(), 1);
   std::map<std::string, std::string> after = Snapshot(second.t.files, "/");

@@ -1,7 +1,9 @@
 #include "testing/full_bbs.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "run/run_sequence.h"
 #include "testing/bbs_files.h"
 
 namespace echogrid {
@@ -80,6 +82,53 @@ std::vector<std::string> FullBbsLines() {
           ConferenceLine(4, "Fishing", "", "", "Anglers"),
           ConferenceLine(5, "Chess Club", "CHESS", "", "CHESS"),
           ConferenceLine(6, "Books", "", "", "REC.BOOKS")};
+}
+
+FullBbsRun::FullBbsRun() {
+  t.display.info.interactive = false;
+  for (const auto& [name, file] : FullBbsFiles()) t.files.AddFile("/bbs/" + name, file.bytes);
+}
+
+int FullBbsRun::Run() {
+  int status = RunProgram(t.run);
+  if (t.display.final_screen) t.run.screen.text = *t.display.final_screen;
+  return status;
+}
+
+std::string FullBbsRun::Report() { return t.files.Contents("/bbs/ECHOGRID.RPT").value_or(""); }
+
+namespace {
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> ConferenceLines(const std::string& report) {
+  std::vector<std::string> lines;
+  for (const std::string& line : SplitLines(report)) {
+    if (line.size() > 3 && line[3] == ':') lines.push_back(line);
+  }
+  return lines;
+}
+
+std::vector<std::string> LogEntryBody(const std::string& log) {
+  const std::string rule(23, '-');
+  std::vector<std::string> lines = SplitLines(log);
+  bool whole = log.size() >= 2 && log.compare(log.size() - 2, 2, "\r\n") == 0 &&
+               lines.size() >= 4 && lines[0].empty() && lines[1] == rule &&
+               lines[2].rfind("Error occurred at: ", 0) == 0 && lines.back() == rule &&
+               std::count(lines.begin(), lines.end(), rule) == 2;
+  if (!whole) return {"<not one whole entry>"};
+  return std::vector<std::string>(lines.begin() + 3, lines.end() - 1);
 }
 
 }  // namespace echogrid

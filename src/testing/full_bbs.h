@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/test_run.h"
+
 namespace echogrid {
 
 struct BbsFile {
@@ -29,5 +31,21 @@ std::string ConferenceLine(int conference, const std::string& description,
 
 // The conference lines of the full BBS's report, by conference 0 to 6.
 std::vector<std::string> FullBbsLines();
+
+// The full BBS in the fake file system of a headless run. Run leaves the screen as it
+// stood before the final line feed.
+struct FullBbsRun {
+  FullBbsRun();
+  int Run();
+  std::string Report();  // empty when there is none
+  TestRun t;
+};
+
+// The conference lines of a report: those with a colon after the number.
+std::vector<std::string> ConferenceLines(const std::string& report);
+
+// The lines of a log that holds one whole entry, between its time line and its closing
+// rule; {"<not one whole entry>"} for any other log.
+std::vector<std::string> LogEntryBody(const std::string& log);
 
 }  // namespace echogrid
