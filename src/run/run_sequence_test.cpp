@@ -20,6 +20,15 @@ std::string Lines(const std::vector<std::string>& lines) {
   return text;
 }
 
+// A row of the frame's double line between two corner characters; column 80 stays blank.
+std::string BorderRow(char left, char right) {
+  std::string row(1, left);
+  row.append(77, '\xCD');
+  row += right;
+  row += ' ';
+  return row;
+}
+
 // The first page header of a BBS called TEST BBS.
 std::string FirstHeader() {
   return Lines({std::string(36, ' ') + "TEST BBS", "",
@@ -58,15 +67,15 @@ class RunSequenceTest : public ::testing::Test {
 
 TEST_F(RunSequenceTest, EmptyFolderEndsThroughTheErrorPath) {
   ASSERT_EQ(Run(), 1);
-  EXPECT_EQ(t.Row(1), "\xC9" + std::string(77, '\xCD') + "\xBB ");
-  EXPECT_EQ(t.Row(25), "\xC8" + std::string(77, '\xCD') + "\xBC ");
+  EXPECT_EQ(t.Row(1), BorderRow('\xC9', '\xBB'));
+  EXPECT_EQ(t.Row(25), BorderRow('\xC8', '\xBC'));
   for (int row = 2; row <= 24; ++row) {
     if (row == 5) continue;
     EXPECT_EQ(t.Row(row)[0], '\xBA') << row;
     EXPECT_EQ(t.Row(row)[78], '\xBA') << row;
   }
   EXPECT_EQ(t.Row(2).substr(12, 55), kTitleLine1);
-  EXPECT_EQ(t.Row(5), "\xCC" + std::string(77, '\xCD') + "\xB9 ");
+  EXPECT_EQ(t.Row(5), BorderRow('\xCC', '\xB9'));
   EXPECT_EQ(t.TextColumn(20), 40 - 29 / 2);
   EXPECT_NE(t.Row(20).find("Unable to locate MAKEWILD.DAT"), std::string::npos);
   EXPECT_EQ(t.Row(22).substr(18, 43), ">>PLEASE WRITE DOWN THE ERROR INFORMATION<<");
