@@ -108,7 +108,10 @@ std::string TextFiles::ReadLine(int file) {
     searched = open.buffer.size() - open.taken;
     if (open.ended || !Fill(open)) break;
   }
-  std::string line = open.buffer.substr(open.taken);
+  // The end of the file ends the last line as a LF would, so a CR before it is dropped too.
+  size_t end = open.buffer.size();
+  if (end > open.taken && open.buffer[end - 1] == '\r') --end;
+  std::string line = open.buffer.substr(open.taken, end - open.taken);
   open.taken = open.buffer.size();
   return line;
 }

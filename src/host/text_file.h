@@ -1,5 +1,6 @@
-// Line-oriented text files of a run, opened by DOS name. A line ends at LF, a CR right
-// before the LF is dropped and a byte 26 ends the file; lines written end with CR LF.
+// Line-oriented text files of a run, opened by DOS name. A line ends at LF or at the end of
+// the file, a CR right before either is dropped, and a byte 26 ends the file; lines
+// written end with CR LF.
 // Every failure throws RuntimeError with the number of RuntimeErrorFromErrno. The files
 // stay registered until closed, so that the error path can close them all.
 #pragma once

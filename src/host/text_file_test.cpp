@@ -58,6 +58,9 @@ TEST_F(TextFilesTest, SplitsLines) {
       {"a\0b\r\n\0"s, {"a\0b"s, "\0"s}},
       {"a\rb\n", {"a\rb"}},
       {"a\r\r\n", {"a\r"}},
+      {"a\r\nb\r", {"a", "b"}},
+      {"a\r\nb\r\x1a" "c", {"a", "b"}},
+      {"\r", {""}},
       {"\xC4\xFF\r\n", {"\xC4\xFF"}},
   };
   for (const ReadCase& c : cases) {

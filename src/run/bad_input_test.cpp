@@ -158,18 +158,14 @@ Lines EntriesRead(int entries) {
   return FullWith(changes);
 }
 
-// A last line without its LF keeps its CR, which then ends the file name: nothing
-// matches it and the entry is skipped. The TNET entry's CR falls after /D and is cut off.
+// The end of the file ends a last line without its LF, and a CR before it is dropped as
+// before a LF: an entry cut just before its LF is read whole.
 void ControlFileCases(std::vector<BadInput>& cases) {
   AddCuts(cases, "ECHOGRID.CFG", [](size_t length) {
     if (length < 16) return Normal(EntriesRead(0));
-    if (length < 37) {
-      Outcome outcome = Normal(EntriesRead(1));
-      if (length == 36) outcome.rows.push_back({16, "     Skipping  file: WMAIL.DAT\r    "});
-      return outcome;
-    }
-    if (length < 56) return Normal(EntriesRead(2));
-    if (length < 76) return Normal(EntriesRead(3));
+    if (length < 36) return Normal(EntriesRead(1));
+    if (length < 55) return Normal(EntriesRead(2));
+    if (length < 75) return Normal(EntriesRead(3));
     return Normal(EntriesRead(4));
   });
   AddFills(cases, "ECHOGRID.CFG", Normal(EntriesRead(0)), Normal(EntriesRead(0)));
@@ -189,9 +185,7 @@ void TomcatCases(std::vector<BadInput>& cases) {
   };
   AddCuts(cases, "TOMCAT.CFG", [&](size_t length) {
     if (length < 22) return Normal(lines("", ""));
-    if (length == 22) return Normal(lines("GENCHAT\r", ""));
     if (length < 43) return Normal(lines("GENCHAT", ""));
-    if (length == 43) return Normal(lines("GENCHAT", "CHESS\r"));
     return Normal(FullBbsLines());
   });
   AddFills(cases, "TOMCAT.CFG", Normal(lines("", "")), Normal(lines("", "")));
