@@ -56,7 +56,7 @@ Corpus ConfdescSeeds() {
 }
 
 Corpus WildmailSeeds() {
-  Bytes bytes = WildmailBytes({{"QuakeNet", 1}, {"Chess", 2}, {"Lost", -1}, {"Last", 999},
+  Bytes bytes = WildmailBytes({{"QuillNet", 1}, {"Chess", 2}, {"Lost", -1}, {"Last", 999},
                                {std::string("Nul\0Name", 8), 3}, {"Long", 4}});
   bytes.Byte(6 * kWildmailBlockLength + 4, 21);
   return {{"records", bytes}, {"cut", WildmailBytes({{"One", 1}}).str() + "tail"}};
@@ -143,7 +143,7 @@ Corpus WholeRunSeeds() {
       {"TOMCAT.CFG", Lines({"SHORTNAME = 1,GENCHAT"})},
       {"HUB1.CFG", TnetHub()},
       {"HUB1.DAT", TnetDescriptions()},
-      {"WMAIL.DAT", WildmailBytes({{"QuakeNet", 1}, {"Chess", 2}})},
+      {"WMAIL.DAT", WildmailBytes({{"QuillNet", 1}, {"Chess", 2}})},
       {"GOMAIL.CFG", GomailBytes({{"10 chat", 2, 0}})},
       {"PLINK.DAT", PostlinkBytes({{"usenet.radio", "003"}})}};
   std::map<std::string, std::string> sample = SampleBbsFiles();

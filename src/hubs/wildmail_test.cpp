@@ -25,14 +25,14 @@ struct WildmailRun : HubReaderRun {
 
 TEST(ReadWildmailFileTest, WritesEachNameAsStoredAndMarksItsConference) {
   WildmailRun t;
-  ASSERT_EQ(t.Read(WildmailBytes({{"Fidonet Chess", 5},
-                                  {"QuakeNet Chat", 0},
+  ASSERT_EQ(t.Read(WildmailBytes({{"ChessNet Intl", 5},
+                                  {"QuillNet Chat", 0},
                                   {std::string(20, 'N'), 20},
                                   {std::string("ab\0cd", 5), 7},
                                   {std::string("x\xE9 ", 3), 8}})),
             -1);
-  EXPECT_EQ(t.Description(5), Filled("Fidonet Chess"));
-  EXPECT_EQ(t.Description(0), Filled("QuakeNet Chat"));
+  EXPECT_EQ(t.Description(5), Filled("ChessNet Intl"));
+  EXPECT_EQ(t.Description(0), Filled("QuillNet Chat"));
   EXPECT_EQ(t.Description(20), std::string(14, 'N'));
   EXPECT_EQ(t.Description(7), Filled("ab"));
   EXPECT_EQ(t.Description(8), Filled("x\xE9 "));

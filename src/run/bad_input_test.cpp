@@ -180,7 +180,7 @@ void ControlFileCases(std::vector<BadInput>& cases) {
 void TomcatCases(std::vector<BadInput>& cases) {
   const std::string general = "General Chat";
   auto lines = [&](const std::string& first, const std::string& second) {
-    return FullWith({{1, ConferenceLine(1, general, first, "", "QuakeNet")},
+    return FullWith({{1, ConferenceLine(1, general, first, "", "QuillNet")},
                      {5, ConferenceLine(5, "Chess Club", second, "", "CHESS")}});
   };
   AddCuts(cases, "TOMCAT.CFG", [&](size_t length) {
@@ -359,7 +359,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         LongLine{"ECHOGRID.CFG", "TNET=HUB.CFG /D", ' ', EntriesRead(1)},
         LongLine{"TOMCAT.CFG", "SHORTNAME = 1,GENCHAT", 'X',
-                 FullWith({{1, ConferenceLine(1, "General Chat", "GENCHATXXX", "", "QuakeNet")},
+                 FullWith({{1, ConferenceLine(1, "General Chat", "GENCHATXXX", "", "QuillNet")},
                            {5, ConferenceLine(5, "Chess Club", "", "", "CHESS")}})},
         LongLine{"HUB.CFG", "CONF 0 = 0\r\nHUBNUM = 12", ' ', FullBbsLines()},
         LongLine{"HUB.DAT", DescriptionHeader() + "12\r\nLighthouse Net", '!', FullBbsLines()}),

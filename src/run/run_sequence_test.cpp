@@ -180,10 +180,10 @@ TEST_F(RunSequenceTest, TnetWithDescriptionsFromADosPath) {
 
 TEST_F(RunSequenceTest, WildmailAlone) {
   Bbs({"WILDMAIL=WMAIL.DAT"});
-  File("WMAIL.DAT", WildmailBytes({{"QuakeNet", 1}, {"Chess", 2}, {"Lost", 4}}));
+  File("WMAIL.DAT", WildmailBytes({{"QuillNet", 1}, {"Chess", 2}, {"Lost", 4}}));
   ASSERT_EQ(Run(), 0);
   EXPECT_EQ(Report(), Report({"  0: Main Board",
-                              "  1: General Chat                                             QuakeNet",
+                              "  1: General Chat                                             QuillNet",
                               "  2: Programming                                              Chess",
                               "  3: Ham Radio"}));
 }
@@ -217,17 +217,17 @@ TEST_F(RunSequenceTest, TomcatShortNames) {
 TEST_F(RunSequenceTest, TnetWithoutSwitchThenWildmail) {
   Bbs({"TNET=HUB.CFG", "WILDMAIL=WMAIL.DAT"});
   File("HUB.CFG", kHubPairs);
-  File("WMAIL.DAT", WildmailBytes({{"QuakeNet", 1}}));
+  File("WMAIL.DAT", WildmailBytes({{"QuillNet", 1}}));
   ASSERT_EQ(Run(), 0);
   EXPECT_EQ(Report(), Report({"  0: Main Board",
-                              "  1: General Chat                                        12   QuakeNet",
+                              "  1: General Chat                                        12   QuillNet",
                               "  2: Programming                                         12",
                               "  3: Ham Radio"}));
 }
 
 TEST_F(RunSequenceTest, WildmailThenTnetWithSwitch) {
   Bbs({"WILDMAIL=WMAIL.DAT", "TNET=HUB.CFG /D"});
-  File("WMAIL.DAT", WildmailBytes({{"QuakeNet", 1}, {"Radio", 3}}));
+  File("WMAIL.DAT", WildmailBytes({{"QuillNet", 1}, {"Radio", 3}}));
   File("HUB.CFG", kHubPairs);
   File("HUB.DAT", DescriptionFile({"12", "Lighthouse Net"}));
   ASSERT_EQ(Run(), 0);

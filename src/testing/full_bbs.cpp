@@ -52,7 +52,7 @@ std::map<std::string, BbsFile> FullBbsFiles() {
   files["HUB.CFG"] = TextFile({"CONF 0 = 0", "HUBNUM = 12"});
   files["HUB.DAT"] = DescriptionFile();
   files["WMAIL.DAT"] =
-      RecordFile(WildmailBytes({{"QuakeNet", 1}, {"Anglers", 4}}), kWildmailBlockLength);
+      RecordFile(WildmailBytes({{"QuillNet", 1}, {"Anglers", 4}}), kWildmailBlockLength);
   files["GOMAIL.CFG"] =
       RecordFile(GomailBytes({{"10 chat", 2, 0}, {"20 chess", 5, 0}}), kGomailBlockLength);
   files["PLINK.DAT"] = RecordFile(PostlinkBytes({{"usenet.radio", "003"}, {"rec.books", "006"}}),
@@ -76,7 +76,7 @@ std::string ConferenceLine(int conference, const std::string& description,
 
 std::vector<std::string> FullBbsLines() {
   return {ConferenceLine(0, "Main Board", "", "12", "Lighthouse Net"),
-          ConferenceLine(1, "General Chat", "GENCHAT", "", "QuakeNet"),
+          ConferenceLine(1, "General Chat", "GENCHAT", "", "QuillNet"),
           ConferenceLine(2, "Programming", "", "", "CHAT"),
           ConferenceLine(3, "Ham Radio", "", "", "USENET.RADIO"),
           ConferenceLine(4, "Fishing", "", "", "Anglers"),

@@ -93,7 +93,7 @@ std::map<std::string, std::string> SampleBbsFiles() {
                                                      {6, 31}, {13, 12}, {18, 7}, {41, 31}});
   files["HUB1.DAT"] = HubDescriptionFile();
   files["HUB2.CFG"] = TnetHubFile("Bayside Net", {{3, 240}, {19, 240}, {22, 240}, {23, 1042}});
-  files["WMAIL.DAT"] = WildmailBytes({{"QuakeNet Chat", 27}, {"ChessNet Intl", 26},
+  files["WMAIL.DAT"] = WildmailBytes({{"QuillNet Chat", 27}, {"ChessNet Intl", 26},
                                       {"ScienceNet", 13}, {"DOS Net", 19}});
   files["GOMAIL.CFG"] = GomailBytes({{"51 Sports", 51, 0}, {"22 Amiga", 61, 0},
                                      {"23 Atari", 62, 0}, {"30 Politics", 30, 0}});
