@@ -121,4 +121,14 @@ void CheckTableAfterReader(ReaderRun& reader_run, const std::vector<Columns>& ow
   Check(!any_cross_echo || t.run.AnyCrossEcho == kTrue, "a cross-echo without AnyCrossEcho");
 }
 
+void FuzzHubDescriptionReader(const std::string& bytes, void (*reader)(Run&)) {
+  ReaderRun reader_run;
+  TestRun& t = reader_run.t;
+  t.files.AddFile("/bbs/HUB.DAT", bytes);
+  t.run.HubFileName = "HUB.DAT";
+  ReaderEnd end = RunReader([&] { reader(t.run); });
+  Check(end.returned, "the reader returns");
+  CheckTableAfterReader(reader_run, {{58, 71}});
+}
+
 }  // namespace echogrid

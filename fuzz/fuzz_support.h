@@ -79,4 +79,8 @@ struct Columns {
 // no file is left open.
 void CheckTableAfterReader(ReaderRun& reader_run, const std::vector<Columns>& owned);
 
+// A reader of the hub-description columns (WILDMAIL, GOMAIL, POSTLINK) over the bytes as
+// its file: it returns, and changes nothing but columns 58-71.
+void FuzzHubDescriptionReader(const std::string& bytes, void (*reader)(Run&));
+
 }  // namespace echogrid

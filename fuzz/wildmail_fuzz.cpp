@@ -9,15 +9,7 @@
 namespace echogrid {
 namespace {
 
-void Fuzz(const std::string& bytes) {
-  ReaderRun reader_run;
-  TestRun& t = reader_run.t;
-  t.files.AddFile("/bbs/HUB.DAT", bytes);
-  t.run.HubFileName = "HUB.DAT";
-  ReaderEnd end = RunReader([&] { ReadWildmailFile(t.run); });
-  Check(end.returned, "the reader returns");
-  CheckTableAfterReader(reader_run, {{58, 71}});
-}
+void Fuzz(const std::string& bytes) { FuzzHubDescriptionReader(bytes, ReadWildmailFile); }
 
 }  // namespace
 }  // namespace echogrid
