@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/dos_text.h"
 #include "hubs/lenient_number.h"
 #include "run/data_file_locator.h"
 #include "table/conference_table.h"
@@ -21,16 +22,6 @@ constexpr int kHubDescriptionColumn = 58;
 constexpr int kHubDescriptionWidth = 14;
 constexpr char kFiller[] = " ............ ";
 constexpr int kDescriptionHeaderLines = 11;
-
-std::string_view LeftStripped(std::string_view text) {
-  size_t first = text.find_first_not_of(' ');
-  return first == std::string_view::npos ? std::string_view() : text.substr(first);
-}
-
-std::string_view Stripped(std::string_view text) {
-  text = LeftStripped(text);
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
 
 // Right-justified in four characters; a longer text keeps its last four.
 std::string HubText(std::string_view text) {
@@ -189,13 +180,13 @@ void ReadHubDescriptions(Run& run, const std::string& name) {
   HubIndex index = IndexClaimedRows(run);
   while (!files.AtEnd(file)) {
     std::string hub_line = files.ReadLine(file);
-    std::string_view hub = LeftStripped(hub_line);
+    std::string_view hub = StripLeadingBlanks(hub_line);
     if (hub.empty() || hub[0] < '0' || hub[0] > '9') continue;
     if (files.AtEnd(file)) break;
     std::string description_line = files.ReadLine(file);
-    std::string_view description = LeftStripped(description_line);
+    std::string_view description = StripLeadingBlanks(description_line);
     if (description.empty()) continue;
-    DescribeHub(run, index, HubKey(HubText(Stripped(hub))), description);
+    DescribeHub(run, index, HubKey(HubText(StripBlanks(hub))), description);
   }
   files.Close(file);
 }
