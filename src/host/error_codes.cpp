@@ -60,16 +60,6 @@ int DosErrorFromErrno(int error) {
   }
 }
 
-// Run-time error numbers of the text-file operations.
-constexpr int kFileNotFound = 53;
-constexpr int kDiskFull = 61;
-constexpr int kBadFileName = 64;
-constexpr int kTooManyFiles = 67;
-constexpr int kPermissionDenied = 70;
-constexpr int kDiskNotReady = 71;
-constexpr int kDiskMediaError = 72;
-constexpr int kDeviceIoError = 57;
-
 }  // namespace
 
 // An error without a DOS counterpart of its own is the general failure, 287.

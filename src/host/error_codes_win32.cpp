@@ -12,16 +12,6 @@ namespace {
 constexpr int kLargestCode = INT16_MAX - 256;
 constexpr int kDosGeneralFailure = 31;
 
-// Run-time error numbers of the text-file operations.
-constexpr int kFileNotFound = 53;
-constexpr int kDiskFull = 61;
-constexpr int kBadFileName = 64;
-constexpr int kTooManyFiles = 67;
-constexpr int kPermissionDenied = 70;
-constexpr int kDiskNotReady = 71;
-constexpr int kDiskMediaError = 72;
-constexpr int kDeviceIoError = 57;
-
 }  // namespace
 
 // A code that does not fit 256 + the code into an ECode is the general failure, 287.

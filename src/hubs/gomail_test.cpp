@@ -16,8 +16,6 @@ namespace {
 
 using ::testing::HasSubstr;
 
-const std::string kBlankDescription(14, ' ');
-
 // A run with conferences 0 to 20, each described "Conference n", and GOMAIL.CFG to read.
 struct GomailRun : HubReaderRun {
   GomailRun() : HubReaderRun("GOMAIL.CFG", ReadGomailFile) {}

@@ -16,8 +16,6 @@ namespace {
 
 using ::testing::HasSubstr;
 
-const std::string kBlankDescription(14, ' ');
-
 // A run with conferences 0 to 20, each described "Conference n", and WMAIL.DAT to read.
 struct WildmailRun : HubReaderRun {
   WildmailRun() : HubReaderRun("WMAIL.DAT", ReadWildmailFile) {}

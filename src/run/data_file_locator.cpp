@@ -12,7 +12,7 @@ namespace echogrid {
 
 namespace {
 
-constexpr int16_t kFileNotFound = 256 + 2;
+constexpr int16_t kECodeFileNotFound = 256 + 2;
 constexpr int kLargestCount = 32767;
 // The walk along PATH examines at most this many characters of its value.
 constexpr size_t kPathBudget = 32768;
@@ -51,7 +51,7 @@ void CurrentDirectoryOfDrive(Run& run, int16_t& drive, std::string& directory) {
 void SearchAlongPath(Run& run, const std::string& name, int16_t attributes,
                      std::string& directory) {
   std::string_view bare = std::string_view(name).substr(0, name.find('\0'));
-  run.ECode = kFileNotFound;
+  run.ECode = kECodeFileNotFound;
   if (bare.empty()) return;
   if (CountDosMatches(run.host, bare, attributes) > 0) {
     directory.clear();

@@ -40,7 +40,7 @@ std::string HubReaderRun::Description(int conference) { return RowOf(conference)
 std::vector<int> HubReaderRun::Written() {
   std::vector<int> written;
   for (int n = 0; n <= kHubReaderLastConference; ++n) {
-    if (Description(n) != std::string(14, ' ')) written.push_back(n);
+    if (Description(n) != kBlankDescription) written.push_back(n);
   }
   return written;
 }

@@ -10,6 +10,8 @@
 namespace echogrid {
 
 constexpr int kHubReaderLastConference = 20;
+// Columns 58-71 of a row that no reader has written into.
+const std::string kBlankDescription(14, ' ');
 
 // "Conference n" filled with blanks to a whole row.
 std::string Described(int n);
