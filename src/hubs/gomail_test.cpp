@@ -155,10 +155,7 @@ TEST(ReadGomailFileTest, AnyBytesReadWithoutACrash) {
                                      std::string(3 * 956 - 1, '\xFF')};
   for (int i = 0; i < 100; ++i) {
     size_t blocks = 2 + random() % 6;
-    Bytes bytes(blocks * 956 + random() % 956);
-    for (size_t at = 0; at < bytes.size(); ++at) {
-      bytes.Byte(at, static_cast<uint8_t>(random()));
-    }
+    Bytes bytes = Bytes().Append(RandomBytes(random, blocks * 956 + random() % 956));
     // Many records that pass the first tests, with random names.
     for (size_t k = 2; k < blocks; ++k) {
       if (random() % 4 == 0) continue;
@@ -169,12 +166,7 @@ TEST(ReadGomailFileTest, AnyBytesReadWithoutACrash) {
   for (const std::string& bytes : inputs) {
     GomailRun t;
     ASSERT_EQ(t.Read(bytes), -1);
-    for (int n = 0; n <= 20; ++n) {
-      std::string row = t.RowOf(n);
-      ASSERT_EQ(row.size(), 76u);
-      EXPECT_EQ(row.substr(0, 57), Described(n).substr(0, 57));
-      EXPECT_EQ(row.substr(71), "     ");
-    }
+    EXPECT_EQ(t.RowChangedOutsideDescription(), std::nullopt);
     EXPECT_EQ(t.run.DataHandle, 0);
   }
 }

@@ -167,11 +167,8 @@ TEST(ReadPostlinkFileTest, AnyBytesReadWithoutACrash) {
   for (const std::string& bytes : inputs) {
     PostlinkRun t;
     ASSERT_EQ(t.Read(bytes), -1);
+    EXPECT_EQ(t.RowChangedOutsideDescription(), std::nullopt);
     for (int n = 0; n <= 20; ++n) {
-      std::string row = t.RowOf(n);
-      ASSERT_EQ(row.size(), 76u);
-      EXPECT_EQ(row.substr(0, 57), Described(n).substr(0, 57));
-      EXPECT_EQ(row.substr(71), "     ");
       EXPECT_TRUE(t.run.CrossEchoFlags[n] == kTrue || t.run.CrossEchoFlags[n] == kFalse);
     }
   }

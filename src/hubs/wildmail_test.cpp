@@ -195,10 +195,7 @@ TEST(ReadWildmailFileTest, AnyBytesReadWithoutACrash) {
                                      std::string(2 * 843 - 1, '\xFF')};
   for (int i = 0; i < 100; ++i) {
     size_t blocks = 1 + random() % 6;
-    Bytes bytes(blocks * 843 + random() % 843);
-    for (size_t at = 0; at < bytes.size(); ++at) {
-      bytes.Byte(at, static_cast<uint8_t>(random()));
-    }
+    Bytes bytes = Bytes().Append(RandomBytes(random, blocks * 843 + random() % 843));
     // Many records for conferences that have rows, with random names.
     for (size_t k = 1; k < blocks; ++k) {
       if (random() % 4 == 0) continue;
@@ -210,12 +207,7 @@ TEST(ReadWildmailFileTest, AnyBytesReadWithoutACrash) {
   for (const std::string& bytes : inputs) {
     WildmailRun t;
     ASSERT_EQ(t.Read(bytes), -1);
-    for (int n = 0; n <= 20; ++n) {
-      std::string row = t.RowOf(n);
-      ASSERT_EQ(row.size(), 76u);
-      EXPECT_EQ(row.substr(0, 57), Described(n).substr(0, 57));
-      EXPECT_EQ(row.substr(71), "     ");
-    }
+    EXPECT_EQ(t.RowChangedOutsideDescription(), std::nullopt);
     for (int n : t.Assigned()) EXPECT_LE(n, 20);
   }
 }

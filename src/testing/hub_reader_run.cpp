@@ -9,6 +9,12 @@ std::string Described(int n) { return CutOrFilled("Conference " + std::to_string
 
 std::string Filled(const std::string& text) { return CutOrFilled(text, 14); }
 
+std::string RandomBytes(std::mt19937& random, size_t size) {
+  std::string bytes(size, '\0');
+  for (char& byte : bytes) byte = static_cast<char>(random());
+  return bytes;
+}
+
 HubReaderRun::HubReaderRun(const std::string& file_name, Reader reader)
     : file_name_(file_name), reader_(reader) {
   std::vector<std::string> descriptions;
@@ -43,6 +49,17 @@ std::vector<int> HubReaderRun::Written() {
     if (Description(n) != kBlankDescription) written.push_back(n);
   }
   return written;
+}
+
+std::optional<int> HubReaderRun::RowChangedOutsideDescription() {
+  for (int n = 0; n <= kHubReaderLastConference; ++n) {
+    std::string row = RowOf(n);
+    if (row.size() != static_cast<size_t>(kRowLength) ||
+        row.compare(0, 57, Described(n), 0, 57) != 0 || row.substr(71) != "     ") {
+      return n;
+    }
+  }
+  return std::nullopt;
 }
 
 std::vector<int> HubReaderRun::Assigned() const {

@@ -2,6 +2,9 @@
 // POSTLINK): a run with conferences 0 to 20, each described "Conference n".
 #pragma once
 
+#include <cstddef>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,9 @@ const std::string kBlankDescription(14, ' ');
 std::string Described(int n);
 // The text filled with blanks to the 14 columns of the hub description.
 std::string Filled(const std::string& text);
+
+// size random bytes.
+std::string RandomBytes(std::mt19937& random, size_t size);
 
 class HubReaderRun : public TestRun {
  public:
@@ -36,6 +42,9 @@ class HubReaderRun : public TestRun {
   std::vector<int> Written();
   // The conferences whose HubAssignedFlags entry is TRUE.
   std::vector<int> Assigned() const;
+  // The first conference whose row lost its length of 76 or changed outside columns 58-71;
+  // none when every row kept all but its hub description.
+  std::optional<int> RowChangedOutsideDescription();
 
  private:
   std::string file_name_;
