@@ -7,7 +7,7 @@
 #include "fuzz/fuzz_support.h"
 #include "fuzz/fuzz_target.h"
 #include "run/control_file.h"
-#include "run/data_file_locator.h"
+#include "files/data_file_locator.h"
 #include "run/run_sequence.h"
 
 namespace echogrid {

@@ -1,6 +1,6 @@
 // ECHOGRID: builds the real host and runs the program once.
-#include "host/posix_host.h"
-#include "run/run.h"
+#include "host/host_posix.h"
+#include "base/run.h"
 #include "run/run_sequence.h"
 
 int main() {

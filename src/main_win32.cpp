@@ -1,6 +1,6 @@
 // ECHOGRID on Windows: builds the real host and runs the program once.
 #include "host/host_win32.h"
-#include "run/run.h"
+#include "base/run.h"
 #include "run/run_sequence.h"
 
 int main() {

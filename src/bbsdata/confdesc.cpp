@@ -3,7 +3,7 @@
 #include "bbsdata/record_fields.h"
 #include "bbsdata/record_file.h"
 #include "host/dos_text.h"
-#include "run/data_file_locator.h"
+#include "files/data_file_locator.h"
 #include "table/conference_table.h"
 
 namespace echogrid {

@@ -1,7 +1,7 @@
 // CONFDESC.DAT: one 600-byte record per conference, whose name starts the conference's row.
 #pragma once
 
-#include "run/run.h"
+#include "base/run.h"
 
 namespace echogrid {
 

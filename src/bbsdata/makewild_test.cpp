@@ -7,7 +7,6 @@
 #include <random>
 
 #include "console/status_screen.h"
-#include "run/run_sequence.h"
 #include "testing/bbs_files.h"
 #include "testing/test_run.h"
 
@@ -20,7 +19,7 @@ constexpr char kNoCount[] = "Unable to determine maximum conference number.";
 
 // A run past start-up, on DOS 3.00 or later, with MAKEWILD.DAT in the current directory.
 void Start(TestRun& t, const std::string& makewild) {
-  StartUp(t.run);
+  StartRun(t.run);
   t.run.ShareFlag = 64;
   t.display.info.interactive = false;
   t.files.AddFile("/bbs/MAKEWILD.DAT", makewild);

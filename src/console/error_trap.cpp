@@ -4,8 +4,6 @@
 #include <string>
 
 #include "console/status_screen.h"
-#include "files/file_services.h"
-#include "table/string_table.h"
 
 namespace echogrid {
 
@@ -167,8 +165,6 @@ void ECodeExit(Run& run) {
 void EndProgram(Run& run) {
   run.trapping = false;
   run.text_files.CloseAll();
-  if (run.TableNumber > 0) TableRelease(run.store, run.TableNumber);
-  if (run.DataHandle != 0) CloseHandle(run, run.DataHandle);
   QueryDisplay(run);
   TextScreen& text = run.screen.text;
   text.LiftViewport();

@@ -2,7 +2,7 @@
 // ProgramEnd, which only the top of the run catches.
 #pragma once
 
-#include "run/run.h"
+#include "base/run.h"
 
 namespace echogrid {
 
@@ -24,7 +24,8 @@ void SwitchTrappingOn(Run& run);
 [[noreturn]] void DiskErrorExit(Run& run);
 // Shows ECode and StoreElement and ends at once.
 [[noreturn]] void ECodeExit(Run& run);
-// Releases the table, closes the files, resets the screen and stops.
+// Closes the text files, resets the screen and stops; the top of the run then gives back
+// what the run still holds (ReleaseRun).
 [[noreturn]] void EndProgram(Run& run);
 // A run-time error raised while trapping is off: shown and ended with status 1.
 [[noreturn]] void UntrappedError(Run& run, int error_number);

@@ -7,9 +7,7 @@
 #include <vector>
 
 #include "console/status_screen.h"
-#include "files/file_services.h"
 #include "host/runtime_error.h"
-#include "table/string_table.h"
 #include "testing/test_run.h"
 
 namespace echogrid {
@@ -307,20 +305,12 @@ TEST_F(ErrorTrapTest, NormalEndResetsTheScreenAndSucceeds) {
   EXPECT_FALSE(run.trapping);
 }
 
-TEST_F(ErrorTrapTest, EndReleasesTheTableAndClosesTheDataHandle) {
-  ASSERT_EQ(TableCreate(run.store, 1, 4096, 10), 0);
-  run.TableNumber = 1;
-  files.AddFile("CONFDESC.DAT", std::string(600, 'x'));
-  OpenFile(run, 0, "CONFDESC.DAT", 64, 0, run.DataHandle);
-  ASSERT_EQ(run.ECode, 0);
-  ASSERT_EQ(files.open_count(), 1);
+TEST_F(ErrorTrapTest, EndClosesTheTextFiles) {
   files.AddFile("ECHOGRID.RPT", "");
   run.text_files.OpenOutput("ECHOGRID.RPT");
   EXPECT_EQ(EndStatus([&] { EndProgram(run); }), kExitSuccess);
-  EXPECT_FALSE(run.store.created);
-  EXPECT_TRUE(run.store.memory.empty());
-  EXPECT_EQ(files.open_count(), 0);
   EXPECT_EQ(run.text_files.open_count(), 0);
+  EXPECT_EQ(files.open_count(), 0);
 }
 
 TEST_F(ErrorTrapTest, EndFollowsTheRowsTheDisplayOffersNow) {

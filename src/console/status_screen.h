@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "run/run.h"
+#include "base/run.h"
 
 namespace echogrid {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "run/run.h"
+#include "base/run.h"
 
 namespace echogrid {
 

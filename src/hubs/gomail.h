@@ -1,7 +1,7 @@
 // GOMAIL configuration files of 956-byte blocks: tags into the hub description.
 #pragma once
 
-#include "run/run.h"
+#include "base/run.h"
 
 namespace echogrid {
 

@@ -1,7 +1,7 @@
 // POSTLINK configuration files of 112-byte records: tags into the hub description.
 #pragma once
 
-#include "run/run.h"
+#include "base/run.h"
 
 namespace echogrid {
 

@@ -9,7 +9,7 @@
 
 #include "host/dos_text.h"
 #include "hubs/lenient_number.h"
-#include "run/data_file_locator.h"
+#include "files/data_file_locator.h"
 #include "table/conference_table.h"
 
 namespace echogrid {

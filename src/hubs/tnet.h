@@ -1,7 +1,7 @@
 // TNET hub configuration files: hub numbers, and with /D the hub descriptions from the description file.
 #pragma once
 
-#include "run/run.h"
+#include "base/run.h"
 
 namespace echogrid {
 

@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "run/run_sequence.h"
 #include "testing/test_run.h"
 
 namespace echogrid {
@@ -171,7 +170,7 @@ TEST_F(TnetTest, ARowThatBeginsWithABlankIsMarkedButNotChanged) {
 }
 
 TEST_F(TnetTest, WithoutRowsNothingIsWritten) {
-  StartUp(run);
+  StartRun(run);
   run.MaxConference = 3;
   AddTextFile("HUB1.CFG", {"CONF = 1", "HUBNUM = 10"});
   Read("HUB1.CFG", kTrue);

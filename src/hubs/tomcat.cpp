@@ -7,7 +7,7 @@
 #include "console/status_screen.h"
 #include "host/dos_text.h"
 #include "hubs/lenient_number.h"
-#include "run/data_file_locator.h"
+#include "files/data_file_locator.h"
 #include "table/conference_table.h"
 
 namespace echogrid {

@@ -1,7 +1,7 @@
 // TOMCAT.CFG: the conferences' short names, when the file is there.
 #pragma once
 
-#include "run/run.h"
+#include "base/run.h"
 
 namespace echogrid {
 

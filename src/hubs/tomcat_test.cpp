@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "host/runtime_error.h"
-#include "run/run_sequence.h"
 #include "testing/test_run.h"
 
 namespace echogrid {
@@ -133,7 +132,7 @@ TEST_F(TomcatTest, IsFoundAlongThePath) {
 }
 
 TEST_F(TomcatTest, WithoutAnyRowTheLinesAreSkipped) {
-  StartUp(run);
+  StartRun(run);
   run.MaxConference = 3;
   AddTomcat("/bbs/TOMCAT.CFG", {"SHORTNAME=0,GEN"});
   ReadTomcatNames(run);

@@ -7,7 +7,7 @@
 #include "bbsdata/record_file.h"
 #include "host/dos_text.h"
 #include "hubs/hub_description.h"
-#include "run/data_file_locator.h"
+#include "files/data_file_locator.h"
 
 namespace echogrid {
 

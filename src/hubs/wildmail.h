@@ -1,7 +1,7 @@
 // WILDMAIL configuration files of 843-byte blocks: conference names into the hub description.
 #pragma once
 
-#include "run/run.h"
+#include "base/run.h"
 
 namespace echogrid {
 

@@ -3,10 +3,8 @@
 // Each case gives the exit status, the error rows of the screen, the log entry (or none)
 // and the report's conference lines (or no report). Then text lines of 50 MB without a
 // line end, control bytes and escape sequences in names, and listed entries that are no
-// regular files, in the fake file system and on the host's own.
+// regular files in the fake file system (the host's own in bad_input_posix_test.cpp).
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -25,7 +23,6 @@
 
 #include "host/cp437.h"
 #include "host/fake_host.h"
-#include "host/posix_host.h"
 #include "host/terminal_output.h"
 #include "run/run_sequence.h"
 #include "testing/bbs_files.h"
@@ -455,96 +452,6 @@ INSTANTIATE_TEST_SUITE_P(
       name[name.find('.')] = '_';
       return name + (info.param.kind == EntryKind::kDirectory ? "_directory" : "_other");
     });
-
-// The same on the host's own file system, with a FIFO, a symbolic link that leads to
-// itself and a directory in place of a listed file; a run that waited on the FIFO would
-// not end within the time allowed.
-enum class HostEntry { kFifo, kLinkLoop, kDirectory };
-
-struct HostNotAFile {
-  std::string file;
-  HostEntry entry;
-  std::string row22;
-};
-
-std::ostream& operator<<(std::ostream& out, const HostNotAFile& c) { return out << c.file; }
-
-class HostNotAFileTest : public testing::TestWithParam<HostNotAFile> {
- protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "echogrid-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    for (const auto& [name, file] : FullBbsFiles()) {
-      std::ofstream(folder_ / name, std::ios::binary) << file.bytes;
-    }
-    old_directory_ = std::filesystem::current_path();
-    std::filesystem::current_path(folder_);
-  }
-  void TearDown() override {
-    if (!old_directory_.empty()) std::filesystem::current_path(old_directory_);
-    if (!folder_.empty()) std::filesystem::remove_all(folder_);
-  }
-  void Replace(const HostNotAFile& c) {
-    std::filesystem::path path = folder_ / c.file;
-    std::filesystem::remove(path);
-    switch (c.entry) {
-      case HostEntry::kFifo:
-        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-        break;
-      case HostEntry::kLinkLoop:
-        std::filesystem::create_symlink(c.file, path);
-        break;
-      case HostEntry::kDirectory:
-        std::filesystem::create_directory(path);
-        break;
-    }
-  }
-
-  std::filesystem::path folder_;
-  std::filesystem::path old_directory_;
-};
-
-std::string HostEntryName(const testing::TestParamInfo<HostNotAFile>& info) {
-  const std::vector<std::string> entries = {"fifo", "link_loop", "directory"};
-  std::string name = info.param.file;
-  name[name.find('.')] = '_';
-  return name + "_" + entries[static_cast<size_t>(info.param.entry)];
-}
-
-TEST_P(HostNotAFileTest, IsRefusedWithoutWaiting) {
-  const HostNotAFile& c = GetParam();
-  Replace(c);
-  FakeDisplay display;
-  display.info.interactive = false;
-  FakeClock clock;
-  FakeKeyboard keyboard{clock};
-  std::unique_ptr<FileSystem> files = MakePosixFileSystem();
-  Host host{display, keyboard, clock, *files, {}};
-  echogrid::Run run(host);
-  std::future<int> status = std::async(std::launch::async, [&] { return RunProgram(run); });
-  if (status.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
-    ADD_FAILURE() << "the run waits on " << c.file;
-    std::_Exit(1);
-  }
-  ASSERT_EQ(status.get(), 1);
-  ASSERT_TRUE(display.final_screen);
-  EXPECT_NE(display.final_screen->RowText(16).find("Processing file: " + c.file),
-            std::string::npos);
-  EXPECT_NE(display.final_screen->RowText(22).find(c.row22), std::string::npos)
-      << display.final_screen->RowText(22);
-  EXPECT_FALSE(std::filesystem::exists(folder_ / "ECHOGRID.ERR"));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    ListedEntries, HostNotAFileTest,
-    testing::Values(HostNotAFile{"HUB.CFG", HostEntry::kFifo, kRefused},
-                    HostNotAFile{"HUB.CFG", HostEntry::kLinkLoop, kRefused},
-                    HostNotAFile{"HUB.CFG", HostEntry::kDirectory, kRefused},
-                    HostNotAFile{"WMAIL.DAT", HostEntry::kFifo, "ECode error: 261, Element:"},
-                    HostNotAFile{"WMAIL.DAT", HostEntry::kLinkLoop, "ECode error: 261, Element:"},
-                    HostNotAFile{"WMAIL.DAT", HostEntry::kDirectory, "ECode error: 261, Element:"}),
-    HostEntryName);
 
 }  // namespace
 }  // namespace echogrid

@@ -8,7 +8,7 @@
 #include "hubs/postlink.h"
 #include "hubs/tnet.h"
 #include "hubs/wildmail.h"
-#include "run/data_file_locator.h"
+#include "files/data_file_locator.h"
 
 namespace echogrid {
 

@@ -2,7 +2,7 @@
 // hand-over of each entry to the reader its key names.
 #pragma once
 
-#include "run/run.h"
+#include "base/run.h"
 
 namespace echogrid {
 

@@ -10,9 +10,10 @@
 #include "host/runtime_error.h"
 #include "hubs/tomcat.h"
 #include "run/control_file.h"
-#include "run/data_file_locator.h"
+#include "files/data_file_locator.h"
 #include "table/conference_table.h"
 #include "table/report.h"
+#include "table/string_table.h"
 
 namespace echogrid {
 namespace {
@@ -101,6 +102,12 @@ void RunSteps(Run& run) {
   EndProgram(run);
 }
 
+void ReleaseRun(Run& run) {
+  if (run.TableNumber > 0) TableRelease(run.store, run.TableNumber);
+  if (run.DataHandle != 0) CloseHandle(run, run.DataHandle);
+  run.DataHandle = 0;
+}
+
 // A run-time error leaves the step under way; while trapping is on it enters ErrorTrap,
 // afresh for every error, also for one raised inside the error path itself.
 int RunProgram(Run& run) {
@@ -114,6 +121,7 @@ int RunProgram(Run& run) {
         ErrorTrap(run, pending_error);
       }
     } catch (const ProgramEnd& end) {
+      ReleaseRun(run);
       return end.status;
     } catch (const RuntimeError& error) {
       pending_error = error.number;
@@ -124,6 +132,7 @@ int RunProgram(Run& run) {
       try {
         UntrappedError(run, pending_error);
       } catch (const ProgramEnd& end) {
+        ReleaseRun(run);
         return end.status;
       }
     }

@@ -2,7 +2,7 @@
 // the program, where the end of the program and trapped run-time errors are caught.
 #pragma once
 
-#include "run/run.h"
+#include "base/run.h"
 
 namespace echogrid {
 
@@ -12,6 +12,9 @@ constexpr char kTitleLine1[] = " ECHOGRID version 1.20, for Wildcat 3.x BBS data
 void StartUp(Run& run);
 // The steps from the frame to the report, ending through EndProgram.
 [[noreturn]] void RunSteps(Run& run);
+// Gives back what the run holds at its end, however it ended: the table's memory, and the
+// data file that a reader still had open.
+void ReleaseRun(Run& run);
 // The whole program; returns the exit status.
 int RunProgram(Run& run);
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "run/run.h"
+#include "base/run.h"
 
 namespace echogrid {
 

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "run/run_sequence.h"
 #include "testing/test_run.h"
 
 namespace echogrid {
@@ -16,7 +15,7 @@ class ConferenceTableTest : public TestRun, public testing::Test {
 };
 
 TEST_F(ConferenceTableTest, TakesThePoolAboveTheKeptBytes) {
-  StartUp(run);
+  StartRun(run);
   EXPECT_EQ(run.TableBudget, 245760);
   EXPECT_EQ(run.MemoryPoolSize, 262144 - 245760 - 16);
   EXPECT_EQ(run.TableNumber, 1);
@@ -28,7 +27,7 @@ TEST_F(ConferenceTableTest, TakesThePoolAboveTheKeptBytes) {
 }
 
 TEST_F(ConferenceTableTest, FetchBeforeAndAfterTheFirstStore) {
-  StartUp(run);
+  StartRun(run);
   run.CurrentRow = "x";
   run.StoreElement = 5;
   FetchRow(run);
@@ -48,7 +47,7 @@ TEST_F(ConferenceTableTest, FetchBeforeAndAfterTheFirstStore) {
 }
 
 TEST_F(ConferenceTableTest, RowsKeepTheLongestLength) {
-  StartUp(run);
+  StartRun(run);
   run.CurrentRow = std::string(76, 'a');
   run.StoreElement = 1;
   StoreRow(run);
@@ -68,7 +67,7 @@ TEST_F(ConferenceTableTest, RowsKeepTheLongestLength) {
 }
 
 TEST_F(ConferenceTableTest, LastPositionIs1000) {
-  StartUp(run);
+  StartRun(run);
   run.CurrentRow = std::string(76, 'z');
   run.StoreElement = 1000;
   StoreRow(run);
@@ -79,7 +78,7 @@ TEST_F(ConferenceTableTest, LastPositionIs1000) {
 TEST_F(ConferenceTableTest, PositionsAbove1000EndTheProgram) {
   for (bool store : {true, false}) {
     TestRun test;
-    StartUp(test.run);
+    StartRun(test.run);
     test.run.CurrentRow = std::string(76, 'z');
     test.run.StoreElement = 1001;
     int status = test.EndStatus([&] { store ? StoreRow(test.run) : FetchRow(test.run); });

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "run/run.h"
+#include "base/run.h"
 
 namespace echogrid {
 

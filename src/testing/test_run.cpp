@@ -5,6 +5,8 @@
 
 namespace echogrid {
 
+void StartRun(Run& run) { StartUp(run); }
+
 std::string TestRun::Row(int row) const { return run.screen.text.RowText(row); }
 
 std::string TestRun::TrimmedRow(int row) const {

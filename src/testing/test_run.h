@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/fake_host.h"
-#include "run/run.h"
+#include "base/run.h"
 
 namespace echogrid {
 
@@ -17,6 +17,10 @@ struct FakeHost {
   FakeFileSystem files;
   Host host{display, keyboard, clock, files, {}};
 };
+
+// Start-up of the program on a run: the table and the flags made, for tests of the Parts
+// that work on a started run.
+void StartRun(Run& run);
 
 // A fresh run over a fake host. The fakes are public so that a test can set them up;
 // set host.environment (PATH, ECHOGRID_DRIVE_X) before the code under test reads it.
@@ -40,8 +44,9 @@ class TestRun : public FakeHost {
   // Puts back the screen as it stood before the final line feed of the end of the program,
   // so that the rows read as the user saw them; nothing when the program has not ended.
   void ShowFinalScreen();
-  // Runs the code and returns the exit status of ProgramEnd, with the final screen shown;
-  // -1 when the code returned.
+  // Runs the code as the top of the run would, and returns the exit status of ProgramEnd,
+  // with the run's table and data file given back and the final screen shown; -1 when the
+  // code returned.
   template <typename F>
   int EndStatus(F&& code);
 };
@@ -49,6 +54,7 @@ class TestRun : public FakeHost {
 }  // namespace echogrid
 
 #include "console/error_trap.h"
+#include "run/run_sequence.h"
 
 namespace echogrid {
 
@@ -57,6 +63,7 @@ int TestRun::EndStatus(F&& code) {
   try {
     code();
   } catch (const ProgramEnd& end) {
+    ReleaseRun(run);
     ShowFinalScreen();
     return end.status;
   }

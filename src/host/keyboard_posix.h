@@ -5,7 +5,10 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string_view>
+
+#include "host/keyboard.h"
 
 namespace echogrid {
 
@@ -16,5 +19,7 @@ void RestoreTerminal();
 // (an arrow or function key) and a UTF-8 character count as one key each.
 // REQUIRES: !bytes.empty().
 size_t KeyLength(std::string_view bytes);
+
+std::unique_ptr<Keyboard> MakeTerminalKeyboard();
 
 }  // namespace echogrid

@@ -1,8 +1,11 @@
-#include "host/posix_host.h"
+#include "host/host_posix.h"
 
 #include <unistd.h>
 
-#include "host/terminal_keyboard.h"
+#include "host/clock_posix.h"
+#include "host/display_posix.h"
+#include "host/file_system_posix.h"
+#include "host/keyboard_posix.h"
 
 extern char** environ;
 

@@ -1,7 +1,7 @@
 // The clock of the POSIX host: local time from the system's real-time clock.
-#include <time.h>
+#include "host/clock_posix.h"
 
-#include "host/posix_host.h"
+#include <time.h>
 
 namespace echogrid {
 

@@ -1,4 +1,6 @@
 // The host file system over POSIX calls.
+#include "host/file_system_posix.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,8 +12,6 @@
 #include <cstring>
 #include <ctime>
 #include <unordered_map>
-
-#include "host/posix_host.h"
 
 namespace echogrid {
 

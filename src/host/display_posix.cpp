@@ -2,6 +2,8 @@
 // screen is drawn with VT/ANSI sequences as it changes, on the normal screen (no alternate
 // screen), with the cursor hidden until the end. Headless otherwise: nothing is drawn and
 // the final screen is printed as plain UTF-8 text.
+#include "host/display_posix.h"
+
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -12,7 +14,6 @@
 #include <string>
 #include <string_view>
 
-#include "host/posix_host.h"
 #include "host/terminal_output.h"
 
 namespace echogrid {

@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/posix_host.h"
+#include "host/file_system_posix.h"
 
 namespace echogrid {
 namespace {

@@ -1,4 +1,4 @@
-#include "run/data_file_locator.h"
+#include "files/data_file_locator.h"
 
 #include <algorithm>
 #include <optional>

@@ -8,7 +8,7 @@
 #include "host/error_codes.h"
 #include "host/runtime_error.h"
 #include "host/text_file.h"
-#include "run/run.h"
+#include "base/run.h"
 #include "testing/win32_scratch.h"
 
 namespace echogrid {

@@ -10,7 +10,7 @@
 #include "host/host.h"
 #include "host/text_file.h"
 #include "host/text_screen.h"
-#include "table/string_table.h"
+#include "base/string_store.h"
 
 namespace echogrid {
 

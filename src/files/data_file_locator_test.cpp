@@ -1,4 +1,4 @@
-#include "run/data_file_locator.h"
+#include "files/data_file_locator.h"
 
 #include <string>
 
@@ -7,7 +7,6 @@
 
 #include "files/file_services.h"
 #include "host/dos_names.h"
-#include "run/run_sequence.h"
 #include "testing/test_run.h"
 
 namespace echogrid {
@@ -191,7 +190,7 @@ TEST_F(DataFileLocatorTest, RequiredFormFindsAlongPathWithoutEnding) {
 }
 
 TEST_F(DataFileLocatorTest, RequiredFormEndsTheRunWhenNotFound) {
-  StartUp(t.run);
+  StartRun(t.run);
   t.run.screen.interactive = false;
   t.files.AddFile("/dos/makewild.dat.bak", "x");
   SetPath("/dos:/wildcat");

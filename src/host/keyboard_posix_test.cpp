@@ -1,4 +1,4 @@
-#include "host/terminal_keyboard.h"
+#include "host/keyboard_posix.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/terminal_keyboard.h"
+#include "host/keyboard_posix.h"
 
 #include <poll.h>
 #include <termios.h>
@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/posix_host.h"
 
 namespace echogrid {
 

@@ -9,10 +9,6 @@
 
 namespace echogrid {
 
-std::unique_ptr<Display> MakeTerminalDisplay();
-std::unique_ptr<Keyboard> MakeTerminalKeyboard();
-std::unique_ptr<Clock> MakeSystemClock();
-std::unique_ptr<FileSystem> MakePosixFileSystem();
 std::vector<std::string> ProcessEnvironment();
 
 class PosixHost {

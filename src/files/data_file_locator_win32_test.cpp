@@ -1,6 +1,6 @@
 // The data-file locator on Windows, on the real file system: the PATH walk of DOS over
 // drive C: and a scratch drive D: (the wine prefix of tools/windows_check.sh maps one).
-#include "run/data_file_locator.h"
+#include "files/data_file_locator.h"
 
 #include <string>
 
@@ -9,9 +9,9 @@
 #include "console/error_trap.h"
 #include "files/file_services.h"
 #include "host/dos_names.h"
-#include "run/run.h"
-#include "run/run_sequence.h"
+#include "base/run.h"
 #include "testing/win32_scratch.h"
+#include "testing/test_run.h"
 
 namespace echogrid {
 namespace {
@@ -100,7 +100,7 @@ TEST_F(DataFileLocatorWin32Test, PathIsTakenInAnyCaseOfItsName) {
 }
 
 TEST_F(DataFileLocatorWin32Test, RequiredFormEndsTheRunWhenNotFound) {
-  StartUp(run);
+  StartRun(run);
   run.screen.interactive = false;
   SetPath("C:\\DOS;D:\\WILDCAT");
   std::string name = "MAKEWILD.DAT";

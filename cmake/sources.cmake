@@ -1,0 +1,117 @@
+# The program's sources and tests, by name, for the POSIX and the Windows build alike.
+# Folders stand in layers: each includes only from the folders before it in this list
+# (tools/check_layers.py checks it).
+set(ECHOGRID_FOLDERS host base console files table bbsdata hubs run)
+
+# The host layer: what both platforms share, then each platform's own files.
+set(host_sources
+    src/host/cp437.cpp
+    src/host/dos_text.cpp
+    src/host/host.cpp
+    src/host/terminal_output.cpp
+    src/host/text_file.cpp
+    src/host/text_screen.cpp)
+set(host_posix_sources
+    src/host/clock_posix.cpp
+    src/host/display_posix.cpp
+    src/host/dos_names_posix.cpp
+    src/host/error_codes_posix.cpp
+    src/host/file_system_posix.cpp
+    src/host/host_posix.cpp
+    src/host/keyboard_posix.cpp
+    src/host/path_rules_posix.cpp)
+set(host_win32_sources
+    src/host/clock_win32.cpp
+    src/host/console_win32.cpp
+    src/host/dos_names_win32.cpp
+    src/host/error_codes_win32.cpp
+    src/host/file_system_win32.cpp
+    src/host/host_win32.cpp
+    src/host/path_rules_win32.cpp)
+# How a host that is not DOS takes DOS names, PATH and its errors: the rules that the fakes
+# of the tests are made for.
+set(host_emulated_sources
+    src/host/dos_names_posix.cpp
+    src/host/error_codes_posix.cpp
+    src/host/path_rules_posix.cpp)
+
+# The Parts, from the ground floor up.
+set(logic_sources
+    src/console/error_trap.cpp
+    src/console/status_screen.cpp
+    src/files/data_file_locator.cpp
+    src/files/file_services.cpp
+    src/table/conference_table.cpp
+    src/table/report.cpp
+    src/table/string_table.cpp
+    src/bbsdata/confdesc.cpp
+    src/bbsdata/makewild.cpp
+    src/bbsdata/record_fields.cpp
+    src/bbsdata/record_file.cpp
+    src/hubs/gomail.cpp
+    src/hubs/hub_description.cpp
+    src/hubs/lenient_number.cpp
+    src/hubs/postlink.cpp
+    src/hubs/tnet.cpp
+    src/hubs/tomcat.cpp
+    src/hubs/wildmail.cpp
+    src/run/control_file.cpp
+    src/run/run_sequence.cpp)
+
+# Fakes and fixture builders, for the tests, the fuzz targets and the BBS writers.
+set(testing_sources
+    src/host/fake_host.cpp
+    src/testing/bbs_files.cpp
+    src/testing/bytes.cpp
+    src/testing/full_bbs.cpp
+    src/testing/hub_reader_run.cpp
+    src/testing/large_bbs.cpp
+    src/testing/sample_bbs.cpp
+    src/testing/test_run.cpp)
+
+# One test binary per folder. The portable tests run on both platforms; *_posix_test.cpp
+# only on POSIX, *_win32_test.cpp only on Windows (in the binary tests_win32).
+set(tests_host
+    src/host/cp437_test.cpp
+    src/host/dos_names_test.cpp
+    src/host/dos_text_test.cpp
+    src/host/error_codes_test.cpp
+    src/host/terminal_output_test.cpp
+    src/host/text_file_test.cpp)
+set(tests_host_posix
+    src/host/file_system_posix_test.cpp
+    src/host/keyboard_posix_test.cpp)
+set(tests_files
+    src/files/data_file_locator_test.cpp
+    src/files/file_services_test.cpp)
+set(tests_console
+    src/console/error_trap_test.cpp
+    src/console/status_screen_test.cpp)
+set(tests_table
+    src/table/conference_table_test.cpp
+    src/table/report_test.cpp
+    src/table/string_table_test.cpp)
+set(tests_bbsdata
+    src/bbsdata/confdesc_test.cpp
+    src/bbsdata/makewild_test.cpp
+    src/bbsdata/record_fields_test.cpp)
+set(tests_hubs
+    src/hubs/gomail_test.cpp
+    src/hubs/lenient_number_test.cpp
+    src/hubs/postlink_test.cpp
+    src/hubs/tnet_test.cpp
+    src/hubs/tomcat_test.cpp
+    src/hubs/wildmail_test.cpp)
+set(tests_run
+    src/run/bad_input_test.cpp
+    src/run/control_file_test.cpp
+    src/run/fault_test.cpp
+    src/run/large_bbs_test.cpp
+    src/run/run_sequence_test.cpp)
+set(tests_run_posix
+    src/run/bad_input_posix_test.cpp)
+set(tests_win32
+    src/files/data_file_locator_win32_test.cpp
+    src/host/dos_names_win32_test.cpp
+    src/files/file_services_win32_test.cpp
+    src/host/path_rules_win32_test.cpp)
