@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "testing/bbs_files.h"
@@ -154,108 +156,138 @@ std::string DescriptionFile(const std::vector<std::string>& pairs) {
   return Lines(lines);
 }
 
-TEST_F(RunSequenceTest, TnetAlone) {
-  Bbs({"TNET=HUB.CFG"});
-  File("HUB.CFG", kHubPairs);
-  ASSERT_EQ(Run(), 0);
-  EXPECT_EQ(Report(), Report({"  0: Main Board",
-                              "  1: General Chat                                        12",
-                              "  2: Programming                                         12",
-                              "  3: Ham Radio"}));
+// A BBS run to its report: the control file's lines, the files beside it (a name without a
+// directory is in /bbs), the environment, and what the report and the screen show.
+struct ReportCase {
+  std::string name;
+  std::vector<std::string> control_lines;
+  std::vector<std::pair<std::string, std::string>> files;
+  std::vector<std::string> environment;
+  std::vector<std::string> conference_lines;
+  std::vector<std::pair<int, std::string>> screen;  // a row and a text it shows
+};
+
+void PrintTo(const ReportCase& c, std::ostream* out) { *out << c.name; }
+
+std::vector<ReportCase> ReportCases() {
+  return {
+      {"TnetAlone",
+       {"TNET=HUB.CFG"},
+       {{"HUB.CFG", kHubPairs}},
+       {},
+       {"  0: Main Board",
+        "  1: General Chat                                        12",
+        "  2: Programming                                         12",
+        "  3: Ham Radio"},
+       {}},
+      {"TnetWithDescriptionsFromADosPath",
+       {"tnet=c:\\tnet\\hub1.cfg /d"},
+       {{"/drive_c/TNet/hub1.cfg", std::string(kHubPairs) + "CONF 3 = 3\r\nHUBNUM = 7\r\n"},
+        {"/drive_c/TNet/Hub1.Dat",
+         DescriptionFile({"12", "Lighthouse Net", "  7  ", "  Harborside Hub"})}},
+       {"ECHOGRID_DRIVE_C=/drive_c"},
+       {"  0: Main Board",
+        "  1: General Chat                                        12   Lighthouse Net",
+        "  2: Programming                                         12    ............",
+        "  3: Ham Radio                                            7   Harborside Hub"},
+       {{16, "    Processing file: HUB1.CFG    "}}},
+      {"WildmailAlone",
+       {"WILDMAIL=WMAIL.DAT"},
+       {{"WMAIL.DAT", WildmailBytes({{"QuillNet", 1}, {"Chess", 2}, {"Lost", 4}})}},
+       {},
+       {"  0: Main Board",
+        "  1: General Chat                                             QuillNet",
+        "  2: Programming                                              Chess",
+        "  3: Ham Radio"},
+       {}},
+      {"GomailAlone",
+       {"GOMAIL=GOMAIL.CFG"},
+       {{"GOMAIL.CFG", GomailBytes({{"10 chat", 1, 0}, {"22 code", 2, 1}})}},
+       {},
+       {"  0: Main Board",
+        "  1: General Chat                                             CHAT",
+        "  2: Programming", "  3: Ham Radio"},
+       {}},
+      {"PostlinkAlone",
+       {"POSTLINK=PLINK.DAT"},
+       {{"PLINK.DAT", PostlinkBytes({{"usenet.radio", "003"}, {"  lost  ", "999"}})}},
+       {},
+       {"  0: Main Board", "  1: General Chat", "  2: Programming",
+        "  3: Ham Radio                                                USENET.RADIO"},
+       {}},
+      {"TomcatShortNames",
+       {},
+       {{"TOMCAT.CFG", Lines({"SHORTNAME = 1,GENCHAT", "SHORTNAME = 4,EMPTY"})}},
+       {},
+       {"  0: Main Board", "  1: General Chat                     GENCHAT",
+        "  2: Programming", "  3: Ham Radio"},
+       {{14, "Reading data from TOMCAT.CFG"}}},
+      {"TnetWithoutSwitchThenWildmail",
+       {"TNET=HUB.CFG", "WILDMAIL=WMAIL.DAT"},
+       {{"HUB.CFG", kHubPairs}, {"WMAIL.DAT", WildmailBytes({{"QuillNet", 1}})}},
+       {},
+       {"  0: Main Board",
+        "  1: General Chat                                        12   QuillNet",
+        "  2: Programming                                         12",
+        "  3: Ham Radio"},
+       {}},
+      {"WildmailThenTnetWithSwitch",
+       {"WILDMAIL=WMAIL.DAT", "TNET=HUB.CFG /D"},
+       {{"WMAIL.DAT", WildmailBytes({{"QuillNet", 1}, {"Radio", 3}})},
+        {"HUB.CFG", kHubPairs},
+        {"HUB.DAT", DescriptionFile({"12", "Lighthouse Net"})}},
+       {},
+       {"  0: Main Board",
+        "  1: General Chat                                        12   Lighthouse Net",
+        "  2: Programming                                         12    ............",
+        "  3: Ham Radio                                                Radio"},
+       {}},
+      {"TwoTnetFilesClaimingOneConference",
+       {"TNET=HUB1.CFG", "TNET=HUB2.CFG"},
+       {{"HUB1.CFG", kHubPairs}, {"HUB2.CFG", "CONF 1 = 1\r\nHUBNUM = 240\r\n"}},
+       {},
+       {"  0: Main Board",
+        "  1:*General Chat                                        12",
+        "  2: Programming                                         12",
+        "  3: Ham Radio"},
+       {}},
+      {"GomailEmptyTagBeforeATag",
+       {"GOMAIL=GOMAIL.CFG"},
+       {{"GOMAIL.CFG", GomailBytes({{"CHAT ", 1, 0}, {"10 chat", 1, 0}})}},
+       {},
+       {"  0: Main Board",
+        "  1: General Chat                                             CHAT",
+        "  2: Programming", "  3: Ham Radio"},
+       {}},
+  };
 }
 
-TEST_F(RunSequenceTest, TnetWithDescriptionsFromADosPath) {
-  t.host.environment = {"ECHOGRID_DRIVE_C=/drive_c"};
-  Bbs({"tnet=c:\\tnet\\hub1.cfg /d"});
-  t.files.AddFile("/drive_c/TNet/hub1.cfg", std::string(kHubPairs) + "CONF 3 = 3\r\nHUBNUM = 7\r\n");
-  t.files.AddFile("/drive_c/TNet/Hub1.Dat",
-                  DescriptionFile({"12", "Lighthouse Net", "  7  ", "  Harborside Hub"}));
+class RunSequenceReportTest : public RunSequenceTest,
+                              public ::testing::WithParamInterface<ReportCase> {};
+
+TEST_P(RunSequenceReportTest, WritesTheReport) {
+  const ReportCase& c = GetParam();
+  t.host.environment = c.environment;
+  Bbs(c.control_lines);
+  for (const auto& [name, bytes] : c.files) {
+    if (name.front() == '/') {
+      t.files.AddFile(name, bytes);
+    } else {
+      File(name, bytes);
+    }
+  }
   ASSERT_EQ(Run(), 0);
-  EXPECT_EQ(Report(), Report({"  0: Main Board",
-                              "  1: General Chat                                        12   Lighthouse Net",
-                              "  2: Programming                                         12    ............",
-                              "  3: Ham Radio                                            7   Harborside Hub"}));
-  EXPECT_NE(t.Row(16).find("    Processing file: HUB1.CFG    "), std::string::npos);
+  EXPECT_EQ(Report(), Report(c.conference_lines));
+  EXPECT_EQ(Log(), "");
+  for (const auto& [row, text] : c.screen) {
+    EXPECT_NE(t.Row(row).find(text), std::string::npos) << row << ": " << text;
+  }
 }
 
-TEST_F(RunSequenceTest, WildmailAlone) {
-  Bbs({"WILDMAIL=WMAIL.DAT"});
-  File("WMAIL.DAT", WildmailBytes({{"QuillNet", 1}, {"Chess", 2}, {"Lost", 4}}));
-  ASSERT_EQ(Run(), 0);
-  EXPECT_EQ(Report(), Report({"  0: Main Board",
-                              "  1: General Chat                                             QuillNet",
-                              "  2: Programming                                              Chess",
-                              "  3: Ham Radio"}));
-}
-
-TEST_F(RunSequenceTest, GomailAlone) {
-  Bbs({"GOMAIL=GOMAIL.CFG"});
-  File("GOMAIL.CFG", GomailBytes({{"10 chat", 1, 0}, {"22 code", 2, 1}}));
-  ASSERT_EQ(Run(), 0);
-  EXPECT_EQ(Report(), Report({"  0: Main Board",
-                              "  1: General Chat                                             CHAT",
-                              "  2: Programming", "  3: Ham Radio"}));
-}
-
-TEST_F(RunSequenceTest, PostlinkAlone) {
-  Bbs({"POSTLINK=PLINK.DAT"});
-  File("PLINK.DAT", PostlinkBytes({{"usenet.radio", "003"}, {"  lost  ", "999"}}));
-  ASSERT_EQ(Run(), 0);
-  EXPECT_EQ(Report(), Report({"  0: Main Board", "  1: General Chat", "  2: Programming",
-                              "  3: Ham Radio                                                USENET.RADIO"}));
-}
-
-TEST_F(RunSequenceTest, TomcatShortNames) {
-  Bbs({});
-  File("TOMCAT.CFG", Lines({"SHORTNAME = 1,GENCHAT", "SHORTNAME = 4,EMPTY"}));
-  ASSERT_EQ(Run(), 0);
-  EXPECT_EQ(Report(), Report({"  0: Main Board", "  1: General Chat                     GENCHAT",
-                              "  2: Programming", "  3: Ham Radio"}));
-  EXPECT_NE(t.Row(14).find("Reading data from TOMCAT.CFG"), std::string::npos);
-}
-
-TEST_F(RunSequenceTest, TnetWithoutSwitchThenWildmail) {
-  Bbs({"TNET=HUB.CFG", "WILDMAIL=WMAIL.DAT"});
-  File("HUB.CFG", kHubPairs);
-  File("WMAIL.DAT", WildmailBytes({{"QuillNet", 1}}));
-  ASSERT_EQ(Run(), 0);
-  EXPECT_EQ(Report(), Report({"  0: Main Board",
-                              "  1: General Chat                                        12   QuillNet",
-                              "  2: Programming                                         12",
-                              "  3: Ham Radio"}));
-}
-
-TEST_F(RunSequenceTest, WildmailThenTnetWithSwitch) {
-  Bbs({"WILDMAIL=WMAIL.DAT", "TNET=HUB.CFG /D"});
-  File("WMAIL.DAT", WildmailBytes({{"QuillNet", 1}, {"Radio", 3}}));
-  File("HUB.CFG", kHubPairs);
-  File("HUB.DAT", DescriptionFile({"12", "Lighthouse Net"}));
-  ASSERT_EQ(Run(), 0);
-  EXPECT_EQ(Report(), Report({"  0: Main Board",
-                              "  1: General Chat                                        12   Lighthouse Net",
-                              "  2: Programming                                         12    ............",
-                              "  3: Ham Radio                                                Radio"}));
-}
-
-TEST_F(RunSequenceTest, TwoTnetFilesClaimingOneConference) {
-  Bbs({"TNET=HUB1.CFG", "TNET=HUB2.CFG"});
-  File("HUB1.CFG", kHubPairs);
-  File("HUB2.CFG", "CONF 1 = 1\r\nHUBNUM = 240\r\n");
-  ASSERT_EQ(Run(), 0);
-  EXPECT_EQ(Report(), Report({"  0: Main Board",
-                              "  1:*General Chat                                        12",
-                              "  2: Programming                                         12",
-                              "  3: Ham Radio"}));
-}
-
-TEST_F(RunSequenceTest, GomailEmptyTagBeforeATag) {
-  Bbs({"GOMAIL=GOMAIL.CFG"});
-  File("GOMAIL.CFG", GomailBytes({{"CHAT ", 1, 0}, {"10 chat", 1, 0}}));
-  ASSERT_EQ(Run(), 0);
-  EXPECT_EQ(Report(), Report({"  0: Main Board",
-                              "  1: General Chat                                             CHAT",
-                              "  2: Programming", "  3: Ham Radio"}));
-}
+INSTANTIATE_TEST_SUITE_P(Bbs, RunSequenceReportTest, ::testing::ValuesIn(ReportCases()),
+                         [](const ::testing::TestParamInfo<ReportCase>& info) {
+                           return info.param.name;
+                         });
 
 TEST_F(RunSequenceTest, WalkShowsEveryEntryAndEndsWithTheLast) {
   t.display.info.interactive = true;
