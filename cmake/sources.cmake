@@ -37,6 +37,7 @@ set(host_emulated_sources
 
 # The Parts, from the ground floor up.
 set(logic_sources
+    src/console/diagnostics.cpp
     src/console/error_trap.cpp
     src/console/status_screen.cpp
     src/files/data_file_locator.cpp
@@ -55,6 +56,7 @@ set(logic_sources
     src/hubs/tnet.cpp
     src/hubs/tomcat.cpp
     src/hubs/wildmail.cpp
+    src/run/command_line.cpp
     src/run/control_file.cpp
     src/run/run_sequence.cpp)
 
@@ -85,6 +87,7 @@ set(tests_files
     src/files/data_file_locator_test.cpp
     src/files/file_services_test.cpp)
 set(tests_console
+    src/console/diagnostics_test.cpp
     src/console/error_trap_test.cpp
     src/console/status_screen_test.cpp)
 set(tests_table
@@ -104,6 +107,7 @@ set(tests_hubs
     src/hubs/wildmail_test.cpp)
 set(tests_run
     src/run/bad_input_test.cpp
+    src/run/command_line_test.cpp
     src/run/control_file_test.cpp
     src/run/fault_test.cpp
     src/run/large_bbs_test.cpp

@@ -1,9 +1,19 @@
-// ECHOGRID: builds the real host and runs the program once.
-#include "host/host_posix.h"
+// ECHOGRID: answers the command line, or builds the real host and runs the program once.
+#include <iostream>
+#include <string>
+#include <vector>
+
 #include "base/run.h"
+#include "host/host_posix.h"
+#include "run/command_line.h"
 #include "run/run_sequence.h"
 
-int main() {
+int main(int argc, char** argv) {
+  echogrid::CommandLine command =
+      echogrid::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (command.action != echogrid::CommandLine::Action::kRun) {
+    return echogrid::AnswerCommandLine(command, std::cout, std::cerr);
+  }
   echogrid::PosixHost posix;
   echogrid::Run run(posix.host);
   int status = echogrid::RunProgram(run);

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -47,6 +48,7 @@ class ConsoleDisplay : public Display {
   void Refresh(const TextScreen& screen) override;
   void Bell(int frequency) override;
   void Finish(const TextScreen& screen) override;
+  void Diagnose(std::string_view line) override;
 
  private:
   void PlaceCursor(const TextScreen& screen);
@@ -110,6 +112,14 @@ void ConsoleDisplay::Finish(const TextScreen& screen) {
   }
   Refresh(screen);
   Send(output_, "\r\n");
+}
+
+// Standard error that is a console shows the same window as the screen.
+void ConsoleDisplay::Diagnose(std::string_view line) {
+  HANDLE errors = GetStdHandle(STD_ERROR_HANDLE);
+  DWORD mode;
+  if (info_.interactive && GetConsoleMode(errors, &mode) != 0) return;
+  Send(errors, std::string(line) + "\r\n");
 }
 
 bool IsModifierKey(WORD key) {

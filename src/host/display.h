@@ -2,6 +2,8 @@
 // (or prints the final screen when headless); tests use FakeDisplay.
 #pragma once
 
+#include <string_view>
+
 #include "host/text_screen.h"
 
 namespace echogrid {
@@ -24,6 +26,10 @@ class Display {
   // a terminal gets the line feed, normal colours and a visible cursor; headless, the
   // screen is printed.
   virtual void Finish(const TextScreen& screen) = 0;
+  // One line of diagnostics ("echogrid: ..." without its line end) for whoever reads
+  // standard error: written there when it is not the terminal the screen is drawn on,
+  // dropped when it is.
+  virtual void Diagnose(std::string_view line) = 0;
 };
 
 }  // namespace echogrid

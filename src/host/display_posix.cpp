@@ -5,6 +5,7 @@
 #include "host/display_posix.h"
 
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,9 +34,9 @@ bool MonochromeWanted() {
          (term != nullptr && std::string_view(term) == "dumb");
 }
 
-void Send(std::string_view bytes) {
+void Send(std::string_view bytes, int fd = STDOUT_FILENO) {
   while (!bytes.empty()) {
-    ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    ssize_t written = write(fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) return;
     bytes.remove_prefix(static_cast<size_t>(written));
@@ -51,6 +52,7 @@ class TerminalDisplay : public Display {
   void Refresh(const TextScreen& screen) override;
   void Bell(int frequency) override;
   void Finish(const TextScreen& screen) override;
+  void Diagnose(std::string_view line) override;
 
  private:
   DisplayInfo info_;
@@ -58,6 +60,13 @@ class TerminalDisplay : public Display {
   std::optional<TextScreen> shown_;
   bool cursor_hidden_ = false;
 };
+
+// True when standard error is the terminal device that standard output is.
+bool ErrorsGoToTheScreen() {
+  struct stat out {}, err {};
+  return isatty(STDERR_FILENO) == 1 && fstat(STDOUT_FILENO, &out) == 0 &&
+         fstat(STDERR_FILENO, &err) == 0 && out.st_rdev == err.st_rdev;
+}
 
 // The terminal's size is taken once: the frame is drawn for the rows there are at start.
 TerminalDisplay::TerminalDisplay() {
@@ -110,6 +119,11 @@ void TerminalDisplay::Finish(const TextScreen& screen) {
   Send("\x1b[" + std::to_string(screen.cursor_row()) + ";" +
        std::to_string(screen.cursor_column()) + "H" + kResetColours + "\r\n" + kShowCursor);
   cursor_hidden_ = false;
+}
+
+void TerminalDisplay::Diagnose(std::string_view line) {
+  if (info_.interactive && ErrorsGoToTheScreen()) return;
+  Send(std::string(line) + "\n", STDERR_FILENO);
 }
 
 }  // namespace

@@ -20,11 +20,13 @@ class FakeDisplay : public Display {
   std::vector<int> bells;                  // the frequency of every bell, in order
   int refreshes = 0;
   std::optional<TextScreen> final_screen;  // set by Finish
+  std::vector<std::string> diagnostics;    // every line of diagnostics, in order
 
   DisplayInfo Query() override { return info; }
   void Refresh(const TextScreen&) override { ++refreshes; }
   void Bell(int frequency) override { bells.push_back(frequency); }
   void Finish(const TextScreen& screen) override { final_screen = screen; }
+  void Diagnose(std::string_view line) override { diagnostics.emplace_back(line); }
 };
 
 // Time moves only when the program pauses: each Pause adds pause_step seconds.

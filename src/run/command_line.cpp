@@ -1,0 +1,92 @@
+#include "run/command_line.h"
+
+#include <array>
+#include <string_view>
+
+namespace echogrid {
+
+namespace {
+
+struct Option {
+  std::string_view name;
+  CommandLine::Action action;
+};
+
+// Every option the program takes.
+constexpr std::array kOptions = {
+    Option{"--help", CommandLine::Action::kHelp},
+    Option{"-h", CommandLine::Action::kHelp},
+    Option{"--version", CommandLine::Action::kVersion},
+};
+
+// One line per fact; a new option or variable is one more line.
+constexpr char kHelp[] = R"(Usage: echogrid [--help | --version]
+
+Cross-references a Wildcat 3.x BBS's conferences with the hubs of its mail-network
+programs. Run it in the BBS's folder; it asks nothing.
+
+Reads MAKEWILD.DAT, CONFDESC.DAT, ECHOGRID.CFG and TOMCAT.CFG (from the current
+folder, else from the first folder along PATH that holds them) and every file that
+ECHOGRID.CFG names. Writes ECHOGRID.RPT in the current folder; a failed run appends
+an entry to ECHOGRID.ERR there. Headless (output not a terminal) it prints the final
+screen, and skipped entries and failures are explained on standard error.
+
+Options:
+  -h, --help         show this text and exit
+  --version          show the name and version and exit
+
+Environment:
+  PATH               folders searched for the BBS's files
+  ECHOGRID_DRIVE_X   the folder that the DOS drive X: stands for
+  NO_COLOR           when not empty, the screen is drawn in monochrome
+  TERM               dumb or unset: nothing is drawn, as when headless
+
+Exit status: 0 the report was written, 1 the run failed, 2 a command line it does
+not take, 128+n stopped by signal n. See echogrid(1) for the whole story.
+)";
+
+// The argument as it is quoted in the refusal: control bytes shown as "?".
+std::string Printable(std::string text) {
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  return text;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  CommandLine command;
+  for (const std::string& argument : arguments) {
+    const Option* taken = nullptr;
+    for (const Option& option : kOptions) {
+      if (argument == option.name) taken = &option;
+    }
+    if (taken == nullptr) return CommandLine{CommandLine::Action::kRefuse, argument};
+    if (command.action == CommandLine::Action::kRun) command.action = taken->action;
+  }
+  return command;
+}
+
+std::string HelpText() { return kHelp; }
+
+std::string VersionText() { return "echogrid 1.20\n"; }
+
+int AnswerCommandLine(const CommandLine& command, std::ostream& out, std::ostream& err) {
+  switch (command.action) {
+    case CommandLine::Action::kHelp:
+      out << HelpText() << std::flush;
+      return 0;
+    case CommandLine::Action::kVersion:
+      out << VersionText() << std::flush;
+      return 0;
+    default:
+      err << "echogrid: "
+          << (command.refused.starts_with("-") ? "unknown option '" : "unexpected argument '")
+          << Printable(command.refused) << "'; try 'echogrid --help'\n"
+          << std::flush;
+      return kExitCommandLine;
+  }
+}
+
+}  // namespace echogrid
