@@ -1,21 +1,21 @@
 #!/usr/bin/env bash
-# Measures ECHOGRID on the largest BBS against the floor of reading its input once.
+# Measures ECHOGRID headless against the floor of reading its input once, in four figures:
 #
 #   tools/benchmark.sh [RUNS]        (default 7 runs of each)
 #
-# Builds the program in Release, writes the largest BBS into a temporary folder, runs the
-# program there headless RUNS times and, interleaved with those runs, the floor: one cat of
-# every input file to /dev/null. Prints the median of each, the ratio run / floor, the peak
-# resident memory of the runs, and the cost of starting a process at all.
-# Environment: BUILD_DIR (default build-release in the repository), TNET_ENTRIES (TNET
-# entries among the 101 of the control file, 1 to 98; default 26, the four kinds in about
-# equal numbers).
+# 1. the largest BBS (26 TNET entries): run / cat of every input file;
+# 2. the TNET-heavy BBS (98 TNET entries): run / cat of every input file;
+# 3. the largest BBS in a live folder: 10,000 unrelated files beside it and the folder
+#    touched just before each run, against the plain largest BBS;
+# 4. the system calls of one run on the largest BBS (strace -c -f, where strace is there).
+# Runs of each pair are interleaved; each figure is a median. Also prints the peak resident
+# memory of the runs and the cost of starting a process at all.
+# Environment: BUILD_DIR (default build-release in the repository).
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-7}
 build=${BUILD_DIR:-$repo/build-release}
-tnet_entries=${TNET_ENTRIES:-26}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/echogrid-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -27,8 +27,15 @@ if ! { cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DECHOGRID_TESTS=
   cat "$work/build.log" >&2
   exit 1
 fi
-bbs=$work/bbs
-"$build/make_large_bbs" "$bbs" "$tnet_entries"
+"$build/make_large_bbs" "$work/largest" 26
+"$build/make_large_bbs" "$work/heavy" 98
+"$build/make_large_bbs" "$work/live" 26
+python3 - "$work/live" <<'PYTHON'
+import os, sys
+for n in range(10000):  # message bases and file areas of a running BBS
+    with open(os.path.join(sys.argv[1], f"MSG{n:05d}.BBS"), "wb") as file:
+        file.write(b"x" * (n % 64))
+PYTHON
 
 # A small launcher times one command and gives its peak resident memory. It is needed
 # because a process counts the memory of the process it was forked from: a child of
@@ -68,21 +75,26 @@ int main(int argc, char** argv) {
 CPP
 "$compiler" -O2 -o "$work/measure" "$work/measure.cpp"
 
-python3 - "$bbs" "$build/echogrid" "$runs" "$tnet_entries" "$work/measure" <<'PYTHON'
+python3 - "$work" "$build/echogrid" "$runs" "$work/measure" <<'PYTHON'
 import os
+import shutil
 import statistics
 import subprocess
 import sys
 import time
 
-folder, program, runs, tnet_entries, measure = sys.argv[1:6]
+work, program, runs, measure = sys.argv[1:5]
 runs = int(runs)
-inputs = sorted(name for name in os.listdir(folder))
-input_bytes = sum(os.path.getsize(os.path.join(folder, name)) for name in inputs)
 
 
-def timed(command):
-    """Wall seconds and peak resident KiB of one run of the command in the BBS folder."""
+def inputs(folder):
+    """The files the run reads: all but the report and the unrelated files of a live folder."""
+    return sorted(name for name in os.listdir(folder)
+                  if name != "ECHOGRID.RPT" and not name.startswith("MSG"))
+
+
+def timed(folder, command):
+    """Wall seconds and peak resident KiB of one run of the command in the folder."""
     done = subprocess.run([measure] + command, cwd=folder, stdin=subprocess.DEVNULL,
                           stdout=subprocess.PIPE, text=True)
     if done.returncode != 0:
@@ -91,45 +103,57 @@ def timed(command):
     return float(seconds), int(peak)
 
 
-run_command = [program]
-floor_command = ["cat"] + inputs  # the launcher sends cat's output to /dev/null
-start_command = ["cat", "/dev/null"]
+def pair(first, second, before_first=None):
+    """Medians of interleaved runs of two (folder, command) pairs, after one warm-up each."""
+    timed(*first)
+    timed(*second)
+    time.sleep(3.5)  # the folders are left alone for a while, as a quiet BBS's folder is
+    a, b, peaks = [], [], []
+    for _ in range(runs):
+        if before_first:
+            before_first()
+        seconds, peak = timed(*first)
+        a.append(seconds)
+        peaks.append(peak)
+        b.append(timed(*second)[0])
+    return statistics.median(a), statistics.median(b), max(peaks)
 
-# A first run of each warms the page cache and writes ECHOGRID.RPT. The folder is then left
-# alone for a few seconds, as a BBS's folder is between its changes.
-timed(run_command)
-timed(floor_command)
-time.sleep(3.5)
 
-run_times, floor_times, start_times, peaks = [], [], [], []
-for _ in range(runs):
-    seconds, peak = timed(run_command)
-    run_times.append(seconds)
-    peaks.append(peak)
-    floor_times.append(timed(floor_command)[0])
-    start_times.append(timed(start_command)[0])
+def mib(folder):
+    return sum(os.path.getsize(os.path.join(folder, n)) for n in inputs(folder)) / 2**20
 
-# Runs in a folder changed just before: every lookup of a name then lists the folder.
-changed_times = []
-for _ in range(runs):
-    os.utime(folder)
-    changed_times.append(timed(run_command)[0])
 
-run = statistics.median(run_times)
-floor = statistics.median(floor_times)
-report = os.path.join(folder, "ECHOGRID.RPT")
-with open(report, "rb") as file:
-    report_lines = file.read().count(b"\r\n")
+largest, heavy, live = (os.path.join(work, n) for n in ("largest", "heavy", "live"))
+rows = []
+for name, folder in (("largest BBS", largest), ("TNET-heavy BBS", heavy)):
+    run, floor, peak = pair((folder, [program]), (folder, ["cat"] + inputs(folder)))
+    rows.append((name, f"{len(inputs(folder))} files, {mib(folder):.1f} MiB", run, floor,
+                 "cat", peak))
+run, plain, peak = pair((live, [program]), (largest, [program]), lambda: os.utime(live))
+rows.append(("live folder", "largest + 10,000 files, touched", run, plain, "plain largest",
+             peak))
+start = statistics.median(timed(work, ["cat", "/dev/null"])[0] for _ in range(runs))
 
-print(f"largest BBS: {len(inputs)} input files, {input_bytes / 2**20:.1f} MiB, "
-      f"{tnet_entries} TNET entries of 101; report {report_lines} lines")
-print(f"cores: {os.cpu_count()}, runs: {runs} of each")
-print(f"median run:   {run * 1000:8.1f} ms  (headless echogrid)")
-print(f"median floor: {floor * 1000:8.1f} ms  (cat of every input file to /dev/null)")
-print(f"ratio run / floor: {run / floor:.2f}")
-print(f"peak resident memory of the run: {max(peaks) / 1024:.1f} MiB")
-print(f"starting a process (cat /dev/null): {statistics.median(start_times) * 1000:.1f} ms")
-print(f"median run in a folder changed just before: "
-      f"{statistics.median(changed_times) * 1000:.1f} ms "
-      f"(ratio {statistics.median(changed_times) / floor:.2f})")
+print(f"cores: {os.cpu_count()}, load: {' '.join(f'{x:.2f}' for x in os.getloadavg())}, "
+      f"runs: {runs} of each, interleaved")
+print(f"{'case':<16} {'input':<34} {'run ms':>8} {'against':>14} {'ms':>8} {'ratio':>6} "
+      f"{'peak MiB':>9}")
+for name, what, run, other, against, peak in rows:
+    print(f"{name:<16} {what:<34} {run * 1000:8.1f} {against:>14} {other * 1000:8.1f} "
+          f"{run / other:6.2f} {peak / 1024:9.1f}")
+print(f"starting a process (cat /dev/null): {start * 1000:.1f} ms")
+
+if shutil.which("strace"):
+    trace = os.path.join(work, "strace.txt")
+    subprocess.run(["strace", "-c", "-f", "-o", trace, program], cwd=largest,
+                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, check=True)
+    with open(trace) as file:
+        lines = file.read().splitlines()
+    total = next(line for line in lines if line.rstrip().endswith("total"))
+    calls = int(total.split()[3])
+    print(f"system calls of one run on the largest BBS: {calls}")
+    for line in lines[2:8]:
+        print("  " + line.strip())
+else:
+    print("system calls: strace is not installed")
 PYTHON
