@@ -100,6 +100,7 @@ set(tests_bbsdata
     src/bbsdata/record_fields_test.cpp)
 set(tests_hubs
     src/hubs/gomail_test.cpp
+    src/hubs/hub_reader_test.cpp
     src/hubs/lenient_number_test.cpp
     src/hubs/postlink_test.cpp
     src/hubs/tnet_test.cpp

@@ -1,24 +1,18 @@
 #include "hubs/gomail.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <random>
 
-#include "table/conference_table.h"
 #include "testing/bbs_files.h"
 #include "testing/hub_reader_run.h"
-#include "testing/test_run.h"
 
 namespace echogrid {
 namespace {
 
-using ::testing::HasSubstr;
-
 // A run with conferences 0 to 20, each described "Conference n", and GOMAIL.CFG to read.
 struct GomailRun : HubReaderRun {
-  GomailRun() : HubReaderRun("GOMAIL.CFG", ReadGomailFile) {}
+  GomailRun() : HubReaderRun(kGomailReader) {}
 };
 
 TEST(ReadGomailFileTest, MakesTheTagFromTheName) {
@@ -95,80 +89,19 @@ TEST(ReadGomailFileTest, TheFirstTagOfAConferenceStaysAndALaterOneFlags) {
   EXPECT_EQ(t.run.AnyCrossEcho, kTrue);
 }
 
-TEST(ReadGomailFileTest, ATagReplacesOnlyItsOwnColumns) {
-  GomailRun t;
-  t.Change(6, 58, "  QRSTUVWX");
-  ASSERT_EQ(t.Read(GomailBytes({{"1 abc", 6}})), -1);
-  EXPECT_EQ(t.Description(6), "ABCRSTUVWX    ");
-  EXPECT_EQ(t.RowOf(6).size(), 76u);
-}
-
-TEST(ReadGomailFileTest, AConferenceWithoutADescriptionIsPassedOver) {
-  GomailRun t;
-  t.run.StoreElement = 3;
-  t.run.CurrentRow = std::string(76, ' ');
-  StoreRow(t.run);
-  ASSERT_EQ(t.Read(GomailBytes({{"1 echo", 2}})), -1);
-  EXPECT_EQ(t.RowOf(2), std::string(76, ' '));
-}
-
-TEST(ReadGomailFileTest, OnlyWholeBlocksFromTheThirdOnAreRecords) {
-  // Records in the first two blocks are never looked at.
+TEST(ReadGomailFileTest, TheFirstTwoBlocksAreNoRecords) {
   Bytes two_blocks(2 * 956);
   two_blocks.LengthText(4, "1 zero").Word(22, 1).LengthText(956 + 4, "1 one").Word(956 + 22, 2);
   GomailRun t;
   ASSERT_EQ(t.Read(two_blocks), -1);
   EXPECT_EQ(t.Written(), std::vector<int>{});
-
-  GomailRun part;
-  ASSERT_EQ(part.Read(GomailBytes({{"1 a", 1}, {"2 b", 2}}).Resize(4 * 956 - 1)), -1);
-  EXPECT_EQ(part.Written(), std::vector<int>{1});
-
-  GomailRun empty;
-  ASSERT_EQ(empty.Read(""), -1);
-  EXPECT_EQ(empty.run.DataHandle, 0);
-  EXPECT_EQ(empty.files.open_count(), 0);
 }
 
-TEST(ReadGomailFileTest, AFileServiceFailureEndsThroughTheECodeLine) {
-  GomailRun missing;
-  EXPECT_EQ(missing.Read(), kExitFailure);
-  EXPECT_THAT(missing.Row(22), HasSubstr("ECode error: 258"));
-
+TEST(ReadGomailFileTest, AReadFailureLeavesNoFileOpen) {
   GomailRun t;
   t.files.FailReadAfter("/bbs/GOMAIL.CFG", 956, EIO);
   EXPECT_EQ(t.Read(GomailBytes({{"1 a", 1}, {"2 b", 2}})), kExitFailure);
-  EXPECT_THAT(t.Row(22), HasSubstr("ECode error: 339, Element: 2"));
   EXPECT_EQ(t.files.open_count(), 0) << "the end of the program closes DataHandle";
-}
-
-TEST(ReadGomailFileTest, AReadOnlyFileIsRead) {
-  GomailRun t;
-  t.files.SetReadOnly("/bbs/GOMAIL.CFG");
-  ASSERT_EQ(t.Read(GomailBytes({{"1 a", 1}})), -1);
-  EXPECT_EQ(t.Written(), std::vector<int>{1});
-}
-
-TEST(ReadGomailFileTest, AnyBytesReadWithoutACrash) {
-  std::mt19937 random(956);
-  std::vector<std::string> inputs = {std::string(5 * 956, '\xFF'), std::string(5 * 956, '\0'),
-                                     std::string(3 * 956 - 1, '\xFF')};
-  for (int i = 0; i < 100; ++i) {
-    size_t blocks = 2 + random() % 6;
-    Bytes bytes = Bytes().Append(RandomBytes(random, blocks * 956 + random() % 956));
-    // Many records that pass the first tests, with random names.
-    for (size_t k = 2; k < blocks; ++k) {
-      if (random() % 4 == 0) continue;
-      bytes.At(k * 956, std::string(4, '\0')).Word(k * 956 + 22, random() % 25);
-    }
-    inputs.push_back(bytes);
-  }
-  for (const std::string& bytes : inputs) {
-    GomailRun t;
-    ASSERT_EQ(t.Read(bytes), -1);
-    EXPECT_EQ(t.RowChangedOutsideDescription(), std::nullopt);
-    EXPECT_EQ(t.run.DataHandle, 0);
-  }
 }
 
 }  // namespace

@@ -1,24 +1,16 @@
 #include "hubs/postlink.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <random>
-
-#include "table/conference_table.h"
 #include "testing/bbs_files.h"
 #include "testing/hub_reader_run.h"
-#include "testing/test_run.h"
 
 namespace echogrid {
 namespace {
 
-using ::testing::HasSubstr;
-
 // A run with conferences 0 to 20, each described "Conference n", and PLINK.CFG to read.
 struct PostlinkRun : HubReaderRun {
-  PostlinkRun() : HubReaderRun("PLINK.CFG", ReadPostlinkFile) {}
+  PostlinkRun() : HubReaderRun(kPostlinkReader) {}
 };
 
 TEST(ReadPostlinkFileTest, ReadsTheConferenceNumberLeniently) {
@@ -66,24 +58,6 @@ TEST(ReadPostlinkFileTest, MakesTheTagInCapitalsWithoutBlanksAndBeforeTheFirstNu
   }
 }
 
-TEST(ReadPostlinkFileTest, ATagReplacesOnlyItsOwnColumns) {
-  PostlinkRun t;
-  t.Change(3, 60, "XYZXY");
-  ASSERT_EQ(t.Read(PostlinkBytes({{"ab", "3"}})), -1);
-  EXPECT_EQ(t.RowOf(3).substr(57), "ABXYZXY" + std::string(12, ' '));
-  EXPECT_EQ(t.RowOf(3).size(), 76u);
-}
-
-TEST(ReadPostlinkFileTest, ASecondTagForAConferenceFlagsACrossEcho) {
-  PostlinkRun t;
-  ASSERT_EQ(t.Read(PostlinkBytes({{"first", "  9"}, {"second", "  9"}, {"other", " 10"}})), -1);
-  EXPECT_EQ(t.Description(9), "FIRST         ");
-  EXPECT_EQ(t.Description(10), "OTHER         ");
-  EXPECT_EQ(t.run.CrossEchoFlags[9], kTrue);
-  EXPECT_EQ(t.run.CrossEchoFlags[10], kFalse);
-  EXPECT_EQ(t.run.AnyCrossEcho, kTrue);
-}
-
 TEST(ReadPostlinkFileTest, AnEmptyTagWritesNothingButStillFlags) {
   PostlinkRun t;
   std::string empty(14, ' ');
@@ -94,84 +68,6 @@ TEST(ReadPostlinkFileTest, AnEmptyTagWritesNothingButStillFlags) {
   EXPECT_EQ(t.run.CrossEchoFlags[4], kTrue);
   EXPECT_EQ(t.Description(6), "LATER         ");
   EXPECT_EQ(t.run.CrossEchoFlags[6], kFalse);
-}
-
-TEST(ReadPostlinkFileTest, TakenColumnsOfAnyKindFlag) {
-  PostlinkRun t;
-  t.Change(1, 58, " ............ ");
-  t.Change(2, 59, "X");
-  ASSERT_EQ(t.Read(PostlinkBytes({{"one", "1"}, {"two", "2"}})), -1);
-  EXPECT_EQ(t.Description(1), " ............ ");
-  EXPECT_EQ(t.run.CrossEchoFlags[1], kTrue);
-  EXPECT_EQ(t.run.CrossEchoFlags[2], kTrue);
-}
-
-TEST(ReadPostlinkFileTest, AConferenceWithoutADescriptionIsPassedOver) {
-  TestRun blank;
-  blank.PrepareConferences(5, {"Zero", "", "Two"});
-  blank.run.HubFileName = "PLINK.CFG";
-  blank.files.AddFile("/bbs/PLINK.CFG", PostlinkBytes({{"one", "1"}, {"four", "4"}}));
-  ASSERT_EQ(blank.EndStatus([&] { ReadPostlinkFile(blank.run); }), -1);
-  EXPECT_EQ(blank.RowOf(1), std::string(76, ' '));
-  EXPECT_EQ(blank.RowOf(4), std::string(76, ' '));
-  EXPECT_EQ(blank.run.CrossEchoFlags[1], kFalse);
-  EXPECT_EQ(blank.run.AnyCrossEcho, kFalse);
-}
-
-TEST(ReadPostlinkFileTest, OnlyWholeRecordsAreRead) {
-  PostlinkRun empty;
-  ASSERT_EQ(empty.Read(""), -1);
-  EXPECT_EQ(empty.Written(), std::vector<int>{});
-  PostlinkRun short_one;
-  ASSERT_EQ(short_one.Read(PostlinkBytes({{"one", "1"}}).Resize(111)), -1);
-  EXPECT_EQ(short_one.Written(), std::vector<int>{});
-  PostlinkRun t;
-  ASSERT_EQ(t.Read(PostlinkBytes({{"one", "1"}, {"two", "2"}, {"three", "3"}}).Resize(335)), -1);
-  EXPECT_EQ(t.Written(), (std::vector<int>{1, 2}));
-  EXPECT_EQ(t.files.open_count(), 0);
-}
-
-TEST(ReadPostlinkFileTest, AFileServiceFailureEndsThroughTheECodeLine) {
-  PostlinkRun missing;
-  EXPECT_EQ(missing.Read(), kExitFailure);
-  EXPECT_THAT(missing.Row(22), HasSubstr("ECode error: 258"));
-
-  PostlinkRun t;
-  t.files.FailReadAfter("/bbs/PLINK.CFG", 112, EIO);
-  EXPECT_EQ(t.Read(PostlinkBytes({{"one", "1"}, {"two", "2"}})), kExitFailure);
-  EXPECT_THAT(t.Row(22), HasSubstr("ECode error: 339, Element: 2"));
-}
-
-TEST(ReadPostlinkFileTest, AReadOnlyFileIsRead) {
-  PostlinkRun t;
-  t.files.SetReadOnly("/bbs/PLINK.CFG");
-  ASSERT_EQ(t.Read(PostlinkBytes({{"one", "1"}})), -1);
-  EXPECT_EQ(t.Written(), std::vector<int>{1});
-}
-
-TEST(ReadPostlinkFileTest, AnyBytesReadWithoutACrash) {
-  std::mt19937 random(112);
-  std::vector<std::string> inputs = {std::string(1120, '\xFF'), std::string(1120, '\0'),
-                                     std::string(1120, ' '), std::string(111, '\xFF')};
-  for (int i = 0; i < 200; ++i) {
-    std::string bytes(random() % 2000, '\0');
-    for (char& byte : bytes) {
-      // Mostly digits and blanks, so that many records name a conference.
-      uint32_t pick = random() % 4;
-      byte = pick == 0   ? static_cast<char>('0' + random() % 10)
-             : pick == 1 ? ' '
-                         : static_cast<char>(random());
-    }
-    inputs.push_back(bytes);
-  }
-  for (const std::string& bytes : inputs) {
-    PostlinkRun t;
-    ASSERT_EQ(t.Read(bytes), -1);
-    EXPECT_EQ(t.RowChangedOutsideDescription(), std::nullopt);
-    for (int n = 0; n <= 20; ++n) {
-      EXPECT_TRUE(t.run.CrossEchoFlags[n] == kTrue || t.run.CrossEchoFlags[n] == kFalse);
-    }
-  }
 }
 
 }  // namespace

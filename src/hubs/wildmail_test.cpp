@@ -1,24 +1,16 @@
 #include "hubs/wildmail.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <random>
-
-#include "table/conference_table.h"
 #include "testing/bbs_files.h"
 #include "testing/hub_reader_run.h"
-#include "testing/test_run.h"
 
 namespace echogrid {
 namespace {
 
-using ::testing::HasSubstr;
-
 // A run with conferences 0 to 20, each described "Conference n", and WMAIL.DAT to read.
 struct WildmailRun : HubReaderRun {
-  WildmailRun() : HubReaderRun("WMAIL.DAT", ReadWildmailFile) {}
+  WildmailRun() : HubReaderRun(kWildmailReader) {}
 };
 
 TEST(ReadWildmailFileTest, WritesEachNameAsStoredAndMarksItsConference) {
@@ -75,36 +67,12 @@ TEST(ReadWildmailFileTest, SkipsConferencesOutsideZeroTo999) {
   EXPECT_EQ(beyond.Assigned(), std::vector<int>{});
 }
 
-TEST(ReadWildmailFileTest, ASecondClaimFlagsACrossEcho) {
+TEST(ReadWildmailFileTest, ACrossEchoDoesNotMarkItsConference) {
   WildmailRun t;
   t.Change(2, 58, " ............ ");  // a TNET file read with /D
   t.Change(3, 51, "  12");            // a TNET file read without /D
   ASSERT_EQ(t.Read(WildmailBytes({{"First", 9}, {"Second", 9}, {"Mail", 2}, {"Mail", 3}})), -1);
-  EXPECT_EQ(t.Description(9), Filled("First"));
-  EXPECT_EQ(t.run.CrossEchoFlags[9], kTrue);
-  EXPECT_EQ(t.Description(2), " ............ ");
-  EXPECT_EQ(t.run.CrossEchoFlags[2], kTrue);
-  EXPECT_EQ(t.RowOf(3).substr(50), "  12   Mail" + std::string(15, ' '));
-  EXPECT_EQ(t.run.CrossEchoFlags[3], kFalse);
-  EXPECT_EQ(t.run.AnyCrossEcho, kTrue);
   EXPECT_EQ(t.Assigned(), (std::vector<int>{3, 9}));
-}
-
-TEST(ReadWildmailFileTest, ANameReplacesOnlyItsOwnColumns) {
-  WildmailRun t;
-  t.Change(6, 58, "  QRSTUVWX");
-  ASSERT_EQ(t.Read(WildmailBytes({{"abc", 6}})), -1);
-  EXPECT_EQ(t.Description(6), "abcRSTUVWX    ");
-}
-
-TEST(ReadWildmailFileTest, AConferenceWithoutADescriptionIsPassedOver) {
-  WildmailRun t;
-  t.run.StoreElement = 3;
-  t.run.CurrentRow = std::string(76, ' ');
-  StoreRow(t.run);
-  ASSERT_EQ(t.Read(WildmailBytes({{"Echo", 2}})), -1);
-  EXPECT_EQ(t.RowOf(2), std::string(76, ' '));
-  EXPECT_EQ(t.Assigned(), std::vector<int>{});
 }
 
 TEST(ReadWildmailFileTest, ClearsTheAssignedFlagsOfEveryConferenceFirst) {
@@ -114,20 +82,12 @@ TEST(ReadWildmailFileTest, ClearsTheAssignedFlagsOfEveryConferenceFirst) {
   EXPECT_EQ(t.Assigned(), (std::vector<int>{2, 1000}));
 }
 
-TEST(ReadWildmailFileTest, OnlyWholeBlocksAfterTheHeaderAreRecords) {
+TEST(ReadWildmailFileTest, TheHeaderBlockIsNoRecord) {
   Bytes header_only(843);
   header_only.LengthText(4, "Head").Word(654, 1);
   WildmailRun t;
   ASSERT_EQ(t.Read(header_only.Resize(2 * 843 - 1)), -1);
   EXPECT_EQ(t.Written(), std::vector<int>{});
-
-  WildmailRun part;
-  ASSERT_EQ(part.Read(WildmailBytes({{"One", 1}, {"Two", 2}}).Resize(3 * 843 - 1)), -1);
-  EXPECT_EQ(part.Written(), std::vector<int>{1});
-
-  WildmailRun empty;
-  ASSERT_EQ(empty.Read(""), -1);
-  EXPECT_EQ(empty.Written(), std::vector<int>{});
 }
 
 TEST(ReadWildmailFileTest, AFileNoLongerFoundOnceIsLookedForAgain) {
@@ -167,49 +127,6 @@ TEST(ReadWildmailFileTest, ANameWithADirectoryIsOpenedAsGiven) {
   t.files.AddFile("/srv/mail/WMAIL.DAT", WildmailBytes({{"There", 2}}));
   ASSERT_EQ(t.Read(), -1);
   EXPECT_EQ(t.Written(), std::vector<int>{2});
-}
-
-TEST(ReadWildmailFileTest, AFileServiceFailureEndsThroughTheECodeLine) {
-  WildmailRun t;
-  t.files.FailReadAfter("/bbs/WMAIL.DAT", 843, EIO);
-  EXPECT_EQ(t.Read(WildmailBytes({{"One", 1}, {"Two", 2}})), kExitFailure);
-  EXPECT_THAT(t.Row(22), HasSubstr("ECode error: 339, Element: 2"));
-
-  WildmailRun refused;
-  refused.files.AddFile("/bbs/WMAIL.DAT", WildmailBytes({{"One", 1}}));
-  refused.files.FailOpen("/bbs/WMAIL.DAT", EACCES);
-  EXPECT_EQ(refused.Read(), kExitFailure);
-  EXPECT_THAT(refused.Row(22), HasSubstr("ECode error: 261"));
-}
-
-TEST(ReadWildmailFileTest, AReadOnlyFileIsRead) {
-  WildmailRun t;
-  t.files.SetReadOnly("/bbs/WMAIL.DAT");
-  ASSERT_EQ(t.Read(WildmailBytes({{"One", 1}})), -1);
-  EXPECT_EQ(t.Written(), std::vector<int>{1});
-}
-
-TEST(ReadWildmailFileTest, AnyBytesReadWithoutACrash) {
-  std::mt19937 random(843);
-  std::vector<std::string> inputs = {std::string(5 * 843, '\xFF'), std::string(5 * 843, '\0'),
-                                     std::string(2 * 843 - 1, '\xFF')};
-  for (int i = 0; i < 100; ++i) {
-    size_t blocks = 1 + random() % 6;
-    Bytes bytes = Bytes().Append(RandomBytes(random, blocks * 843 + random() % 843));
-    // Many records for conferences that have rows, with random names.
-    for (size_t k = 1; k < blocks; ++k) {
-      if (random() % 4 == 0) continue;
-      bytes.Byte(k * 843 + 4, static_cast<uint8_t>(random() % 24))
-          .Word(k * 843 + 654, random() % 25);
-    }
-    inputs.push_back(bytes);
-  }
-  for (const std::string& bytes : inputs) {
-    WildmailRun t;
-    ASSERT_EQ(t.Read(bytes), -1);
-    EXPECT_EQ(t.RowChangedOutsideDescription(), std::nullopt);
-    for (int n : t.Assigned()) EXPECT_LE(n, 20);
-  }
 }
 
 }  // namespace
