@@ -1,6 +1,7 @@
 #include "files/file_services.h"
 
 #include <cerrno>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -149,38 +150,43 @@ TEST_F(FileServicesTest, PositionZeroContinuesFromTheCurrentPosition) {
   EXPECT_EQ(buffer, Numbered(20).substr(15));
 }
 
-TEST_F(FileServicesTest, ShortReadNearTheEndKeepsTheRestOfTheBuffer) {
-  files.AddFile("/bbs/GOMAIL.CFG", Numbered(1056));
+// One read from a file of numbered bytes into a buffer of blanks.
+struct ReadCase {
+  std::string name;
+  size_t file_size;
+  size_t buffer_size;
+  uint16_t count;
+  uint32_t position;
+  uint16_t count_read;
+  std::string buffer;  // after the read
+};
+
+void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
+
+class FileServicesReadTest : public FileServicesTest,
+                             public testing::WithParamInterface<ReadCase> {};
+
+TEST_P(FileServicesReadTest, ReadsWhatTheFileHoldsIntoTheBuffer) {
+  const ReadCase& c = GetParam();
+  files.AddFile("/bbs/GOMAIL.CFG", Numbered(c.file_size));
   uint16_t handle = Open("GOMAIL.CFG");
-  std::string buffer(956, ' ');
-  uint16_t count = 956;
-  ReadAt(run, handle, 0, 956, buffer, count);
+  std::string buffer(c.buffer_size, ' ');
+  uint16_t count = c.count;
+  ReadAt(run, handle, 0, c.position, buffer, count);
   EXPECT_EQ(run.ECode, 0);
-  EXPECT_EQ(count, 100);
-  EXPECT_EQ(buffer.substr(0, 100), Numbered(1056).substr(956));
-  EXPECT_EQ(buffer.substr(100), std::string(856, ' '));
+  EXPECT_EQ(count, c.count_read);
+  EXPECT_EQ(buffer, c.buffer);
 }
 
-TEST_F(FileServicesTest, ReadBeyondTheEndGivesNothing) {
-  files.AddFile("/bbs/GOMAIL.CFG", Numbered(100));
-  uint16_t handle = Open("GOMAIL.CFG");
-  std::string buffer(956, ' ');
-  uint16_t count = 956;
-  ReadAt(run, handle, 0, 5000, buffer, count);
-  EXPECT_EQ(run.ECode, 0);
-  EXPECT_EQ(count, 0);
-  EXPECT_EQ(buffer, std::string(956, ' '));
-}
-
-TEST_F(FileServicesTest, ReadNeverWritesPastTheBuffer) {
-  files.AddFile("/bbs/GOMAIL.CFG", Numbered(100));
-  uint16_t handle = Open("GOMAIL.CFG");
-  std::string buffer(10, ' ');
-  uint16_t count = 50;
-  ReadAt(run, handle, 0, 0, buffer, count);
-  EXPECT_EQ(count, 10);
-  EXPECT_EQ(buffer, Numbered(10));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Reads, FileServicesReadTest,
+    testing::Values(
+        ReadCase{"WholeCountFromAPosition", 1000, 5, 5, 10, 5, Numbered(15).substr(10)},
+        ReadCase{"ShortReadNearTheEndKeepsTheRestOfTheBuffer", 1056, 956, 956, 956, 100,
+                 Numbered(1056).substr(956) + std::string(856, ' ')},
+        ReadCase{"ReadBeyondTheEndGivesNothing", 100, 956, 956, 5000, 0, std::string(956, ' ')},
+        ReadCase{"ReadNeverWritesPastTheBuffer", 100, 10, 50, 0, 10, Numbered(10)}),
+    [](const testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
 TEST_F(FileServicesTest, ReadFailureLeavesTheCount) {
   files.AddFile("/bbs/GOMAIL.CFG", Numbered(2000));
