@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "base/conference_row.h"
+#include "base/string_store.h"
 #include "host/host.h"
 #include "host/text_file.h"
 #include "host/text_screen.h"
-#include "base/string_store.h"
 
 namespace echogrid {
 
@@ -20,7 +21,6 @@ constexpr int16_t kTrue = ~kFalse;
 
 constexpr int kMaxControlEntries = 101;
 constexpr int kFlagCount = 1001;  // conferences 0 to 1000
-constexpr int kRowLength = 76;
 
 // The fields of the status screen; the operations of console/status_screen.h take their
 // inputs from them and leave their results in them.

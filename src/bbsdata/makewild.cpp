@@ -1,5 +1,6 @@
 #include "bbsdata/makewild.h"
 
+#include "base/screen_layout.h"
 #include "bbsdata/record_fields.h"
 #include "bbsdata/record_file.h"
 #include "console/error_trap.h"
@@ -15,9 +16,6 @@ constexpr int kNameOffset = 64;  // length byte, then up to 30 characters
 constexpr int kNameLength = 30;
 constexpr int kConferenceCountOffset = 803;  // unsigned 16-bit little-endian
 constexpr int32_t kMostConferences = 1000;
-
-constexpr int16_t kBbsNameRow = 6;
-constexpr int16_t kBbsNameColour = 15;
 
 // The conference count; 0 when the stored one is above 1000, which no BBS has.
 int32_t ConferenceCount(const Run& run) {

@@ -1,5 +1,7 @@
 #include "bbsdata/record_fields.h"
 
+#include "base/le_words.h"
+
 namespace echogrid {
 
 namespace {
@@ -24,7 +26,7 @@ TextField ReadTextField(const std::string& record_buffer, int offset, int max_le
 }
 
 int32_t ReadWordField(const std::string& record_buffer, int offset) {
-  return ByteAt(record_buffer, offset) + 256 * ByteAt(record_buffer, offset + 1);
+  return LeWord(ByteAt(record_buffer, offset), ByteAt(record_buffer, offset + 1));
 }
 
 }  // namespace echogrid

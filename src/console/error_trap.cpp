@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <string>
 
+#include "base/screen_layout.h"
 #include "console/status_screen.h"
+#include "host/runtime_error.h"
 
 namespace echogrid {
 
@@ -17,6 +19,8 @@ constexpr char kFifteenSecondLine[] = "Program will terminate in 15 seconds - or
 std::string NumberText(int number) {
   return number < 0 ? std::to_string(number) : " " + std::to_string(number);
 }
+
+std::string TracebackLine(int error_number) { return " ++ TRACEBACK:" + NumberText(error_number); }
 
 std::string TwoDigits(int value) {
   char digits[16];
@@ -63,7 +67,7 @@ void AppendLogEntry(Run& run) {
   files.WriteLine(log, "");
   files.WriteLine(log, kLogRule);
   files.WriteLine(log, TimeLine(run.host.clock.Now()));
-  if (run.ErrorNumber > 0) files.WriteLine(log, " ++ TRACEBACK:" + NumberText(run.ErrorNumber));
+  if (run.ErrorNumber > 0) files.WriteLine(log, TracebackLine(run.ErrorNumber));
   if (run.ECode > 0) files.WriteLine(log, " ++ ECode: " + NumberText(run.ECode));
   if (!run.TrapNotice.empty()) files.WriteLine(log, run.TrapNotice);
   files.WriteLine(log, kLogRule);
@@ -75,20 +79,20 @@ void AppendLogEntry(Run& run) {
 [[noreturn]] void LogWriteFailed(Run& run) {
   run.writing_log = false;
   run.text_files.CloseAll();
-  if (run.ErrorNumber > 0) ShowText(run, 21, " ++ TRACEBACK:" + NumberText(run.ErrorNumber));
-  ShowText(run, 22, "Unable to write " + run.ErrorLogName);
-  ShowText(run, 23, kFiveSecondLine);
+  if (run.ErrorNumber > 0) ShowText(run, kTracebackRow, TracebackLine(run.ErrorNumber));
+  ShowText(run, kMessageRow, "Unable to write " + run.ErrorLogName);
+  ShowText(run, kCountdownRow, kFiveSecondLine);
   Wait(run, 5);
   EndProgram(run);
 }
 
 const char* DiskErrorMessage(int error_number) {
   switch (error_number) {
-    case 70:
+    case kPermissionDenied:
       return "DOS REFUSES ACCESS TO TARGET FILE - CHECK DIRECTORY";
-    case 71:
+    case kDiskNotReady:
       return "FLOPPY DISK DOOR IS OPEN - CLOSE IT, THEN START OVER";
-    case 72:
+    case kDiskMediaError:
       return "FAULTY FLOPPY DISK - PLEASE USE ANOTHER";
     default:
       return nullptr;
@@ -101,20 +105,20 @@ void SwitchTrappingOn(Run& run) { run.trapping = true; }
 
 void ErrorTrap(Run& run, int error_number) {
   run.failed = true;
-  Clear(run, 20, 23);
-  run.screen.text.SetCursor(20, 1);
+  Clear(run, kNoticeRow, kCountdownRow);
+  run.screen.text.SetCursor(kNoticeRow, 1);
   BeepTwice(run);
   run.ErrorNumber = static_cast<int16_t>(error_number);
   if (run.TrapNotice.empty()) run.TrapNotice = run.ErrorNotice;
   if (!run.TrapNotice.empty()) {
-    ShowText(run, 20, run.TrapNotice);
+    ShowText(run, kNoticeRow, run.TrapNotice);
     run.screen.StatusText = "";
   }
-  if (run.ErrorNumber >= 70) DiskErrorExit(run);
+  if (run.ErrorNumber >= kPermissionDenied) DiskErrorExit(run);
   if (run.writing_log) LogWriteFailed(run);
   run.text_files.CloseAll();
   if (run.ErrorNumber == 0) WriteErrorLog(run);
-  ShowText(run, 21, " ++ TRACEBACK:" + NumberText(run.ErrorNumber));
+  ShowText(run, kTracebackRow, TracebackLine(run.ErrorNumber));
   WriteErrorLog(run);
 }
 
@@ -125,10 +129,10 @@ void WriteErrorLog(Run& run) {
   AppendLogEntry(run);
   run.writing_log = false;
   run.text_files.CloseAll();
-  Clear(run, 22, 23);
-  ShowText(run, 22, ">>PLEASE WRITE DOWN THE ERROR INFORMATION<<");
+  Clear(run, kMessageRow, kCountdownRow);
+  ShowText(run, kMessageRow, ">>PLEASE WRITE DOWN THE ERROR INFORMATION<<");
   run.text_files.CloseAll();
-  ShowText(run, 23, kFiveSecondLine);
+  ShowText(run, kCountdownRow, kFiveSecondLine);
   Wait(run, 5);
   EndProgram(run);
 }
@@ -138,13 +142,13 @@ void DiskErrorExit(Run& run) {
   run.writing_log = false;
   const char* message = DiskErrorMessage(run.ErrorNumber);
   if (message != nullptr) run.screen.StatusText = message;
-  Clear(run, 22, 23);
-  run.screen.text.SetCursor(22, 1);
+  Clear(run, kMessageRow, kCountdownRow);
+  run.screen.text.SetCursor(kMessageRow, 1);
   ShowCentred(run);
   if (message != nullptr) {
-    run.screen.text.SetColours(7, 0);
+    run.screen.text.SetColours(kPlainForeground, kPlainBackground);
     run.text_files.CloseAll();
-    ShowText(run, 23, kFifteenSecondLine);
+    ShowText(run, kCountdownRow, kFifteenSecondLine);
     Wait(run, 15);
   }
   EndProgram(run);
@@ -152,8 +156,8 @@ void DiskErrorExit(Run& run) {
 
 void ECodeExit(Run& run) {
   run.failed = true;
-  Clear(run, 21, 23);
-  run.screen.text.SetCursor(22, 1);
+  Clear(run, kTracebackRow, kCountdownRow);
+  run.screen.text.SetCursor(kMessageRow, 1);
   if (run.ECode != 0) {
     run.screen.StatusText =
         "ECode error:" + NumberText(run.ECode) + ", Element:" + NumberText(run.StoreElement);
@@ -169,7 +173,7 @@ void EndProgram(Run& run) {
   TextScreen& text = run.screen.text;
   text.LiftViewport();
   text.SetCursor(run.screen.ScreenRows, 79);
-  text.SetColours(7, 0);
+  text.SetColours(kPlainForeground, kPlainBackground);
   run.host.display.Finish(text);
   text.LineFeed();
   throw ProgramEnd{run.failed ? kExitFailure : kExitSuccess};

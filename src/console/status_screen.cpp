@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "base/screen_layout.h"
+
 namespace echogrid {
 
 namespace {
@@ -92,8 +94,8 @@ void SetColours(Run& run) {
 void DrawFrame(Run& run) {
   StatusScreen& screen = run.screen;
   TextScreen& text = screen.text;
-  screen.Foreground = 7;
-  screen.Background = 0;
+  screen.Foreground = kPlainForeground;
+  screen.Background = kPlainBackground;
   SetColours(run);
   QueryDisplay(run);
   int rows = screen.ScreenRows;

@@ -2,29 +2,31 @@
 
 #include <algorithm>
 
+#include "base/conference_row.h"
 #include "table/conference_table.h"
 
 namespace echogrid {
 
-namespace {
-
-constexpr size_t kDescriptionColumn = 58;
-constexpr size_t kDescriptionWidth = 14;
-
-}  // namespace
-
-HubClaim ClaimHubDescription(Run& run, int conference, std::string_view text) {
+bool FetchFullRow(Run& run, int conference) {
   run.StoreElement = static_cast<int16_t>(conference + 1);
   FetchRow(run);
+  return HasFullDescription(run.CurrentRow);
+}
+
+void FlagCrossEcho(Run& run, int conference) {
+  run.CrossEchoFlags[static_cast<size_t>(conference)] = kTrue;
+  run.AnyCrossEcho = kTrue;
+}
+
+HubClaim ClaimHubDescription(Run& run, int conference, std::string_view text) {
+  if (!FetchFullRow(run, conference)) return HubClaim::kPassedOver;
   std::string& row = run.CurrentRow;
-  if (!HasFullDescription(row)) return HubClaim::kPassedOver;
-  if (row.compare(kDescriptionColumn - 1, 2, "  ") != 0) {
-    run.CrossEchoFlags[static_cast<size_t>(conference)] = kTrue;
-    run.AnyCrossEcho = kTrue;
+  if (row.compare(kHubDescriptionField.start(), 2, "  ") != 0) {
+    FlagCrossEcho(run, conference);
     return HubClaim::kCrossEcho;
   }
-  size_t width = std::min(text.size(), kDescriptionWidth);
-  row.replace(kDescriptionColumn - 1, width, text.substr(0, width));
+  size_t width = std::min(text.size(), kHubDescriptionField.width);
+  row.replace(kHubDescriptionField.start(), width, text.substr(0, width));
   StoreRow(run);
   return HubClaim::kWritten;
 }

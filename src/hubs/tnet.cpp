@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/conference_row.h"
 #include "host/dos_text.h"
+#include "hubs/hub_description.h"
 #include "hubs/lenient_number.h"
 #include "files/data_file_locator.h"
 #include "table/conference_table.h"
@@ -16,32 +18,15 @@ namespace echogrid {
 
 namespace {
 
-constexpr int kHubNumberColumn = 51;
-constexpr int kHubNumberWidth = 4;
-constexpr int kHubDescriptionColumn = 58;
-constexpr int kHubDescriptionWidth = 14;
 constexpr char kFiller[] = " ............ ";
 constexpr int kDescriptionHeaderLines = 11;
 
 // Right-justified in four characters; a longer text keeps its last four.
 std::string HubText(std::string_view text) {
-  std::string hub(kHubNumberWidth, ' ');
+  std::string hub(kHubNumberField.width, ' ');
   size_t kept = std::min(text.size(), hub.size());
   hub.replace(hub.size() - kept, kept, text.substr(text.size() - kept));
   return hub;
-}
-
-// Writes the text into the field of the row, cut or filled with blanks to the field's width.
-void WriteField(std::string& row, int column, int width, std::string_view text) {
-  size_t start = static_cast<size_t>(column - 1);
-  size_t field = static_cast<size_t>(width);
-  size_t kept = std::min(text.size(), field);
-  row.replace(start, kept, text.substr(0, kept));
-  row.replace(start + kept, field - kept, field - kept, ' ');
-}
-
-std::string Columns(const std::string& row, int column, int width) {
-  return row.substr(static_cast<size_t>(column - 1), static_cast<size_t>(width));
 }
 
 // The number after the line's first "=", when at least two characters follow it.
@@ -51,27 +36,15 @@ std::optional<int32_t> NumberAfterEquals(const std::string& line) {
   return ReadLenientNumber(std::string_view(line).substr(equals + 1));
 }
 
-// A row takes hub data only while its first character is not a blank.
-bool FetchFullRow(Run& run, int conference) {
-  run.StoreElement = static_cast<int16_t>(conference + 1);
-  FetchRow(run);
-  return HasFullDescription(run.CurrentRow);
-}
-
-void FlagCrossEcho(Run& run, int conference) {
-  run.CrossEchoFlags[conference] = kTrue;
-  run.AnyCrossEcho = kTrue;
-}
-
 void ClaimConference(Run& run, int conference, const std::string& hub_text) {
   run.HubAssignedFlags[conference] = kTrue;
   if (!FetchFullRow(run, conference)) return;
-  if (Columns(run.CurrentRow, kHubNumberColumn, kHubNumberWidth) != "    ") {
+  if (FieldOf(run.CurrentRow, kHubNumberField) != "    ") {
     FlagCrossEcho(run, conference);
   } else {
-    run.CurrentRow.replace(kHubNumberColumn - 1, kHubNumberWidth, hub_text);
+    run.CurrentRow.replace(kHubNumberField.start(), kHubNumberField.width, hub_text);
     if (run.DSwitch == kTrue) {
-      run.CurrentRow.replace(kHubDescriptionColumn - 1, kHubDescriptionWidth, kFiller);
+      run.CurrentRow.replace(kHubDescriptionField.start(), kHubDescriptionField.width, kFiller);
     }
   }
   StoreRow(run);
@@ -142,7 +115,7 @@ HubIndex IndexClaimedRows(Run& run) {
   for (int conference = 0; conference <= run.MaxConference; ++conference) {
     if (run.HubAssignedFlags[conference] != kTrue) continue;
     if (!FetchFullRow(run, conference)) continue;
-    uint64_t hub = HubKey(Columns(run.CurrentRow, kHubNumberColumn, kHubNumberWidth));
+    uint64_t hub = HubKey(FieldOf(run.CurrentRow, kHubNumberField));
     index.rows.push_back(hub << kConferenceBits | static_cast<uint32_t>(conference));
   }
   std::sort(index.rows.begin(), index.rows.end());
@@ -159,10 +132,10 @@ void DescribeHub(Run& run, HubIndex& index, uint64_t hub, std::string_view descr
   for (; next < index.rows.size() && index.rows[next] >> kConferenceBits == hub; ++next) {
     int conference = static_cast<int>(index.rows[next] & UINT32_MAX);
     FetchFullRow(run, conference);
-    if (run.CurrentRow[kHubDescriptionColumn - 1] != ' ') {
+    if (run.CurrentRow[kHubDescriptionField.start()] != ' ') {
       FlagCrossEcho(run, conference);
-    } else if (Columns(run.CurrentRow, kHubDescriptionColumn, 2) == " .") {
-      WriteField(run.CurrentRow, kHubDescriptionColumn, kHubDescriptionWidth, description);
+    } else if (FieldOf(run.CurrentRow, kHubDescriptionField).substr(0, 2) == " .") {
+      WriteFilled(run.CurrentRow, kHubDescriptionField, description);
       StoreRow(run);
       return;  // the row now holds a description: the hub's next pair flags it
     }

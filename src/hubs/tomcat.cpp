@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "base/conference_row.h"
+#include "base/screen_layout.h"
 #include "console/status_screen.h"
 #include "host/dos_text.h"
 #include "hubs/lenient_number.h"
@@ -13,12 +15,6 @@
 namespace echogrid {
 
 namespace {
-
-constexpr int kProgressRow = 14;
-constexpr int16_t kRunningColour = 15;
-constexpr int16_t kDoneColour = 11;
-constexpr int kShortNameColumn = 34;
-constexpr size_t kShortNameWidth = 10;
 
 struct ShortName {
   int conference = 0;
@@ -39,15 +35,15 @@ std::optional<ShortName> ParseShortNameLine(const std::string& line, int16_t max
   if (!conference || *conference < 0 || *conference >= max_conference) return std::nullopt;
   std::string after = value.substr(comma + 1);
   std::string name = after.size() >= 2 ? std::string(StripLeadingBlanks(after)) : "";
-  return ShortName{*conference, CutOrFilled(name, kShortNameWidth)};
+  return ShortName{*conference, CutOrFilled(name, kShortNameField.width)};
 }
 
 void WriteShortName(Run& run, const ShortName& short_name) {
   run.StoreElement = static_cast<int16_t>(short_name.conference + 1);
   FetchRow(run);
   // Before any row has been stored the row is empty and holds no field to write into.
-  if (run.CurrentRow.size() < kShortNameColumn - 1 + kShortNameWidth) return;
-  run.CurrentRow.replace(kShortNameColumn - 1, kShortNameWidth, short_name.name);
+  if (run.CurrentRow.size() < kShortNameField.start() + kShortNameField.width) return;
+  run.CurrentRow.replace(kShortNameField.start(), kShortNameField.width, short_name.name);
   StoreRow(run);
 }
 
@@ -68,11 +64,10 @@ void ReadTomcatNames(Run& run) {
   std::string name = "TOMCAT.CFG";
   bool found = DataFileLocator(run, name, LocatorForm::kOptional);
   run.ErrorNotice = "";
-  std::string progress =
-      found ? "Reading data from TOMCAT.CFG" : "TOMCAT.CFG not found ... skipping";
-  ShowOnRow(run, kProgressRow, kRunningColour, progress);
+  std::string progress = found ? kTomcatFoundStep : kTomcatMissingStep;
+  ShowOnRow(run, kTomcatRow, kRunningColour, progress);
   if (found) ReadShortNames(run, name);
-  ShowOnRow(run, kProgressRow, kDoneColour, progress);
+  ShowOnRow(run, kTomcatRow, kDoneColour, progress);
 }
 
 }  // namespace echogrid

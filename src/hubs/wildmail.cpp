@@ -1,9 +1,8 @@
 #include "hubs/wildmail.h"
 
 #include <algorithm>
-#include <optional>
-#include <string_view>
 
+#include "bbsdata/record_fields.h"
 #include "bbsdata/record_file.h"
 #include "host/dos_text.h"
 #include "hubs/hub_description.h"
@@ -18,9 +17,9 @@ namespace {
 // first NUL counts; the BBS conference number, signed 16-bit little-endian, at 654.
 constexpr uint16_t kBlockLength = 843;
 constexpr uint32_t kFirstRecordBlock = 1;
-constexpr size_t kNameLengthOffset = 4;
-constexpr size_t kNameLength = 20;
-constexpr size_t kConferenceOffset = 654;
+constexpr int kNameLengthOffset = 4;
+constexpr int kNameLength = 20;
+constexpr int kConferenceOffset = 654;
 constexpr int kConferences = 1000;
 
 // The name to open: HubFileName, or, when it no longer matches exactly one entry, the name
@@ -36,24 +35,23 @@ std::string FindAgain(Run& run) {
   return CountMatchingFiles(run, name) < 1 ? "" : name;
 }
 
+// The word at the offset read as a signed number.
 int16_t Conference(const std::string& record) {
-  auto byte = [&](size_t offset) { return static_cast<uint8_t>(record[offset]); };
-  return static_cast<int16_t>(byte(kConferenceOffset) | byte(kConferenceOffset + 1) << 8);
+  return static_cast<int16_t>(ReadWordField(record, kConferenceOffset));
 }
 
-// The record's name cut before its first NUL; nothing when its length is above 20.
-std::optional<std::string> Name(const std::string& record) {
-  size_t length = static_cast<uint8_t>(record[kNameLengthOffset]);
-  if (length > kNameLength) return std::nullopt;
-  return std::string(CutAtNul(std::string_view(record).substr(kNameLengthOffset + 1, length)));
+// The record's name cut before its first NUL; empty when its length is 0 or above 20.
+std::string Name(const std::string& record) {
+  TextField name = ReadTextField(record, kNameLengthOffset, kNameLength);
+  return std::string(CutAtNul(name.text));
 }
 
 void ReadNameRecord(Run& run) {
   int16_t conference = Conference(run.RecordBuffer);
   if (conference < 0 || conference >= kConferences) return;
-  std::optional<std::string> name = Name(run.RecordBuffer);
-  if (!name || name->empty()) return;
-  if (ClaimHubDescription(run, conference, *name) == HubClaim::kWritten) {
+  std::string name = Name(run.RecordBuffer);
+  if (name.empty()) return;
+  if (ClaimHubDescription(run, conference, name) == HubClaim::kWritten) {
     run.HubAssignedFlags[static_cast<size_t>(conference)] = kTrue;
   }
 }

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "bbsdata/confdesc.h"
+#include "base/screen_layout.h"
 #include "bbsdata/makewild.h"
 #include "console/error_trap.h"
 #include "console/status_screen.h"
@@ -18,14 +19,8 @@
 namespace echogrid {
 namespace {
 
-constexpr int16_t kRunning = 15;
-constexpr int16_t kDone = 11;
-constexpr char kProcessing[] = "    Processing file: ";
-constexpr char kSkipping[] = "     Skipping  file: ";
-
 void DrawTitleBlock(Run& run) {
-  run.screen.TitleLines = {kTitleLine1, " Conference and mail-network hub cross reference ",
-                           " Written by the ECHOGRID developers "};
+  run.screen.TitleLines = {kTitleLine1, kTitleLine2, kTitleLine3};
   DrawFrame(run);
 }
 
@@ -43,7 +38,8 @@ void WaitOneSecond(Run& run) {
 
 // An entry that names no file runs no reader; its one line says it was skipped.
 void WalkEntryWithoutFile(Run& run, int position) {
-  ShowOnRow(run, 16, kDone, kSkipping + run.ControlEntries[position] + "    ");
+  std::string line = kSkippingEntry + run.ControlEntries[position] + kEntryEnd;
+  ShowOnRow(run, kEntryRow, kDoneColour, line);
   WaitOneSecond(run);
 }
 
@@ -53,11 +49,12 @@ void WalkEntry(Run& run, int position) {
     return;
   }
   bool processed = CountMatchingFiles(run, run.HubFileName) == 1;
-  std::string line = (processed ? kProcessing : kSkipping) + run.HubDisplayName + "    ";
-  ShowOnRow(run, 16, kRunning, line);
+  std::string line =
+      (processed ? kProcessingEntry : kSkippingEntry) + run.HubDisplayName + kEntryEnd;
+  ShowOnRow(run, kEntryRow, kRunningColour, line);
   WaitOneSecond(run);
   if (processed) DispatchEntry(run, position);
-  ShowOnRow(run, 16, kDone, line);
+  ShowOnRow(run, kEntryRow, kDoneColour, line);
   WaitOneSecond(run);
 }
 
@@ -79,26 +76,26 @@ void RunSteps(Run& run) {
   run.ShareFlag = run.DosVersion > 299 ? 64 : 0;
   std::string makewild = LocateMakewild(run);
 
-  ShowOnRow(run, 8, kRunning, "Reading MAKEWILD.DAT info");
+  ShowOnRow(run, kMakewildRow, kRunningColour, kMakewildStep);
   ReadMakewildFile(run, makewild);
-  ShowOnRow(run, 8, kDone, "Reading MAKEWILD.DAT info");
+  ShowOnRow(run, kMakewildRow, kDoneColour, kMakewildStep);
 
-  ShowOnRow(run, 10, kRunning, "Reading CONFDESC.DAT info");
+  ShowOnRow(run, kConfdescRow, kRunningColour, kConfdescStep);
   ReadConfdescFile(run);
-  ShowOnRow(run, 10, kDone, "Reading CONFDESC.DAT info");
+  ShowOnRow(run, kConfdescRow, kDoneColour, kConfdescStep);
 
-  ShowOnRow(run, 12, kRunning, "Reading ECHOGRID.CFG info");
+  ShowOnRow(run, kControlFileRow, kRunningColour, kControlFileStep);
   ReadControlFile(run);
-  ShowOnRow(run, 12, kDone, "Reading ECHOGRID.CFG info");
+  ShowOnRow(run, kControlFileRow, kDoneColour, kControlFileStep);
 
   ReadTomcatNames(run);
   for (int position = 0; position < run.ControlEntryCount; ++position) {
     WalkEntry(run, position);
   }
 
-  ShowOnRow(run, 18, kRunning, "Writing output file:  ECHOGRID.RPT");
+  ShowOnRow(run, kReportRow, kRunningColour, kReportStep);
   WriteReport(run);
-  ShowOnRow(run, 18, kDone, "Writing output file:  ECHOGRID.RPT");
+  ShowOnRow(run, kReportRow, kDoneColour, kReportStep);
   EndProgram(run);
 }
 

@@ -3,10 +3,9 @@
 #pragma once
 
 #include "base/run.h"
+#include "base/screen_layout.h"
 
 namespace echogrid {
-
-constexpr char kTitleLine1[] = " ECHOGRID version 1.20, for Wildcat 3.x BBS data files ";
 
 // The program-wide start-up values, the conference table and the flag arrays.
 void StartUp(Run& run);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/screen_layout.h"
 #include "console/error_trap.h"
 #include "table/string_table.h"
 
@@ -24,7 +25,7 @@ int32_t ShrinkPool(Run& run, int32_t bytes) {
 // The program cannot run without its table: it ends with exit status 1, without a log entry.
 [[noreturn]] void UnableToUseSetmem(Run& run) {
   run.failed = true;
-  run.screen.text.SetCursor(22, 30);
+  run.screen.text.SetCursor(kMessageRow, kMessageColumn);
   run.screen.text.Write("Unable to use Setmem");
   run.screen.text.LineFeed();
   run.host.display.Refresh(run.screen.text);

@@ -5,6 +5,8 @@
 #include <new>
 #include <optional>
 
+#include "base/le_words.h"
+
 namespace echogrid {
 
 namespace {
@@ -35,12 +37,12 @@ constexpr size_t kEntryLength = 3;
 int64_t RoundUp16(int64_t bytes) { return (bytes + 15) / 16 * 16; }
 
 uint16_t Word(const std::vector<uint8_t>& memory, size_t at) {
-  return static_cast<uint16_t>(memory[at] | memory[at + 1] << 8);
+  return LeWord(memory[at], memory[at + 1]);
 }
 
 void SetWord(std::vector<uint8_t>& memory, size_t at, uint16_t value) {
-  memory[at] = static_cast<uint8_t>(value & 0xFF);
-  memory[at + 1] = static_cast<uint8_t>(value >> 8);
+  memory[at] = LowByte(value);
+  memory[at + 1] = HighByte(value);
 }
 
 struct Block {

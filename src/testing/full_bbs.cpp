@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/conference_row.h"
 #include "run/run_sequence.h"
 #include "testing/bbs_files.h"
 
@@ -63,11 +64,11 @@ std::map<std::string, BbsFile> FullBbsFiles() {
 std::string ConferenceLine(int conference, const std::string& description,
                            const std::string& short_name, const std::string& hub,
                            const std::string& hub_description, bool cross_echo) {
-  std::string row(76, ' ');
-  row.replace(0, description.size(), description);
-  row.replace(33, short_name.size(), short_name);
-  row.replace(50 + 4 - hub.size(), hub.size(), hub);
-  row.replace(57, hub_description.size(), hub_description);
+  std::string row(kRowLength, ' ');
+  row.replace(kDescriptionField.start(), description.size(), description);
+  row.replace(kShortNameField.start(), short_name.size(), short_name);
+  row.replace(kHubNumberField.start() + kHubNumberField.width - hub.size(), hub.size(), hub);
+  row.replace(kHubDescriptionField.start(), hub_description.size(), hub_description);
   row.erase(row.find_last_not_of(' ') + 1);
   char number[8];
   std::snprintf(number, sizeof number, "%3d", conference);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "base/conference_row.h"
 #include "host/dos_text.h"
 #include "hubs/gomail.h"
 #include "hubs/postlink.h"
@@ -13,7 +14,9 @@ namespace echogrid {
 
 std::string Described(int n) { return CutOrFilled("Conference " + std::to_string(n), kRowLength); }
 
-std::string Filled(const std::string& text) { return CutOrFilled(text, 14); }
+std::string Filled(const std::string& text) {
+  return CutOrFilled(text, kHubDescriptionField.width);
+}
 
 std::string RandomBytes(std::mt19937& random, size_t size) {
   std::string bytes(size, '\0');
@@ -157,7 +160,9 @@ void HubReaderRun::Undescribe(int conference) {
   StoreRow(run);
 }
 
-std::string HubReaderRun::Description(int conference) { return RowOf(conference).substr(57, 14); }
+std::string HubReaderRun::Description(int conference) {
+  return std::string(FieldOf(RowOf(conference), kHubDescriptionField));
+}
 
 std::vector<int> HubReaderRun::Written() {
   std::vector<int> written;
@@ -170,8 +175,11 @@ std::vector<int> HubReaderRun::Written() {
 std::optional<int> HubReaderRun::RowChangedOutsideDescription() {
   for (int n = 0; n <= kHubReaderLastConference; ++n) {
     std::string row = RowOf(n);
+    size_t start = kHubDescriptionField.start();
+    size_t end = start + kHubDescriptionField.width;
     if (row.size() != static_cast<size_t>(kRowLength) ||
-        row.compare(0, 57, Described(n), 0, 57) != 0 || row.substr(71) != "     ") {
+        row.compare(0, start, Described(n), 0, start) != 0 ||
+        row.compare(end, std::string::npos, Described(n), end) != 0) {
       return n;
     }
   }

@@ -10,13 +10,14 @@
 #include <utility>
 #include <vector>
 
+#include "base/conference_row.h"
 #include "testing/test_run.h"
 
 namespace echogrid {
 
 constexpr int kHubReaderLastConference = 20;
 // Columns 58-71 of a row that no reader has written into.
-const std::string kBlankDescription(14, ' ');
+const std::string kBlankDescription(kHubDescriptionField.width, ' ');
 
 // "Conference n" filled with blanks to a whole row.
 std::string Described(int n);
