@@ -110,6 +110,7 @@ set(tests_run
     src/run/bad_input_test.cpp
     src/run/command_line_test.cpp
     src/run/control_file_test.cpp
+    src/run/diagnostics_run_test.cpp
     src/run/fault_test.cpp
     src/run/large_bbs_test.cpp
     src/run/run_sequence_test.cpp)

@@ -1,11 +1,16 @@
 #!/usr/bin/env python3
 """Runs the built echogrid as a script would and checks its streams, status and folder.
 
-usage: command_line_test.py ECHOGRID MAKE_SAMPLE_BBS
+usage: command_line_test.py {arguments|streams} ECHOGRID MAKE_SAMPLE_BBS
 
-Each command line runs in the sample BBS and in an empty folder: the exit status, the
-text on standard output and on standard error, and that no file of the folder was created,
-changed or removed. Exits 0 when every check holds, 1 otherwise.
+arguments: each command line runs in the sample BBS and in an empty folder: the exit
+status, the text on standard output and on standard error, and that no file of the folder
+was created, changed or removed.
+streams: headless runs of the sample with standard error to a pipe, to a file and to
+/dev/null give the same screen dump and the same report; with its drive variable forgotten
+or run from another folder, the diagnostics name what was skipped or not found.
+
+Exits 0 when every check holds, 1 otherwise.
 """
 
 import os
@@ -54,24 +59,82 @@ def run_case(echogrid, folder, case):
     return [f"{' '.join(arguments)} in {os.path.basename(folder)}: {f}" for f in failures]
 
 
+def check_arguments(echogrid, work, sample):
+    empty = os.path.join(work, "empty")
+    os.mkdir(empty)
+    failures = []
+    for folder in (sample, empty):
+        for case in CASES:
+            failures += run_case(echogrid, folder, case)
+    return failures
+
+
+def headless(echogrid, folder, stderr, env=None):
+    """The screen dump, the report and standard error's text of one headless run."""
+    done = subprocess.run([echogrid], cwd=folder, stdout=subprocess.PIPE, stderr=stderr,
+                          stdin=subprocess.DEVNULL, timeout=60, env=env)
+    with open(os.path.join(folder, "ECHOGRID.RPT"), "rb") as f:
+        report = f.read()
+    err = done.stderr.decode("utf-8", "replace") if done.stderr is not None else None
+    return done.returncode, done.stdout, report, err
+
+
+def check_streams(echogrid, work, sample):
+    failures = []
+    pipe = headless(echogrid, sample, subprocess.PIPE)
+    if pipe[3] != "":
+        failures.append(f"the sample's run wrote to standard error: {pipe[3]!r}")
+    err_path = os.path.join(work, "errors.txt")
+    with open(err_path, "wb") as err_file:
+        to_file = headless(echogrid, sample, err_file)
+    quiet = headless(echogrid, sample, subprocess.DEVNULL)
+    for name, other in (("2>file", to_file), ("2>/dev/null", quiet)):
+        if other[:3] != pipe[:3]:
+            failures.append(f"status, dump or report differ between 2>pipe and {name}")
+
+    # The control file names C:\ files: without ECHOGRID_DRIVE_C each is skipped, and says so.
+    with open(os.path.join(sample, "ECHOGRID.CFG"), "ab") as cfg:
+        cfg.write(b"TNET=C:\\TNET\\HUB1.CFG\r\n")
+    env = {k: v for k, v in os.environ.items() if not k.startswith("ECHOGRID_DRIVE_")}
+    with open(err_path, "wb") as err_file:
+        status, dump, _, _ = headless(echogrid, sample, err_file, env)
+    with open(err_path, encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    wanted = ('echogrid: skipped the entry "TNET=C:\\TNET\\HUB1.CFG": drive C: stands for no '
+              'folder; set ECHOGRID_DRIVE_C to the folder that drive C: is')
+    if status != 0 or lines != [wanted]:
+        failures.append(f"forgotten drive variable: status {status}, standard error {lines!r}")
+
+    # Run from another folder: the BBS's files are not found, and standard error says where
+    # they were looked for.
+    elsewhere = os.path.join(work, "elsewhere")
+    os.mkdir(elsewhere)
+    done = subprocess.run([echogrid], cwd=elsewhere, capture_output=True,
+                          stdin=subprocess.DEVNULL, timeout=60, env=dict(env, PATH="/usr/bin"))
+    err = done.stderr.decode("utf-8", "replace").splitlines()
+    wanted = [f'echogrid: "MAKEWILD.DAT" was not found in the current folder ({elsewhere}) nor '
+              "along PATH; run echogrid in the BBS's folder, or put that folder on PATH"]
+    if done.returncode != 1 or err != wanted:
+        failures.append(f"from another folder: status {done.returncode}, standard error {err!r}")
+    return failures
+
+
+CHECKS = {"arguments": check_arguments, "streams": check_streams}
+
+
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) != 4 or sys.argv[1] not in CHECKS:
         print(__doc__, file=sys.stderr)
         return 2
-    echogrid, make_sample_bbs = (os.path.abspath(path) for path in sys.argv[1:3])
-    failures = []
+    echogrid, make_sample_bbs = (os.path.abspath(path) for path in sys.argv[2:4])
     with tempfile.TemporaryDirectory() as work:
         sample = os.path.join(work, "sample")
-        empty = os.path.join(work, "empty")
-        os.mkdir(empty)
         subprocess.run([make_sample_bbs, sample], check=True, capture_output=True)
-        for folder in (sample, empty):
-            for case in CASES:
-                failures += run_case(echogrid, folder, case)
+        failures = CHECKS[sys.argv[1]](echogrid, work, sample)
     for failure in failures:
         print("FAIL:", failure)
     if not failures:
-        print(f"{len(CASES)} command lines, each in two folders: all as expected")
+        print(sys.argv[1] + ": all as expected")
     return 1 if failures else 0
 
 

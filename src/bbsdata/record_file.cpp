@@ -10,6 +10,7 @@ void ExitOnECode(Run& run) {
 }
 
 void OpenRecordFile(Run& run, const std::string& name, int16_t function_code, uint16_t& handle) {
+  run.record_file = name;
   uint8_t open_mode = static_cast<uint8_t>(run.ShareFlag + function_code);
   OpenFile(run, function_code, name + '\0', open_mode, 0, handle);
   ExitOnECode(run);

@@ -1,8 +1,117 @@
 #include "console/diagnostics.h"
 
+#include <optional>
+
 #include "host/cp437.h"
+#include "host/error_codes.h"
+#include "host/path_rules.h"
+#include "host/runtime_error.h"
 
 namespace echogrid {
+
+namespace {
+
+constexpr size_t kLongestQuoted = 160;
+constexpr char kUnableToLocate[] = "Unable to locate ";
+constexpr char kNoConferenceCount[] = "Unable to determine maximum conference number.";
+constexpr char kRunInTheBbsFolder[] =
+    "run echogrid in the BBS's folder, or put that folder on PATH";
+
+std::string NumberText(int number) { return std::to_string(number); }
+
+// What to do about a run-time error of the number.
+std::string RuntimeErrorAdvice(int number) {
+  switch (number) {
+    case kFileNotFound:
+    case kBadFileName:
+      return "check the name and that the file is there, then run echogrid again";
+    case kDiskFull:
+      return "free some space in the current folder, then run echogrid again";
+    case kTooManyFiles:
+      return "close other programs or raise the limit of open files (ulimit -n)";
+    case kPermissionDenied:
+      return "check that the file is a readable file, and that the current folder is "
+             "writable for ECHOGRID.RPT and ECHOGRID.ERR";
+    case kDeviceIoError:
+    case kDiskNotReady:
+    case kDiskMediaError:
+      return "check the disk or device that holds the file";
+    case kInputPastEnd:
+      return "the file ends in the middle of what was being read; check that it is whole";
+    case kOutOfMemory:
+      return "the run ran out of memory; free some memory and run echogrid again";
+    default:
+      return "check the file, then run echogrid again";
+  }
+}
+
+std::string ECodeAdvice(int ecode) {
+  switch (ecode) {
+    case 258:
+    case 259:
+      return kRunInTheBbsFolder;
+    case 260:
+      return "close other programs or raise the limit of open files (ulimit -n)";
+    case 261:
+      return "check that the file is a readable file, not a folder or a device";
+    case 339:
+      return "check the disk or device that holds the file";
+    default:
+      return "check the file, then run echogrid again";
+  }
+}
+
+// "FILE: what the system said" or "FILE" or "", for a failure on a file.
+std::string FileAndSystemWords(const std::string& file, int system_error) {
+  std::string text;
+  if (!file.empty()) text = Quoted(file);
+  if (system_error != 0) text += (text.empty() ? "" : ": ") + SystemErrorText(system_error);
+  return text;
+}
+
+std::string NoticeExplained(Run& run, const std::string& notice) {
+  if (notice.starts_with(kUnableToLocate)) {
+    return Quoted(notice.substr(sizeof kUnableToLocate - 1)) + " was not found " +
+           WhereDataFilesAreLooked(run) + "; " + kRunInTheBbsFolder;
+  }
+  if (notice == kNoConferenceCount) {
+    return "MAKEWILD.DAT gives no usable number of conferences (1 to 1000 at offset 803); "
+           "check that it is the BBS's own MAKEWILD.DAT and that it is whole";
+  }
+  return "failed: " + notice;
+}
+
+std::string TrapExplained(Run& run) {
+  int number = run.ErrorNumber;
+  if (number <= 0) return NoticeExplained(run, run.TrapNotice);
+  std::string text = FileAndSystemWords(run.failed_file, run.system_error);
+  if (!text.empty()) text += " ";
+  text += "(run-time error " + NumberText(number) + ", " + RuntimeErrorMeaning(number) + ")";
+  if (run.writing_log) {
+    text += " while the entry was appended to " + run.ErrorLogName;
+  } else if (!run.TrapNotice.empty()) {
+    text += " during: " + run.TrapNotice;
+  }
+  return text + "; " + RuntimeErrorAdvice(number);
+}
+
+std::string ECodeExplained(Run& run) {
+  int ecode = run.ECode;
+  bool from_host = run.system_error != 0 && ECodeFromErrno(run.system_error) == ecode;
+  std::string text = FileAndSystemWords(run.record_file, from_host ? run.system_error : 0);
+  if (!text.empty()) text += " ";
+  text += "(ECode " + NumberText(ecode) + ", " + ECodeMeaning(ecode) + "; Element " +
+          NumberText(run.StoreElement) + ")";
+  return text + "; " + ECodeAdvice(ecode);
+}
+
+std::string StoreExplained(Run& run) {
+  return "the conference table's memory failed (ECode " + NumberText(run.ECode) +
+         ", the store's code for element " + NumberText(run.StoreElement) +
+         "); this should not happen with 1000 conferences or fewer, please report it";
+}
+
+}  // namespace
 
 void Diagnose(Run& run, std::string_view what) {
   std::string line = "echogrid: ";
@@ -13,6 +122,96 @@ void Diagnose(Run& run, std::string_view what) {
   run.host.display.Diagnose(line);
 }
 
-std::string Quoted(std::string_view dos_text) { return "\"" + Cp437ToUtf8(dos_text) + "\""; }
+std::string Quoted(std::string_view dos_text) {
+  if (dos_text.size() <= kLongestQuoted) return "\"" + Cp437ToUtf8(dos_text) + "\"";
+  return "\"" + Cp437ToUtf8(dos_text.substr(0, kLongestQuoted)) + "...\"";
+}
+
+std::string WhereDataFilesAreLooked(Run& run) {
+  std::string where = "in the current folder (" + run.host.file_system.CurrentDirectory() + ")";
+  std::optional<std::string> path = PathValue(run.host);
+  if (!path || path->empty()) return where + " and PATH is not set";
+  return where + " nor along PATH";
+}
+
+std::string RuntimeErrorMeaning(int number) {
+  switch (number) {
+    case kOutOfMemory:
+      return "out of memory";
+    case 52:
+      return "bad file number";
+    case kFileNotFound:
+      return "file not found";
+    case 54:
+      return "bad file mode";
+    case kDeviceIoError:
+      return "device input/output error";
+    case kDiskFull:
+      return "disk full";
+    case kInputPastEnd:
+      return "input past end of file";
+    case kBadFileName:
+      return "bad file name";
+    case kTooManyFiles:
+      return "too many files";
+    case kPermissionDenied:
+      return "permission denied";
+    case kDiskNotReady:
+      return "disk not ready";
+    case kDiskMediaError:
+      return "disk media error";
+    default:
+      return "an error of the run time";
+  }
+}
+
+std::string ECodeMeaning(int ecode) {
+  switch (ecode) {
+    case 258:
+      return "DOS error 2, file not found";
+    case 259:
+      return "DOS error 3, path not found";
+    case 260:
+      return "DOS error 4, too many open files";
+    case 261:
+      return "DOS error 5, access denied";
+    case 262:
+      return "DOS error 6, invalid handle";
+    case 264:
+      return "DOS error 8, insufficient memory";
+    case 268:
+      return "DOS error 12, invalid access code";
+    case 288:
+      return "DOS error 32, sharing violation";
+    case 339:
+      return "DOS error 83, failed through the critical-error handler: a device failure";
+    default:
+      if (ecode > 256) return "DOS error " + NumberText(ecode - 256);
+      if (ecode >= 1 && ecode <= 12) return "disk critical error " + NumberText(ecode);
+      return "an unknown code";
+  }
+}
+
+void DiagnoseFailure(Run& run, Failure failure) {
+  switch (failure) {
+    case Failure::kTrap:
+      Diagnose(run, TrapExplained(run));
+      return;
+    case Failure::kECode:
+      Diagnose(run, ECodeExplained(run));
+      return;
+    case Failure::kStore:
+      Diagnose(run, StoreExplained(run));
+      return;
+  }
+}
+
+void DiagnoseUntrapped(Run& run, int error_number) {
+  std::string text = FileAndSystemWords(run.failed_file, run.system_error);
+  if (!text.empty()) text += " ";
+  Diagnose(run, text + "(run-time error " + NumberText(error_number) + ", " +
+                    RuntimeErrorMeaning(error_number) + ") before the status screen was drawn; " +
+                    RuntimeErrorAdvice(error_number));
+}
 
 }  // namespace echogrid

@@ -15,7 +15,26 @@ namespace echogrid {
 void Diagnose(Run& run, std::string_view what);
 
 // A DOS name or a text of the data files as it reads in a diagnostic: quoted, its code
-// page 437 characters in UTF-8.
+// page 437 characters in UTF-8, a very long one cut short with "...".
 std::string Quoted(std::string_view dos_text);
+
+// Where a data file was looked for: the current folder and PATH, named.
+std::string WhereDataFilesAreLooked(Run& run);
+
+// What the meaning of a number is, for the messages and the manual's list.
+std::string RuntimeErrorMeaning(int number);
+std::string ECodeMeaning(int ecode);
+
+enum class Failure {
+  kTrap,   // ErrorTrap: a notice, a run-time error or both
+  kECode,  // ECodeExit: a file service's ECode on a file of fixed-length records
+  kStore,  // WriteErrorLog entered by the conference table: the store's ECode
+};
+
+// One line on the failure that the error path is handling: the file, what the system said,
+// the number and what it means, and what to do next.
+void DiagnoseFailure(Run& run, Failure failure);
+// The same for a run-time error raised before the status screen was drawn.
+void DiagnoseUntrapped(Run& run, int error_number);
 
 }  // namespace echogrid

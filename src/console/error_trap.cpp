@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/screen_layout.h"
+#include "console/diagnostics.h"
 #include "console/status_screen.h"
 #include "host/runtime_error.h"
 
@@ -110,6 +111,7 @@ void ErrorTrap(Run& run, int error_number) {
   BeepTwice(run);
   run.ErrorNumber = static_cast<int16_t>(error_number);
   if (run.TrapNotice.empty()) run.TrapNotice = run.ErrorNotice;
+  DiagnoseFailure(run, Failure::kTrap);
   if (!run.TrapNotice.empty()) {
     ShowText(run, kNoticeRow, run.TrapNotice);
     run.screen.StatusText = "";
@@ -123,6 +125,7 @@ void ErrorTrap(Run& run, int error_number) {
 }
 
 void WriteErrorLog(Run& run) {
+  if (!run.failed) DiagnoseFailure(run, Failure::kStore);
   run.failed = true;
   run.text_files.CloseAll();
   run.writing_log = true;
@@ -156,6 +159,7 @@ void DiskErrorExit(Run& run) {
 
 void ECodeExit(Run& run) {
   run.failed = true;
+  DiagnoseFailure(run, Failure::kECode);
   Clear(run, kTracebackRow, kCountdownRow);
   run.screen.text.SetCursor(kMessageRow, 1);
   if (run.ECode != 0) {
@@ -181,6 +185,7 @@ void EndProgram(Run& run) {
 
 void UntrappedError(Run& run, int error_number) {
   run.failed = true;
+  DiagnoseUntrapped(run, error_number);
   QueryDisplay(run);
   ShowText(run, run.screen.ScreenRows - 1, "Run-time error" + NumberText(error_number));
   EndProgram(run);

@@ -21,14 +21,19 @@ constexpr int16_t kInsufficientMemory = 256 + 8;
 constexpr int16_t kInvalidHandle = 256 + 6;
 constexpr int kLargestHandle = 65535;
 
-int16_t ResultOf(int error) { return error == 0 ? 0 : ECodeFromErrno(error); }
+// The ECode of the host's error, which is kept for the diagnostics.
+int16_t ResultOf(Run& run, int error) {
+  if (error == 0) return 0;
+  run.system_error = error;
+  return ECodeFromErrno(error);
+}
 
 // Handle 0 means no file, and the standard streams are never a data file's handle.
 bool IsFileHandle(uint16_t handle) { return handle > 2; }
 
 int16_t CloseFile(Run& run, uint16_t handle) {
   if (!IsFileHandle(handle)) return kInvalidHandle;
-  return ResultOf(run.host.file_system.Close(handle));
+  return ResultOf(run, run.host.file_system.Close(handle));
 }
 
 int16_t OpenExisting(Run& run, std::string_view name, uint8_t open_mode, uint16_t& handle) {
@@ -36,14 +41,14 @@ int16_t OpenExisting(Run& run, std::string_view name, uint8_t open_mode, uint16_
   if (access > kAccessReadWrite) return kInvalidAccessCode;
   std::string path;
   if (int error = ResolveDosName(run.host, name, ResolveFor::kExisting, path); error != 0) {
-    return ECodeFromErrno(error);
+    return ResultOf(run, error);
   }
   int fd = -1;
   OpenAccess mode = access == kAccessReadWrite || access == kAccessWriteOnly
                         ? OpenAccess::kReadWrite
                         : OpenAccess::kRead;
   if (int error = run.host.file_system.Open(path, mode, fd); error != 0) {
-    return ECodeFromErrno(error);
+    return ResultOf(run, error);
   }
   if (fd > kLargestHandle) {
     run.host.file_system.Close(fd);
@@ -85,7 +90,7 @@ void FileSize(Run& run, uint16_t handle, uint32_t& size) {
   int first = files.Seek(handle, 0, SeekFrom::kEnd, position);
   if (first == 0) size = static_cast<uint32_t>(std::min<int64_t>(position, UINT32_MAX));
   int second = files.Seek(handle, 0, SeekFrom::kStart, position);
-  run.ECode = ResultOf(first != 0 ? first : second);
+  run.ECode = ResultOf(run, first != 0 ? first : second);
 }
 
 // The function code is always 0, read.
@@ -99,7 +104,7 @@ void ReadAt(Run& run, uint16_t handle, int16_t, uint32_t position, std::string& 
   if (position != 0) {
     int64_t reached = 0;
     if (int error = files.Seek(handle, position, SeekFrom::kStart, reached); error != 0) {
-      run.ECode = ECodeFromErrno(error);
+      run.ECode = ResultOf(run, error);
       return;
     }
   }
@@ -108,7 +113,7 @@ void ReadAt(Run& run, uint16_t handle, int16_t, uint32_t position, std::string& 
   while (done < wanted) {
     size_t got = 0;
     if (int error = files.Read(handle, buffer.data() + done, wanted - done, got); error != 0) {
-      run.ECode = ECodeFromErrno(error);
+      run.ECode = ResultOf(run, error);
       return;
     }
     if (got == 0) break;

@@ -33,6 +33,16 @@ int ResolveDosName(const Host& host, std::string_view name, ResolveFor purpose,
 // nothing matches or the name cannot be searched (missing directory, no such drive).
 int CountDosMatches(const Host& host, std::string_view name, int attributes);
 
+// Where a DOS name is looked for, for messages: the host directory that its last component
+// is searched in; when a directory of the name is missing, the deepest one that was found
+// and the component that is not there.
+struct DosNameSearch {
+  char unset_drive = 0;        // the drive of a name whose ECHOGRID_DRIVE_X is not set
+  std::string directory;       // a host directory
+  std::string missing;         // the component of the name not found in directory, if any
+};
+DosNameSearch DescribeDosSearch(const Host& host, std::string_view name);
+
 // True when a name matches a DOS pattern, case-insensitively: "*" any run of characters
 // (also none), "?" exactly one character, "*.*" every name.
 bool MatchesDosPattern(std::string_view name, std::string_view pattern);

@@ -84,19 +84,25 @@ bool ExactEntryKind(const Host& host, const std::string& path, EntryKind& kind) 
 }
 
 // Follows every component but the last down from the base; path becomes the directory
-// that holds the last one. ENOTDIR when one of them is missing or not a directory.
-int WalkDirectories(const Host& host, const DosName& parsed, std::string& path) {
+// that holds the last one. ENOTDIR when one of them is missing or not a directory; path is
+// then the deepest directory reached, and stopped, when given, the missing one's index.
+int WalkDirectories(const Host& host, const DosName& parsed, std::string& path,
+                    size_t* stopped = nullptr) {
   path = parsed.base;
   std::vector<DirEntry> entries;
   for (size_t n = 0; n + 1 < parsed.components.size(); ++n) {
     std::string_view component = parsed.components[n];
     EntryKind kind;
     if (PassesThrough(component) || ExactEntryKind(host, Join(path, component), kind)) {
-      if (!PassesThrough(component) && kind != EntryKind::kDirectory) return ENOTDIR;
+      if (!PassesThrough(component) && kind != EntryKind::kDirectory) {
+        if (stopped) *stopped = n;
+        return ENOTDIR;
+      }
       path = Join(path, component);
       continue;
     }
     int error = host.file_system.List(path, entries);
+    if (stopped) *stopped = n;
     if (error == ENOENT || error == ENOTDIR) return ENOTDIR;
     if (error != 0) return error;
     const DirEntry* entry = FindEntry(entries, component);
@@ -178,6 +184,21 @@ int CountDosMatches(const Host& host, std::string_view name, int attributes) {
   return static_cast<int>(std::count_if(entries.begin(), entries.end(), [&](const DirEntry& e) {
     return CountsUnder(e, attributes) && MatchesDosPattern(e.name, pattern);
   }));
+}
+
+DosNameSearch DescribeDosSearch(const Host& host, std::string_view name) {
+  DosNameSearch search;
+  DosName parsed;
+  if (ParseDosName(host, name, parsed) != 0) {
+    if (name.size() >= 2 && name[1] == ':') search.unset_drive = UpperAscii(name[0]);
+    search.directory = host.file_system.CurrentDirectory();
+    return search;
+  }
+  size_t stopped = 0;
+  if (WalkDirectories(host, parsed, search.directory, &stopped) != 0) {
+    search.missing = parsed.components[stopped];
+  }
+  return search;
 }
 
 // A pattern that ends in ".*" also matches names without an extension, as on DOS, so

@@ -21,6 +21,16 @@ std::string BareName(std::string_view name) { return std::string(name.substr(0, 
 
 }  // namespace
 
+// The system's own rules: the folder part of the name, or the current folder.
+DosNameSearch DescribeDosSearch(const Host& host, std::string_view name) {
+  DosNameSearch search;
+  std::string bare = BareName(name);
+  size_t separator = bare.find_last_of("\\/:");
+  search.directory = separator == std::string::npos ? host.file_system.CurrentDirectory()
+                                                    : bare.substr(0, separator + 1);
+  return search;
+}
+
 // The system resolves the name when it is opened, and reports what is missing itself.
 int ResolveDosName(const Host&, std::string_view name, ResolveFor, std::string& path) {
   path = BareName(name);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace echogrid {
 
@@ -13,5 +14,9 @@ int16_t ECodeFromErrno(int error);
 // Run-time error number of a failed text-file operation.
 // REQUIRES: error != 0.
 int RuntimeErrorFromErrno(int error);
+
+// What the host says about the error, in its own words ("No such file or directory").
+// REQUIRES: error != 0.
+std::string SystemErrorText(int error);
 
 }  // namespace echogrid

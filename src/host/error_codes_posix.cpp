@@ -1,6 +1,7 @@
 #include "host/error_codes.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include "host/runtime_error.h"
 
@@ -100,5 +101,7 @@ int RuntimeErrorFromErrno(int error) {
       return kDeviceIoError;
   }
 }
+
+std::string SystemErrorText(int error) { return std::strerror(error); }
 
 }  // namespace echogrid

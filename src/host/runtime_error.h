@@ -2,10 +2,14 @@
 // fails. While trapping is on, the run turns it into ErrorTrap.
 #pragma once
 
+#include <string>
+
 namespace echogrid {
 
 struct RuntimeError {
-  int number;  // 1 to 72
+  int number;             // 1 to 72
+  std::string file = "";  // the text file it concerns, as the program named it, if any
+  int system_error = 0;   // the host's error behind it, 0 when none
 };
 
 // Run-time error numbers used by the program.

@@ -18,7 +18,9 @@ constexpr char kEndOfFileMark = 26;
 constexpr int kBadFileNumber = 52;
 constexpr int kBadFileMode = 54;
 
-[[noreturn]] void ThrowErrno(int error) { throw RuntimeError{RuntimeErrorFromErrno(error)}; }
+[[noreturn]] void ThrowErrno(int error, std::string_view name) {
+  throw RuntimeError{RuntimeErrorFromErrno(error), std::string(name), error};
+}
 
 }  // namespace
 
@@ -40,14 +42,19 @@ int TextFiles::OpenAppend(std::string_view dos_name) {
 int TextFiles::Open(std::string_view dos_name, OpenAccess access) {
   ResolveFor purpose = access == OpenAccess::kRead ? ResolveFor::kExisting : ResolveFor::kCreate;
   std::string path;
-  if (int error = ResolveDosName(host_, dos_name, purpose, path); error != 0) ThrowErrno(error);
+  if (int error = ResolveDosName(host_, dos_name, purpose, path); error != 0) {
+    ThrowErrno(error, dos_name);
+  }
   int fd = -1;
-  if (int error = host_.file_system.Open(path, access, fd); error != 0) ThrowErrno(error);
+  if (int error = host_.file_system.Open(path, access, fd); error != 0) {
+    ThrowErrno(error, dos_name);
+  }
   auto slot =
       std::find_if(files_.begin(), files_.end(), [](const OpenFile& f) { return f.fd < 0; });
   if (slot == files_.end()) slot = files_.insert(files_.end(), OpenFile{});
   *slot = OpenFile{};
   slot->fd = fd;
+  slot->name = dos_name;
   slot->input = access == OpenAccess::kRead;
   return static_cast<int>(slot - files_.begin()) + 1;
 }
@@ -75,7 +82,7 @@ bool TextFiles::Fill(OpenFile& file) {
   size_t got = 0;
   int error = host_.file_system.Read(file.fd, file.buffer.data() + old_size, kChunk, got);
   file.buffer.resize(old_size + (error == 0 ? got : 0));
-  if (error != 0) ThrowErrno(error);
+  if (error != 0) ThrowErrno(error, file.name);
   if (got == 0) file.ended = true;
   if (size_t mark = file.buffer.find(kEndOfFileMark, old_size); mark != std::string::npos) {
     file.buffer.resize(mark);
@@ -122,7 +129,7 @@ void TextFiles::WriteLine(int file, std::string_view text) {
   std::string line(text);
   line += "\r\n";
   if (int error = host_.file_system.Write(open.fd, line.data(), line.size()); error != 0) {
-    ThrowErrno(error);
+    ThrowErrno(error, open.name);
   }
 }
 
@@ -130,8 +137,9 @@ void TextFiles::WriteLine(int file, std::string_view text) {
 void TextFiles::Close(int file) {
   OpenFile& open = File(file);
   int fd = open.fd;
+  std::string name = std::move(open.name);
   open = OpenFile{};
-  if (int error = host_.file_system.Close(fd); error != 0) ThrowErrno(error);
+  if (int error = host_.file_system.Close(fd); error != 0) ThrowErrno(error, name);
 }
 
 void TextFiles::CloseAll() {

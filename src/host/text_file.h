@@ -40,6 +40,7 @@ class TextFiles {
  private:
   struct OpenFile {
     int fd = -1;
+    std::string name;         // as the program named it
     bool input = false;
     bool ended = false;       // end of the file or a byte 26 was reached
     std::string buffer;       // bytes read but not yet taken

@@ -6,6 +6,7 @@
 
 #include "base/conference_row.h"
 #include "base/screen_layout.h"
+#include "console/diagnostics.h"
 #include "console/status_screen.h"
 #include "host/dos_text.h"
 #include "hubs/lenient_number.h"
@@ -64,6 +65,10 @@ void ReadTomcatNames(Run& run) {
   std::string name = "TOMCAT.CFG";
   bool found = DataFileLocator(run, name, LocatorForm::kOptional);
   run.ErrorNotice = "";
+  if (!found) {
+    Diagnose(run, "TOMCAT.CFG was not found " + WhereDataFilesAreLooked(run) +
+                      "; the TOMCAT short names stay empty");
+  }
   std::string progress = found ? kTomcatFoundStep : kTomcatMissingStep;
   ShowOnRow(run, kTomcatRow, kRunningColour, progress);
   if (found) ReadShortNames(run, name);

@@ -1,8 +1,12 @@
 #include "run/control_file.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 
+#include "console/diagnostics.h"
+#include "host/dos_names.h"
 #include "host/dos_text.h"
 #include "hubs/gomail.h"
 #include "hubs/postlink.h"
@@ -42,7 +46,63 @@ std::string LastComponent(const std::string& name) {
   return separator == std::string::npos ? name : name.substr(separator + 1);
 }
 
+constexpr std::array<std::string_view, 4> kKeyNames = {"TNET", "WILDMAIL", "GOMAIL", "POSTLINK"};
+
+bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+
+// Why a line that reads like an entry of one of the keys was not taken: a tab before the
+// key or a blank before its "=". Empty for every other line.
+std::string WhyNotAnEntry(std::string_view line) {
+  size_t start = 0;
+  while (start < line.size() && IsBlankOrTab(line[start])) ++start;
+  size_t word_end = start;
+  while (word_end < line.size() && line[word_end] >= 'A' && line[word_end] <= 'Z') ++word_end;
+  size_t equals = word_end;
+  while (equals < line.size() && IsBlankOrTab(line[equals])) ++equals;
+  std::string_view word = line.substr(start, word_end - start);
+  if (equals >= line.size() || line[equals] != '=' ||
+      std::find(kKeyNames.begin(), kKeyNames.end(), word) == kKeyNames.end()) {
+    return "";
+  }
+  if (equals > word_end) {
+    bool tab = line.substr(word_end, equals - word_end).find('\t') != std::string_view::npos;
+    return tab ? "a tab stands before its \"=\"" : "a blank stands before its \"=\"";
+  }
+  return "a tab stands before its key";
+}
+
+std::string SkippedEntry(const Run& run, int position) {
+  return "skipped the entry " + Quoted(run.ControlEntries[position]) + ": ";
+}
+
+constexpr char kEntriesAreNotOnPath[] =
+    "; entries are taken from the current folder or a drive's ECHOGRID_DRIVE_X folder, not "
+    "along PATH: run echogrid in the BBS's folder, or correct the entry";
+
 }  // namespace
+
+void DiagnoseEntryWithoutFile(Run& run, int position) {
+  Diagnose(run, SkippedEntry(run, position) + "it names no file");
+}
+
+void DiagnoseSkippedEntry(Run& run, int position, int16_t count) {
+  std::string why = SkippedEntry(run, position);
+  if (count > 1) {
+    Diagnose(run, why + Quoted(run.HubFileName) + " matches " + std::to_string(count) +
+                      " names; an entry must name exactly one file");
+    return;
+  }
+  DosNameSearch search = DescribeDosSearch(run.host, run.HubFileName);
+  if (search.unset_drive != 0) {
+    std::string drive(1, search.unset_drive);
+    Diagnose(run, why + "drive " + drive + ": stands for no folder; set ECHOGRID_DRIVE_" +
+                      drive + " to the folder that drive " + drive + ": is");
+    return;
+  }
+  std::string what = search.missing.empty() ? "no file " + Quoted(run.HubDisplayName)
+                                            : "no folder " + Quoted(search.missing);
+  Diagnose(run, why + what + " in " + search.directory + kEntriesAreNotOnPath);
+}
 
 void ReadControlFile(Run& run) {
   std::string name = "ECHOGRID.CFG";
@@ -50,10 +110,16 @@ void ReadControlFile(Run& run) {
   run.ErrorNotice = "";
   int file = run.text_files.OpenInput(name);
   run.ControlEntryCount = 0;
-  while (!run.text_files.AtEnd(file)) {
+  for (int line_number = 1; !run.text_files.AtEnd(file); ++line_number) {
     std::string line = Normalised(run.text_files.ReadLine(file));
     if (line.find('|') != std::string::npos) break;
-    if (!BeginsWithKey(line)) continue;
+    if (!BeginsWithKey(line)) {
+      if (std::string why = WhyNotAnEntry(line); !why.empty()) {
+        Diagnose(run, "ECHOGRID.CFG line " + std::to_string(line_number) + " " + Quoted(line) +
+                          " is not an entry and was ignored: " + why);
+      }
+      continue;
+    }
     run.ControlEntries[run.ControlEntryCount] = line;
     ++run.ControlEntryCount;
     if (run.ControlEntryCount >= kMaxControlEntries) break;

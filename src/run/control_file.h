@@ -13,6 +13,11 @@ void ReadControlFile(Run& run);
 // Returns false, changing nothing, when the entry names no file (nothing after "=").
 bool TakeEntryApart(Run& run, int position);
 
+// The diagnostics of an entry that is skipped: one that names no file, and one whose
+// HubFileName matches count directory entries (not 1), with where it was looked for.
+void DiagnoseEntryWithoutFile(Run& run, int position);
+void DiagnoseSkippedEntry(Run& run, int position, int16_t count);
+
 // Runs the reader that the entry's key names, on HubFileName.
 void DispatchEntry(Run& run, int position);
 

@@ -38,6 +38,7 @@ void WaitOneSecond(Run& run) {
 
 // An entry that names no file runs no reader; its one line says it was skipped.
 void WalkEntryWithoutFile(Run& run, int position) {
+  DiagnoseEntryWithoutFile(run, position);
   std::string line = kSkippingEntry + run.ControlEntries[position] + kEntryEnd;
   ShowOnRow(run, kEntryRow, kDoneColour, line);
   WaitOneSecond(run);
@@ -48,7 +49,9 @@ void WalkEntry(Run& run, int position) {
     WalkEntryWithoutFile(run, position);
     return;
   }
-  bool processed = CountMatchingFiles(run, run.HubFileName) == 1;
+  int16_t count = CountMatchingFiles(run, run.HubFileName);
+  bool processed = count == 1;
+  if (!processed) DiagnoseSkippedEntry(run, position, count);
   std::string line =
       (processed ? kProcessingEntry : kSkippingEntry) + run.HubDisplayName + kEntryEnd;
   ShowOnRow(run, kEntryRow, kRunningColour, line);
@@ -122,8 +125,12 @@ int RunProgram(Run& run) {
       return end.status;
     } catch (const RuntimeError& error) {
       pending_error = error.number;
+      run.failed_file = error.file;
+      run.system_error = error.system_error;
     } catch (const std::bad_alloc&) {
       pending_error = kOutOfMemory;
+      run.failed_file.clear();
+      run.system_error = 0;
     }
     if (!run.trapping) {
       try {
