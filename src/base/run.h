@@ -22,22 +22,15 @@ constexpr int16_t kTrue = ~kFalse;
 constexpr int kMaxControlEntries = 101;
 constexpr int kFlagCount = 1001;  // conferences 0 to 1000
 
-// The fields of the status screen; the operations of console/status_screen.h take their
-// inputs from them and leave their results in them.
+// The status screen as the operations of console/status_screen.h leave it.
 struct StatusScreen {
   TextScreen text;
+  // The text that ShowCentred showed last; the error path shows it again where it has no
+  // message of its own.
   std::string StatusText;
-  int16_t Foreground = 0;
-  int16_t Background = 0;
-  int16_t ScreenRows = 0;
+  int16_t ScreenRows = 0;  // from the display
   int16_t MonochromeDisplay = kFalse;
   bool interactive = true;  // false when headless: waits return at once
-  std::array<std::string, 3> TitleLines;
-  int16_t SeparatorRow = 0;
-  int16_t ClearFrom = 0;
-  int16_t ClearTo = 0;
-  int16_t WaitTime = 0;
-  int16_t BeepFrequency = 0;
 };
 
 struct Run {
@@ -83,7 +76,7 @@ struct Run {
   int16_t TableNumber = 0;
   int32_t TableBudget = 0;
   std::string CurrentRow;
-  int16_t StoreElement = 0;
+  int16_t StoreElement = 0;  // the element last fetched or stored, for ECodeExit
   int16_t LongestRowLength = 0;
   std::vector<int16_t> HubAssignedFlags;  // made at start-up, positions 0 to 1000
   std::vector<int16_t> CrossEchoFlags;

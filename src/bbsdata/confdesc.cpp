@@ -19,8 +19,7 @@ constexpr int kNameLength = 25;
 void StoreConferenceRow(Run& run, int n) {
   std::string name = ReadTextField(run.RecordBuffer, 0, kNameLength).text;
   run.CurrentRow = CutOrFilled(name, kRowLength);
-  run.StoreElement = static_cast<int16_t>(n + 1);
-  StoreRow(run);
+  StoreRow(run, ElementOf(n));
 }
 
 }  // namespace

@@ -37,29 +37,10 @@ std::string TimeLine(const LocalDateTime& now) {
          "-" + year;
 }
 
-// StatusText on the row, centred, in the current colours.
+// The text on the row, centred, in the current colours.
 void ShowText(Run& run, int row, const std::string& text) {
   run.screen.text.SetCursor(row, 1);
-  run.screen.StatusText = text;
-  ShowCentred(run);
-}
-
-void Clear(Run& run, int16_t from, int16_t to) {
-  run.screen.ClearFrom = from;
-  run.screen.ClearTo = to;
-  ClearRows(run);
-}
-
-void Wait(Run& run, int16_t seconds) {
-  run.screen.WaitTime = seconds;
-  TimedWait(run);
-}
-
-void BeepTwice(Run& run) {
-  run.screen.BeepFrequency = 660;
-  Beep(run);
-  run.screen.BeepFrequency = 550;
-  Beep(run);
+  ShowCentred(run, text);
 }
 
 void AppendLogEntry(Run& run) {
@@ -83,7 +64,7 @@ void AppendLogEntry(Run& run) {
   if (run.ErrorNumber > 0) ShowText(run, kTracebackRow, TracebackLine(run.ErrorNumber));
   ShowText(run, kMessageRow, "Unable to write " + run.ErrorLogName);
   ShowText(run, kCountdownRow, kFiveSecondLine);
-  Wait(run, 5);
+  TimedWait(run, 5);
   EndProgram(run);
 }
 
@@ -106,9 +87,10 @@ void SwitchTrappingOn(Run& run) { run.trapping = true; }
 
 void ErrorTrap(Run& run, int error_number) {
   run.failed = true;
-  Clear(run, kNoticeRow, kCountdownRow);
+  ClearRows(run, kNoticeRow, kCountdownRow);
   run.screen.text.SetCursor(kNoticeRow, 1);
-  BeepTwice(run);
+  Beep(run, 660);
+  Beep(run, 550);
   run.ErrorNumber = static_cast<int16_t>(error_number);
   if (run.TrapNotice.empty()) run.TrapNotice = run.ErrorNotice;
   DiagnoseFailure(run, Failure::kTrap);
@@ -132,11 +114,11 @@ void WriteErrorLog(Run& run) {
   AppendLogEntry(run);
   run.writing_log = false;
   run.text_files.CloseAll();
-  Clear(run, kMessageRow, kCountdownRow);
+  ClearRows(run, kMessageRow, kCountdownRow);
   ShowText(run, kMessageRow, ">>PLEASE WRITE DOWN THE ERROR INFORMATION<<");
   run.text_files.CloseAll();
   ShowText(run, kCountdownRow, kFiveSecondLine);
-  Wait(run, 5);
+  TimedWait(run, 5);
   EndProgram(run);
 }
 
@@ -144,15 +126,14 @@ void DiskErrorExit(Run& run) {
   run.failed = true;
   run.writing_log = false;
   const char* message = DiskErrorMessage(run.ErrorNumber);
-  if (message != nullptr) run.screen.StatusText = message;
-  Clear(run, kMessageRow, kCountdownRow);
-  run.screen.text.SetCursor(kMessageRow, 1);
-  ShowCentred(run);
+  ClearRows(run, kMessageRow, kCountdownRow);
+  // Without a message of its own the error shows again the text shown last.
+  ShowText(run, kMessageRow, message != nullptr ? message : run.screen.StatusText);
   if (message != nullptr) {
     run.screen.text.SetColours(kPlainForeground, kPlainBackground);
     run.text_files.CloseAll();
     ShowText(run, kCountdownRow, kFifteenSecondLine);
-    Wait(run, 15);
+    TimedWait(run, 15);
   }
   EndProgram(run);
 }
@@ -160,13 +141,12 @@ void DiskErrorExit(Run& run) {
 void ECodeExit(Run& run) {
   run.failed = true;
   DiagnoseFailure(run, Failure::kECode);
-  Clear(run, kTracebackRow, kCountdownRow);
-  run.screen.text.SetCursor(kMessageRow, 1);
+  ClearRows(run, kTracebackRow, kCountdownRow);
+  std::string message = run.screen.StatusText;  // without an ECode, the text shown last
   if (run.ECode != 0) {
-    run.screen.StatusText =
-        "ECode error:" + NumberText(run.ECode) + ", Element:" + NumberText(run.StoreElement);
+    message = "ECode error:" + NumberText(run.ECode) + ", Element:" + NumberText(run.StoreElement);
   }
-  ShowCentred(run);
+  ShowText(run, kMessageRow, message);
   EndProgram(run);
 }
 

@@ -29,8 +29,7 @@ class ErrorTrapTest : public TestRun, public ::testing::Test {
  protected:
   void SetUp() override {
     run.ErrorLogName = "ECHOGRID.ERR";
-    run.screen.TitleLines = {" ECHOGRID version 1.20 ", "origin", "credit"};
-    DrawFrame(run);
+    DrawFrame(run, {" ECHOGRID version 1.20 ", "origin", "credit"});
     SwitchTrappingOn(run);
     start_ = clock.seconds;
   }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "base/screen_layout.h"
 
@@ -28,31 +29,31 @@ void DrawRule(TextScreen& text, int row, char left, char right) {
   text.Write(left + std::string(kInsideWidth, kHorizontal) + right);
 }
 
-void AdaptToMonochrome(StatusScreen& screen) {
-  if (screen.Foreground < 8) {
-    screen.Foreground = 7;
-  } else if (screen.Foreground <= 15) {
-    screen.Foreground = 15;
+void AdaptToMonochrome(Colours& colours) {
+  if (colours.foreground < 8) {
+    colours.foreground = 7;
+  } else if (colours.foreground <= 15) {
+    colours.foreground = 15;
   } else {
-    screen.Foreground = 31;
+    colours.foreground = 31;
   }
-  if (screen.Background < 7) {
-    screen.Background = 0;
+  if (colours.background < 7) {
+    colours.background = 0;
   } else {
-    screen.Background = 7;
-    screen.Foreground = 0;
+    colours.background = 7;
+    colours.foreground = 0;
   }
 }
 
-void AdaptToColour(StatusScreen& screen) {
-  if (screen.Foreground == 31) {
-    screen.Foreground = 30;
-  } else if (screen.Foreground == 15) {
-    screen.Foreground = 14;
-  } else if (screen.Foreground == 7) {
-    screen.Foreground = 11;
+void AdaptToColour(Colours& colours) {
+  if (colours.foreground == 31) {
+    colours.foreground = 30;
+  } else if (colours.foreground == 15) {
+    colours.foreground = 14;
+  } else if (colours.foreground == 7) {
+    colours.foreground = 11;
   }
-  if (screen.Background == 0) screen.Background = 1;
+  if (colours.background == 0) colours.background = 1;
 }
 
 // The time of day in tenths of a second, modulo 1000.
@@ -80,23 +81,22 @@ void QueryDisplay(Run& run) {
   if (screen.text.rows() != screen.ScreenRows) screen.text.Resize(screen.ScreenRows);
 }
 
-void SetColours(Run& run) {
+Colours SetColours(Run& run, int16_t foreground, int16_t background) {
   QueryDisplay(run);
-  StatusScreen& screen = run.screen;
-  if (screen.MonochromeDisplay != kFalse) {
-    AdaptToMonochrome(screen);
+  Colours colours{foreground, background};
+  if (run.screen.MonochromeDisplay != kFalse) {
+    AdaptToMonochrome(colours);
   } else {
-    AdaptToColour(screen);
+    AdaptToColour(colours);
   }
-  screen.text.SetColours(screen.Foreground, screen.Background);
+  run.screen.text.SetColours(colours.foreground, colours.background);
+  return colours;
 }
 
-void DrawFrame(Run& run) {
+int16_t DrawFrame(Run& run, const std::array<std::string, 3>& title_lines) {
   StatusScreen& screen = run.screen;
   TextScreen& text = screen.text;
-  screen.Foreground = kPlainForeground;
-  screen.Background = kPlainBackground;
-  SetColours(run);
+  SetColours(run, kPlainForeground, kPlainBackground);
   QueryDisplay(run);
   int rows = screen.ScreenRows;
   text.SetViewport(1, rows);
@@ -109,61 +109,55 @@ void DrawFrame(Run& run) {
     text.SetCursor(row, kFrameRight);
     text.Write(std::string(1, kVertical));
   }
+  int16_t separator_row = 0;
   for (int k = 1; k <= 3; ++k) {
-    const std::string& title = screen.TitleLines[static_cast<size_t>(k - 1)];
+    const std::string& title = title_lines[static_cast<size_t>(k - 1)];
     if (title.empty()) continue;
-    screen.StatusText = title;
     text.SetCursor(k + 1, 1);
-    ShowCentred(run);
-    screen.SeparatorRow = static_cast<int16_t>(k + 2);
+    ShowCentred(run, title);
+    separator_row = static_cast<int16_t>(k + 2);
   }
-  if (screen.SeparatorRow != 0) DrawRule(text, screen.SeparatorRow, kTeeLeft, kTeeRight);
+  if (separator_row != 0) DrawRule(text, separator_row, kTeeLeft, kTeeRight);
   run.host.display.Refresh(text);
+  return separator_row;
 }
 
-void ShowCentred(Run& run) {
+void ShowCentred(Run& run, std::string text) {
   StatusScreen& screen = run.screen;
-  if (screen.StatusText.size() > kLongestCentred) screen.StatusText.resize(kLongestCentred);
+  if (text.size() > kLongestCentred) text.resize(kLongestCentred);
+  screen.StatusText = std::move(text);
   int column = 40 - static_cast<int>(screen.StatusText.size() / 2);
   screen.text.SetColumn(column);
   screen.text.Write(screen.StatusText);
   run.host.display.Refresh(screen.text);
 }
 
-void ClearRows(Run& run) {
-  StatusScreen& screen = run.screen;
-  if (screen.ClearFrom > screen.ClearTo) return;
-  for (int row = screen.ClearFrom; row <= screen.ClearTo; ++row) {
-    screen.text.SetCursor(row, 2);
-    screen.text.Write(std::string(kInsideWidth, ' '));
+void ClearRows(Run& run, int16_t from, int16_t to) {
+  if (from > to) return;
+  for (int row = from; row <= to; ++row) {
+    run.screen.text.SetCursor(row, 2);
+    run.screen.text.Write(std::string(kInsideWidth, ' '));
   }
-  run.host.display.Refresh(screen.text);
+  run.host.display.Refresh(run.screen.text);
 }
 
-void TimedWait(Run& run) {
-  StatusScreen& screen = run.screen;
-  if (!screen.interactive) {
-    screen.WaitTime = 0;
-    return;
-  }
-  screen.WaitTime = static_cast<int16_t>(screen.WaitTime * 10);
-  if (screen.WaitTime < 1) return;
+void TimedWait(Run& run, int16_t seconds) {
+  if (!run.screen.interactive) return;
+  int16_t tenths = static_cast<int16_t>(seconds * 10);
+  if (tenths < 1) return;
   do {
     AwaitNextTenth(run);
-    --screen.WaitTime;
-    if (run.host.keyboard.TakeKey()) screen.WaitTime = 0;
-  } while (screen.WaitTime > 0);
+    --tenths;
+    if (run.host.keyboard.TakeKey()) tenths = 0;
+  } while (tenths > 0);
 }
 
-void Beep(Run& run) { run.host.display.Bell(run.screen.BeepFrequency); }
+void Beep(Run& run, int16_t frequency) { run.host.display.Bell(frequency); }
 
 void ShowOnRow(Run& run, int row, int16_t colour, const std::string& text) {
-  run.screen.Foreground = colour;
-  run.screen.Background = 0;
-  SetColours(run);
+  SetColours(run, colour, kPlainBackground);
   run.screen.text.SetCursor(row, 1);
-  run.screen.StatusText = text;
-  ShowCentred(run);
+  ShowCentred(run, text);
 }
 
 }  // namespace echogrid

@@ -21,12 +21,11 @@ class StatusScreenTest : public TestRun, public ::testing::Test {
  protected:
   void ShowOn(int row, const std::string& text) {
     run.screen.text.SetCursor(row, 1);
-    run.screen.StatusText = text;
-    ShowCentred(run);
+    ShowCentred(run, text);
   }
-  void Frame(const std::string& line1, const std::string& line2, const std::string& line3) {
-    run.screen.TitleLines = {line1, line2, line3};
-    DrawFrame(run);
+  // The separator's row.
+  int16_t Frame(const std::string& line1, const std::string& line2, const std::string& line3) {
+    return DrawFrame(run, {line1, line2, line3});
   }
 };
 
@@ -56,8 +55,7 @@ TEST_F(StatusScreenTest, ShowCentredWithTheNoticeOfTheErrorTrap) {
 
 TEST_F(StatusScreenTest, EmptyTextMovesTheCursorToColumn40AndWritesNothing) {
   run.screen.text.SetCursor(7, 3);
-  run.screen.StatusText = "";
-  ShowCentred(run);
+  ShowCentred(run, "");
   EXPECT_EQ(run.screen.text.cursor_row(), 7);
   EXPECT_EQ(run.screen.text.cursor_column(), 40);
   EXPECT_EQ(TrimmedRow(7), "");
@@ -85,12 +83,11 @@ TEST_F(StatusScreenTest, ShowCentredRefreshesTheDisplay) {
 }
 
 TEST_F(StatusScreenTest, FrameWithAllThreeTitleLines) {
-  Frame(kTitle1, "origin", "credit");
+  EXPECT_EQ(Frame(kTitle1, "origin", "credit"), 5);
   EXPECT_EQ(run.screen.ScreenRows, 25);
   EXPECT_EQ(Row(1), Rule(201, 187));
   EXPECT_EQ(Row(25), Rule(200, 188));
   EXPECT_EQ(Row(5), Rule(204, 185));
-  EXPECT_EQ(run.screen.SeparatorRow, 5);
   EXPECT_EQ(Row(2).substr(12, 55), kTitle1);  // starts with a blank in column 13
   EXPECT_EQ(TextColumn(3), 37);
   EXPECT_EQ(TextColumn(4), 37);
@@ -103,24 +100,21 @@ TEST_F(StatusScreenTest, FrameWithAllThreeTitleLines) {
 }
 
 TEST_F(StatusScreenTest, FrameWithOnlyTitleLine1HasItsSeparatorOnRow3) {
-  Frame("title", "", "");
-  EXPECT_EQ(run.screen.SeparatorRow, 3);
+  EXPECT_EQ(Frame("title", "", ""), 3);
   EXPECT_EQ(Row(3), Rule(204, 185));
   EXPECT_EQ(TextColumn(4), 0);
   EXPECT_EQ(TextColumn(5), 0);
 }
 
 TEST_F(StatusScreenTest, FrameWithTitleLines1And3LeavesRow3Blank) {
-  Frame("first", "", "third");
-  EXPECT_EQ(run.screen.SeparatorRow, 5);
+  EXPECT_EQ(Frame("first", "", "third"), 5);
   EXPECT_EQ(Row(5), Rule(204, 185));
   EXPECT_EQ(TextColumn(3), 0);
   EXPECT_EQ(Row(4).substr(37, 5), "third");
 }
 
 TEST_F(StatusScreenTest, FrameWithoutTitleLinesHasNoSeparator) {
-  Frame("", "", "");
-  EXPECT_EQ(run.screen.SeparatorRow, 0);
+  EXPECT_EQ(Frame("", "", ""), 0);
   for (int row = 2; row <= 24; ++row) EXPECT_EQ(TextColumn(row), 0) << row;
 }
 
@@ -176,13 +170,11 @@ TEST_F(StatusScreenTest, SetColoursAdaptsToTheDisplay) {
   };
   for (const ColourCase& c : cases) {
     display.info.monochrome = c.monochrome;
-    run.screen.Foreground = c.foreground;
-    run.screen.Background = c.background;
-    SetColours(run);
-    EXPECT_EQ(run.screen.Foreground, c.used_foreground) << c.monochrome << " " << c.foreground
-                                                        << "/" << c.background;
-    EXPECT_EQ(run.screen.Background, c.used_background) << c.monochrome << " " << c.foreground
-                                                        << "/" << c.background;
+    Colours used = SetColours(run, c.foreground, c.background);
+    EXPECT_EQ(used.foreground, c.used_foreground) << c.monochrome << " " << c.foreground << "/"
+                                                  << c.background;
+    EXPECT_EQ(used.background, c.used_background) << c.monochrome << " " << c.foreground << "/"
+                                                  << c.background;
     run.screen.text.SetCursor(1, 1);
     run.screen.text.Write("x");
     EXPECT_EQ(ForegroundAt(1, 1), c.used_foreground);
@@ -203,9 +195,7 @@ TEST_F(StatusScreenTest, ClearRowsBlanksTheInsideAndKeepsTheSides) {
   ShowOn(20, std::string(76, '#'));
   ShowOn(21, "error");
   ShowOn(22, "other");
-  run.screen.ClearFrom = 20;
-  run.screen.ClearTo = 21;
-  ClearRows(run);
+  ClearRows(run, 20, 21);
   for (int row = 20; row <= 21; ++row) {
     EXPECT_EQ(Row(row), Box(186) + std::string(77, ' ') + Box(186) + " ") << row;
   }
@@ -214,32 +204,26 @@ TEST_F(StatusScreenTest, ClearRowsBlanksTheInsideAndKeepsTheSides) {
 
 TEST_F(StatusScreenTest, ClearRowsDoesNothingWhenFromIsAfterTo) {
   ShowOn(10, "kept");
-  run.screen.ClearFrom = 11;
-  run.screen.ClearTo = 10;
-  ClearRows(run);
+  ClearRows(run, 11, 10);
   EXPECT_EQ(TextColumn(10), 38);
 }
 
 TEST_F(StatusScreenTest, TimedWaitOfOneSecondTakesAboutOneSecond) {
   double start = clock.seconds;
-  run.screen.WaitTime = 1;
-  TimedWait(run);
+  TimedWait(run, 1);
   EXPECT_NEAR(clock.seconds - start, 1.0, 0.1);
-  EXPECT_LE(run.screen.WaitTime, 0);
 }
 
 TEST_F(StatusScreenTest, TimedWaitCountsChangesOfTheSampleNotPauses) {
   clock.pause_step = 0.03;
   double start = clock.seconds;
-  run.screen.WaitTime = 5;
-  TimedWait(run);
+  TimedWait(run, 5);
   EXPECT_NEAR(clock.seconds - start, 5.0, 0.2);
 }
 
 TEST_F(StatusScreenTest, TimedWaitOfZeroReturnsAtOnceAndLeavesTheKey) {
   keyboard.PressNow();
-  run.screen.WaitTime = 0;
-  TimedWait(run);
+  TimedWait(run, 0);
   EXPECT_EQ(clock.pauses, 0);
   EXPECT_EQ(keyboard.waiting(), 1);
 }
@@ -247,19 +231,16 @@ TEST_F(StatusScreenTest, TimedWaitOfZeroReturnsAtOnceAndLeavesTheKey) {
 TEST_F(StatusScreenTest, WaitingKeyEndsAWaitAtTheFirstChangeOfTheSample) {
   keyboard.PressNow();
   double start = clock.seconds;
-  run.screen.WaitTime = 15;
-  TimedWait(run);
+  TimedWait(run, 15);
   EXPECT_LE(clock.seconds - start, 0.1);
   EXPECT_GT(clock.pauses, 0);
   EXPECT_EQ(keyboard.waiting(), 0);
-  EXPECT_EQ(run.screen.WaitTime, 0);
 }
 
 TEST_F(StatusScreenTest, KeyDuringAWaitEndsItAtTheNextTenth) {
   double start = clock.seconds;
   keyboard.PressAt(start + 2.03);
-  run.screen.WaitTime = 15;
-  TimedWait(run);
+  TimedWait(run, 15);
   EXPECT_NEAR(clock.seconds - start, 2.1, 0.1);
   EXPECT_EQ(keyboard.waiting(), 0);
 }
@@ -268,18 +249,14 @@ TEST_F(StatusScreenTest, HeadlessWaitReturnsAtOnce) {
   display.info.interactive = false;
   QueryDisplay(run);
   keyboard.PressNow();
-  run.screen.WaitTime = 15;
-  TimedWait(run);
+  TimedWait(run, 15);
   EXPECT_EQ(clock.pauses, 0);
   EXPECT_EQ(keyboard.waiting(), 1);
-  EXPECT_LE(run.screen.WaitTime, 0);
 }
 
 TEST_F(StatusScreenTest, BeepRingsTheBellAtTheFrequency) {
-  run.screen.BeepFrequency = 660;
-  Beep(run);
-  run.screen.BeepFrequency = 550;
-  Beep(run);
+  Beep(run, 660);
+  Beep(run, 550);
   EXPECT_EQ(display.bells, (std::vector<int>{660, 550}));
 }
 

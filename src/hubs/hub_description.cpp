@@ -8,8 +8,7 @@
 namespace echogrid {
 
 bool FetchFullRow(Run& run, int conference) {
-  run.StoreElement = static_cast<int16_t>(conference + 1);
-  FetchRow(run);
+  FetchRow(run, ElementOf(conference));
   return HasFullDescription(run.CurrentRow);
 }
 
@@ -27,7 +26,7 @@ HubClaim ClaimHubDescription(Run& run, int conference, std::string_view text) {
   }
   size_t width = std::min(text.size(), kHubDescriptionField.width);
   row.replace(kHubDescriptionField.start(), width, text.substr(0, width));
-  StoreRow(run);
+  StoreRow(run, ElementOf(conference));
   return HubClaim::kWritten;
 }
 

@@ -47,7 +47,7 @@ void ClaimConference(Run& run, int conference, const std::string& hub_text) {
       run.CurrentRow.replace(kHubDescriptionField.start(), kHubDescriptionField.width, kFiller);
     }
   }
-  StoreRow(run);
+  StoreRow(run, ElementOf(conference));
 }
 
 // Conference lines ("CONF " and "=") each followed directly by a hub line ("HUBNUM" and
@@ -136,7 +136,7 @@ void DescribeHub(Run& run, HubIndex& index, uint64_t hub, std::string_view descr
       FlagCrossEcho(run, conference);
     } else if (FieldOf(run.CurrentRow, kHubDescriptionField).substr(0, 2) == " .") {
       WriteFilled(run.CurrentRow, kHubDescriptionField, description);
-      StoreRow(run);
+      StoreRow(run, ElementOf(conference));
       return;  // the row now holds a description: the hub's next pair flags it
     }
   }

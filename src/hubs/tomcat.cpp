@@ -40,12 +40,11 @@ std::optional<ShortName> ParseShortNameLine(const std::string& line, int16_t max
 }
 
 void WriteShortName(Run& run, const ShortName& short_name) {
-  run.StoreElement = static_cast<int16_t>(short_name.conference + 1);
-  FetchRow(run);
+  FetchRow(run, ElementOf(short_name.conference));
   // Before any row has been stored the row is empty and holds no field to write into.
   if (run.CurrentRow.size() < kShortNameField.start() + kShortNameField.width) return;
   run.CurrentRow.replace(kShortNameField.start(), kShortNameField.width, short_name.name);
-  StoreRow(run);
+  StoreRow(run, ElementOf(short_name.conference));
 }
 
 void ReadShortNames(Run& run, const std::string& name) {

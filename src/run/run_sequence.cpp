@@ -19,11 +19,6 @@
 namespace echogrid {
 namespace {
 
-void DrawTitleBlock(Run& run) {
-  run.screen.TitleLines = {kTitleLine1, kTitleLine2, kTitleLine3};
-  DrawFrame(run);
-}
-
 std::string LocateMakewild(Run& run) {
   std::string name = "MAKEWILD.DAT";
   DataFileLocator(run, name, LocatorForm::kRequired);
@@ -31,17 +26,12 @@ std::string LocateMakewild(Run& run) {
   return name;
 }
 
-void WaitOneSecond(Run& run) {
-  run.screen.WaitTime = 1;
-  TimedWait(run);
-}
-
 // An entry that names no file runs no reader; its one line says it was skipped.
 void WalkEntryWithoutFile(Run& run, int position) {
   DiagnoseEntryWithoutFile(run, position);
   std::string line = kSkippingEntry + run.ControlEntries[position] + kEntryEnd;
   ShowOnRow(run, kEntryRow, kDoneColour, line);
-  WaitOneSecond(run);
+  TimedWait(run, 1);
 }
 
 void WalkEntry(Run& run, int position) {
@@ -55,10 +45,10 @@ void WalkEntry(Run& run, int position) {
   std::string line =
       (processed ? kProcessingEntry : kSkippingEntry) + run.HubDisplayName + kEntryEnd;
   ShowOnRow(run, kEntryRow, kRunningColour, line);
-  WaitOneSecond(run);
+  TimedWait(run, 1);
   if (processed) DispatchEntry(run, position);
   ShowOnRow(run, kEntryRow, kDoneColour, line);
-  WaitOneSecond(run);
+  TimedWait(run, 1);
 }
 
 }  // namespace
@@ -73,7 +63,7 @@ void StartUp(Run& run) {
 }
 
 void RunSteps(Run& run) {
-  DrawTitleBlock(run);
+  DrawFrame(run, {kTitleLine1, kTitleLine2, kTitleLine3});
   SwitchTrappingOn(run);
   run.DosVersion = QueryDosVersion(run);
   run.ShareFlag = run.DosVersion > 299 ? 64 : 0;

@@ -47,19 +47,21 @@ void ReserveConferenceTable(Run& run) {
   if (run.ECode != 0) WriteErrorLog(run);
 }
 
-void FetchRow(Run& run) {
+void FetchRow(Run& run, int16_t element) {
+  run.StoreElement = element;
   run.CurrentRow.assign(static_cast<size_t>(std::max<int16_t>(run.LongestRowLength, 0)), ' ');
-  run.ECode = TableGet(run.store, run.TableNumber, static_cast<uint16_t>(run.StoreElement),
+  run.ECode = TableGet(run.store, run.TableNumber, static_cast<uint16_t>(element),
                        run.CurrentRow);
   if (run.ECode != 0) WriteErrorLog(run);
 }
 
-void StoreRow(Run& run) {
+void StoreRow(Run& run, int16_t element) {
+  run.StoreElement = element;
   size_t length = std::min<size_t>(run.CurrentRow.size(), INT16_MAX);
   if (static_cast<int16_t>(length) > run.LongestRowLength) {
     run.LongestRowLength = static_cast<int16_t>(length);
   }
-  run.ECode = TablePut(run.store, run.TableNumber, static_cast<uint16_t>(run.StoreElement),
+  run.ECode = TablePut(run.store, run.TableNumber, static_cast<uint16_t>(element),
                        run.CurrentRow);
   if (run.ECode != 0) WriteErrorLog(run);
 }

@@ -29,38 +29,31 @@ TEST_F(ConferenceTableTest, TakesThePoolAboveTheKeptBytes) {
 TEST_F(ConferenceTableTest, FetchBeforeAndAfterTheFirstStore) {
   StartRun(run);
   run.CurrentRow = "x";
-  run.StoreElement = 5;
-  FetchRow(run);
+  FetchRow(run, 5);
   EXPECT_EQ(run.CurrentRow, "");
   EXPECT_EQ(run.LongestRowLength, 0);
 
   run.CurrentRow = std::string("Main Board") + std::string(66, ' ');
-  run.StoreElement = 1;
-  StoreRow(run);
+  StoreRow(run, 1);
   EXPECT_EQ(run.LongestRowLength, 76);
-  run.StoreElement = 5;
-  FetchRow(run);
+  FetchRow(run, 5);
   EXPECT_EQ(run.CurrentRow, std::string(76, ' '));
-  run.StoreElement = 1;
-  FetchRow(run);
+  FetchRow(run, 1);
   EXPECT_EQ(run.CurrentRow, std::string("Main Board") + std::string(66, ' '));
 }
 
 TEST_F(ConferenceTableTest, RowsKeepTheLongestLength) {
   StartRun(run);
   run.CurrentRow = std::string(76, 'a');
-  run.StoreElement = 1;
-  StoreRow(run);
+  StoreRow(run, 1);
   run.CurrentRow = "short";
-  run.StoreElement = 2;
-  StoreRow(run);
+  StoreRow(run, 2);
   EXPECT_EQ(run.LongestRowLength, 76);
   EXPECT_EQ(RowOf(0), std::string(76, 'a'));
   EXPECT_EQ(RowOf(1), "short" + std::string(71, ' '));
   for (int n = 0; n < 5000; ++n) {  // replaced rows give their bytes back through compaction
     run.CurrentRow = std::to_string(n) + std::string(70, '-');
-    run.StoreElement = static_cast<int16_t>(n % 1000 + 1);
-    StoreRow(run);
+    StoreRow(run, static_cast<int16_t>(n % 1000 + 1));
   }
   EXPECT_EQ(RowOf(998), "4998" + std::string(70, '-') + "  ");
   EXPECT_EQ(RowOf(999), "4999" + std::string(70, '-') + "  ");
@@ -69,8 +62,7 @@ TEST_F(ConferenceTableTest, RowsKeepTheLongestLength) {
 TEST_F(ConferenceTableTest, LastPositionIs1000) {
   StartRun(run);
   run.CurrentRow = std::string(76, 'z');
-  run.StoreElement = 1000;
-  StoreRow(run);
+  StoreRow(run, 1000);
   EXPECT_EQ(RowOf(999), std::string(76, 'z'));
   EXPECT_EQ(ErrorLog(), "");
 }
@@ -80,8 +72,8 @@ TEST_F(ConferenceTableTest, PositionsAbove1000EndTheProgram) {
     TestRun test;
     StartRun(test.run);
     test.run.CurrentRow = std::string(76, 'z');
-    test.run.StoreElement = 1001;
-    int status = test.EndStatus([&] { store ? StoreRow(test.run) : FetchRow(test.run); });
+    int status =
+        test.EndStatus([&] { store ? StoreRow(test.run, 1001) : FetchRow(test.run, 1001); });
     EXPECT_EQ(status, kExitFailure);
     EXPECT_EQ(test.run.ECode, kStoreBadIndex);
     std::string log = test.files.Contents("ECHOGRID.ERR").value_or("");

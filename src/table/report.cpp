@@ -54,8 +54,7 @@ void WriteReport(Run& run) {
   report.file = run.text_files.OpenOutput(kReportName);
   WritePageHeader(run, report);
   for (int conference = 0; conference <= run.MaxConference; ++conference) {
-    run.StoreElement = static_cast<int16_t>(conference + 1);
-    FetchRow(run);
+    FetchRow(run, ElementOf(conference));
     std::string_view row = WithoutTrailingBlanks(run.CurrentRow);
     if (!row.empty()) {
       run.text_files.WriteLine(report.file,

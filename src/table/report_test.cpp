@@ -60,10 +60,9 @@ class ReportTest : public TestRun, public testing::Test {
   }
   // Replaces the row's characters from the column on.
   void WriteField(int conference, int column, const std::string& text) {
-    run.StoreElement = static_cast<int16_t>(conference + 1);
-    FetchRow(run);
+    FetchRow(run, ElementOf(conference));
     run.CurrentRow.replace(column - 1, text.size(), text);
-    StoreRow(run);
+    StoreRow(run, ElementOf(conference));
   }
   std::string Report() {
     WriteReport(run);

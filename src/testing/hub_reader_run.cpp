@@ -151,13 +151,12 @@ void HubReaderRun::Change(int conference, int column, const std::string& text) {
   std::string row = RowOf(conference);
   row.replace(static_cast<size_t>(column - 1), text.size(), text);
   run.CurrentRow = row;
-  StoreRow(run);
+  StoreRow(run, ElementOf(conference));
 }
 
 void HubReaderRun::Undescribe(int conference) {
-  run.StoreElement = static_cast<int16_t>(conference + 1);
   run.CurrentRow = std::string(kRowLength, ' ');
-  StoreRow(run);
+  StoreRow(run, ElementOf(conference));
 }
 
 std::string HubReaderRun::Description(int conference) {

@@ -21,14 +21,12 @@ void TestRun::PrepareConferences(int max_conference,
   run.MaxConference = static_cast<int16_t>(max_conference);
   for (size_t n = 0; n < descriptions.size(); ++n) {
     run.CurrentRow = (descriptions[n] + std::string(kRowLength, ' ')).substr(0, kRowLength);
-    run.StoreElement = static_cast<int16_t>(n + 1);
-    StoreRow(run);
+    StoreRow(run, ElementOf(static_cast<int>(n)));
   }
 }
 
 std::string TestRun::RowOf(int conference) {
-  run.StoreElement = static_cast<int16_t>(conference + 1);
-  FetchRow(run);
+  FetchRow(run, ElementOf(conference));
   return run.CurrentRow;
 }
 
