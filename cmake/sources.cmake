@@ -8,6 +8,7 @@ set(host_sources
     src/host/cp437.cpp
     src/host/dos_text.cpp
     src/host/host.cpp
+    src/host/replaced_file.cpp
     src/host/terminal_output.cpp
     src/host/text_file.cpp
     src/host/text_screen.cpp)
@@ -19,7 +20,8 @@ set(host_posix_sources
     src/host/file_system_posix.cpp
     src/host/host_posix.cpp
     src/host/keyboard_posix.cpp
-    src/host/path_rules_posix.cpp)
+    src/host/path_rules_posix.cpp
+    src/host/pending_files_posix.cpp)
 set(host_win32_sources
     src/host/clock_win32.cpp
     src/host/console_win32.cpp
@@ -82,7 +84,8 @@ set(tests_host
     src/host/text_file_test.cpp)
 set(tests_host_posix
     src/host/file_system_posix_test.cpp
-    src/host/keyboard_posix_test.cpp)
+    src/host/keyboard_posix_test.cpp
+    src/host/replaced_file_posix_test.cpp)
 set(tests_files
     src/files/data_file_locator_test.cpp
     src/files/file_services_test.cpp)

@@ -69,8 +69,6 @@ void FakeFileSystem::AddOther(const std::string& path) {
   nodes_[full] = Node{EntryKind::kOther, ""};
 }
 
-void FakeFileSystem::Remove(const std::string& path) { nodes_.erase(Absolute(path)); }
-
 std::optional<std::string> FakeFileSystem::Contents(const std::string& path) const {
   auto it = nodes_.find(Absolute(path));
   if (it == nodes_.end() || it->second.kind != EntryKind::kRegular) return std::nullopt;
@@ -118,14 +116,13 @@ int FakeFileSystem::Open(const std::string& path, OpenAccess access, int& fd) {
   auto it = nodes_.find(full);
   bool writes = access != OpenAccess::kRead;
   if (it == nodes_.end()) {
-    if (access != OpenAccess::kCreate && access != OpenAccess::kAppend) return ENOENT;
+    if (access != OpenAccess::kAppend) return ENOENT;
     it = nodes_.emplace(full, Node{}).first;
   }
   if (it->second.kind != EntryKind::kRegular) return EACCES;
   if (writes && read_only_.count(full)) return EACCES;
-  if (access == OpenAccess::kCreate) it->second.bytes.clear();
   fd = next_fd_++;
-  open_[fd] = OpenNode{full, 0, writes, access == OpenAccess::kAppend, 0};
+  open_[fd] = OpenNode{full, 0, writes, access == OpenAccess::kAppend, 0, full};
   return 0;
 }
 
@@ -156,7 +153,7 @@ int FakeFileSystem::Write(int fd, const char* buffer, size_t size) {
   auto it = open_.find(fd);
   if (it == open_.end() || !it->second.writable) return EBADF;
   OpenNode& open = it->second;
-  if (auto failure = write_errors_.find(open.path); failure != write_errors_.end()) {
+  if (auto failure = write_errors_.find(open.stands_for); failure != write_errors_.end()) {
     return failure->second;
   }
   if (space_left_) {
@@ -186,5 +183,62 @@ int FakeFileSystem::Seek(int fd, int64_t offset, SeekFrom from, int64_t& positio
 }
 
 int FakeFileSystem::Close(int fd) { return open_.erase(fd) ? 0 : EBADF; }
+
+std::vector<std::string> FakeFileSystem::FilePaths() const {
+  std::vector<std::string> paths;
+  for (const auto& [path, node] : nodes_) {
+    if (node.kind == EntryKind::kRegular) paths.push_back(path);
+  }
+  return paths;
+}
+
+int FakeFileSystem::CreateTemporary(const std::string& beside, std::string& path, int& fd) {
+  std::string target = Absolute(beside);
+  size_t slash = target.find_last_of('/');
+  std::string full = target.substr(0, slash + 1) + "." + target.substr(slash + 1) + "." +
+                     std::to_string(++temporaries_made_);
+  if (auto it = open_errors_.find(target); it != open_errors_.end()) return it->second;
+  if (int error = ParentCheck(full); error != 0) return error;
+  if (nodes_.count(full)) return EEXIST;
+  nodes_[full] = Node{};
+  path = full;
+  fd = next_fd_++;
+  open_[fd] = OpenNode{full, 0, true, false, 0, target};
+  return 0;
+}
+
+int FakeFileSystem::Flush(int fd) {
+  if (!open_.count(fd)) return EBADF;
+  return flush_error_;
+}
+
+int FakeFileSystem::Replace(const std::string& from, const std::string& to) {
+  std::string source = Absolute(from);
+  std::string target = Absolute(to);
+  if (auto it = replace_errors_.find(target); it != replace_errors_.end()) return it->second;
+  auto node = nodes_.find(source);
+  if (node == nodes_.end()) return ENOENT;
+  if (int error = ParentCheck(target); error != 0) return error;
+  if (auto old = nodes_.find(target); old != nodes_.end()) {
+    if (old->second.kind != EntryKind::kRegular || read_only_.count(target)) return EACCES;
+  }
+  nodes_[target] = node->second;
+  nodes_.erase(source);
+  return 0;
+}
+
+int FakeFileSystem::Remove(const std::string& path) {
+  auto node = nodes_.find(Absolute(path));
+  if (node == nodes_.end()) return ENOENT;
+  if (node->second.kind == EntryKind::kDirectory) return EISDIR;
+  nodes_.erase(node);
+  return 0;
+}
+
+// The fake has no links.
+int FakeFileSystem::FinalTarget(const std::string& path, std::string& target) {
+  target = Absolute(path);
+  return 0;
+}
 
 }  // namespace echogrid

@@ -69,20 +69,26 @@ class FakeFileSystem : public FileSystem {
   void AddDirectory(const std::string& path);
   // An entry that is neither file nor directory (a FIFO, a device, a link loop).
   void AddOther(const std::string& path);
-  void Remove(const std::string& path);
   void SetCurrentDirectory(const std::string& path) { cwd_ = Absolute(path); }
   std::optional<std::string> Contents(const std::string& path) const;
 
-  // Failures to inject: every open of the path fails with the error.
+  // Failures to inject: every open of the path, and the making of a temporary file beside
+  // it, fails with the error.
   void FailOpen(const std::string& path, int error) { open_errors_[Absolute(path)] = error; }
   // Reads of the path fail once the given number of bytes has been read.
   void FailReadAfter(const std::string& path, size_t bytes, int error);
   // Writes fail with ENOSPC once this many more bytes have been written, on any file.
   void SetSpaceLeft(size_t bytes) { space_left_ = bytes; }
-  // Writes to the path fail with the error.
+  // Writes to the path, or to a temporary file made beside it, fail with the error.
   void FailWrite(const std::string& path, int error) { write_errors_[Absolute(path)] = error; }
-  // Opening the path for writing gives EACCES.
+  // Opening the path for writing, or replacing it, gives EACCES.
   void SetReadOnly(const std::string& path) { read_only_.insert(Absolute(path)); }
+  // Flushing any file fails with the error.
+  void FailFlush(int error) { flush_error_ = error; }
+  // Replacing the path fails with the error.
+  void FailReplace(const std::string& path, int error) { replace_errors_[Absolute(path)] = error; }
+  // The paths of every regular file, in byte order.
+  std::vector<std::string> FilePaths() const;
 
   int open_count() const { return static_cast<int>(open_.size()); }
   std::string Absolute(const std::string& path) const;
@@ -95,6 +101,11 @@ class FakeFileSystem : public FileSystem {
   int Seek(int fd, int64_t offset, SeekFrom from, int64_t& position) override;
   int Close(int fd) override;
   std::string CurrentDirectory() override { return cwd_; }
+  int CreateTemporary(const std::string& beside, std::string& path, int& fd) override;
+  int Flush(int fd) override;
+  int Replace(const std::string& from, const std::string& to) override;
+  int Remove(const std::string& path) override;
+  int FinalTarget(const std::string& path, std::string& target) override;
 
  private:
   struct Node {
@@ -107,6 +118,7 @@ class FakeFileSystem : public FileSystem {
     bool writable = false;
     bool append = false;
     size_t read_so_far = 0;
+    std::string stands_for;  // the path whose injected faults apply: of a temporary, its target
   };
   struct ReadFailure {
     size_t after = 0;
@@ -123,6 +135,9 @@ class FakeFileSystem : public FileSystem {
   std::map<std::string, int> write_errors_;
   std::set<std::string> read_only_;
   std::optional<size_t> space_left_;
+  int flush_error_ = 0;
+  std::map<std::string, int> replace_errors_;
+  int temporaries_made_ = 0;
 };
 
 }  // namespace echogrid

@@ -20,7 +20,6 @@ struct DirEntry {
 enum class OpenAccess {
   kRead,       // an existing file, read only
   kReadWrite,  // an existing file, read and write
-  kCreate,     // created or truncated, write only
   kAppend,     // created when missing, written at its end
 };
 
@@ -44,6 +43,24 @@ class FileSystem {
   virtual int Close(int fd) = 0;
   // The absolute path of the current directory.
   virtual std::string CurrentDirectory() = 0;
+
+  // The operations below replace a file whole (host/replaced_file.h puts them together).
+  // A new, empty file in the folder of the path given, open for writing, under a name that
+  // no other file has and that begins with "." and the last component of that path; path
+  // is set to it. Until it is renamed or removed, an end of the process by SIGINT, SIGTERM
+  // or SIGHUP (on Windows, a console control event) removes it.
+  virtual int CreateTemporary(const std::string& beside, std::string& path, int& fd) = 0;
+  // Puts what was written to the file on the disk.
+  virtual int Flush(int fd) = 0;
+  // Renames the closed file from over the file to in one step, giving it the permission
+  // bits of the file it replaces: to then names the new file whole, or, on failure, still
+  // the old one. A file to that exists but may not be written, or is no regular file, is
+  // refused with the error that opening it for writing gives.
+  virtual int Replace(const std::string& from, const std::string& to) = 0;
+  virtual int Remove(const std::string& path) = 0;
+  // The path that a symbolic link leads to, through every link on the way; the path
+  // itself when it is no link. The target need not exist.
+  virtual int FinalTarget(const std::string& path, std::string& target) = 0;
 };
 
 }  // namespace echogrid

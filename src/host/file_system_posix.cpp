@@ -11,7 +11,10 @@
 #include <climits>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <unordered_map>
+
+#include "host/pending_files_posix.h"
 
 namespace echogrid {
 
@@ -34,16 +37,26 @@ int OpenFlags(OpenAccess access) {
       return O_RDONLY;
     case OpenAccess::kReadWrite:
       return O_RDWR;
-    case OpenAccess::kCreate:
-      return O_WRONLY | O_CREAT | O_TRUNC;
     case OpenAccess::kAppend:
       return O_WRONLY | O_CREAT | O_APPEND;
   }
   return O_RDONLY;
 }
 
-bool Creates(OpenAccess access) {
-  return access == OpenAccess::kCreate || access == OpenAccess::kAppend;
+bool Creates(OpenAccess access) { return access == OpenAccess::kAppend; }
+
+// Moves a descriptor that took the place of a standard stream above them.
+int AboveStandardStreams(int opened, int& fd) {
+  if (opened >= kFirstFileDescriptor) {
+    fd = opened;
+    return 0;
+  }
+  int moved = ::fcntl(opened, F_DUPFD_CLOEXEC, kFirstFileDescriptor);
+  int error = errno;
+  ::close(opened);
+  if (moved < 0) return error;
+  fd = moved;
+  return 0;
 }
 
 // Opens without blocking (a FIFO that turns up in place of the file does not wait for
@@ -66,15 +79,7 @@ int OpenRegular(const std::string& path, OpenAccess access, int& fd) {
     ::close(opened);
     return error;
   }
-  if (opened < kFirstFileDescriptor) {
-    int moved = ::fcntl(opened, F_DUPFD_CLOEXEC, kFirstFileDescriptor);
-    error = errno;
-    ::close(opened);
-    if (moved < 0) return error;
-    opened = moved;
-  }
-  fd = opened;
-  return 0;
+  return AboveStandardStreams(opened, fd);
 }
 
 // True when the directory gives the entry's kind itself: a symbolic link, or an entry of
@@ -221,6 +226,113 @@ int WriteAtPosition(int fd, ReadWindow& window, const char* buffer, size_t size)
   return 0;
 }
 
+std::string DirectoryOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Tries names until one is free; the process number keeps runs apart, the count the
+// files of one run.
+int CreateUnique(const std::string& beside, unsigned& made, std::string& path, int& fd) {
+  size_t slash = beside.find_last_of('/');
+  std::string stem = slash == std::string::npos ? beside : beside.substr(slash + 1);
+  std::string folder = DirectoryOf(beside);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = folder + "/." + stem + "." + std::to_string(::getpid()) + "-" +
+                       std::to_string(++made);
+    if (int error = HoldPendingFile(name); error != 0) return error;
+    int opened;
+    do {
+      opened = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    } while (opened < 0 && errno == EINTR);
+    if (opened >= 0) {
+      path = name;
+      int error = AboveStandardStreams(opened, fd);
+      if (error != 0) {
+        ::unlink(name.c_str());
+        ReleasePendingFile(name);
+      }
+      return error;
+    }
+    int error = errno;
+    ReleasePendingFile(name);
+    if (error != EEXIST) return error;
+  }
+  return EEXIST;
+}
+
+// The new file takes the old one's owner where the process may set it, then its
+// permission bits.
+void TakeOwnerAndMode(const std::string& from, const struct stat& old) {
+  // Only a privileged process may give a file away; otherwise it stays the run's.
+  int ignored = ::chown(from.c_str(), old.st_uid, old.st_gid);
+  (void)ignored;
+  ::chmod(from.c_str(), old.st_mode & 07777);
+}
+
+// The rename is on the disk once its directory is.
+void FlushDirectory(const std::string& path) {
+  int directory = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (directory < 0) return;
+  ::fsync(directory);
+  ::close(directory);
+}
+
+int ReplaceFile(const std::string& from, const std::string& to) {
+  struct stat old;
+  if (::stat(to.c_str(), &old) == 0) {
+    if (!S_ISREG(old.st_mode)) return EACCES;
+    if (::access(to.c_str(), W_OK) != 0) return errno;
+    TakeOwnerAndMode(from, old);
+  } else if (errno != ENOENT) {
+    return errno;
+  }
+  if (::rename(from.c_str(), to.c_str()) != 0) return errno;
+  ReleasePendingFile(from);
+  FlushDirectory(to);
+  return 0;
+}
+
+// Links are followed as the system follows them, at most this many on one path.
+constexpr int kMostLinks = 40;
+
+int ReadLink(const std::string& path, size_t size_hint, std::string& text) {
+  text.assign(size_hint + 1, '\0');
+  for (;;) {
+    ssize_t n = ::readlink(path.c_str(), text.data(), text.size());
+    if (n < 0) return errno;
+    if (static_cast<size_t>(n) < text.size()) {
+      text.resize(static_cast<size_t>(n));
+      return 0;
+    }
+    text.resize(text.size() * 2);
+  }
+}
+
+// A link that leads round to itself is refused as access denied, as opening it is.
+int FollowLinks(const std::string& path, std::string& target) {
+  std::string current = path;
+  for (int links = 0; links <= kMostLinks; ++links) {
+    struct stat status;
+    if (::lstat(current.c_str(), &status) != 0) {
+      if (errno != ENOENT) return errno;
+      target = current;
+      return 0;
+    }
+    if (!S_ISLNK(status.st_mode)) {
+      target = current;
+      return 0;
+    }
+    std::string text;
+    if (int error = ReadLink(current, static_cast<size_t>(status.st_size), text); error != 0) {
+      return error;
+    }
+    current = !text.empty() && text[0] == '/' ? text : DirectoryOf(current) + "/" + text;
+  }
+  return EACCES;
+}
+
 class PosixFileSystem : public FileSystem {
  public:
   // Kinds follow symbolic links; a broken link or a link loop is kOther. The listing of a
@@ -340,9 +452,36 @@ class PosixFileSystem : public FileSystem {
     }
   }
 
+  int CreateTemporary(const std::string& beside, std::string& path, int& fd) override {
+    return CreateUnique(beside, temporaries_made_, path, fd);
+  }
+
+  int Flush(int fd) override {
+    int result;
+    do {
+      result = ::fsync(fd);
+    } while (result != 0 && errno == EINTR);
+    return result == 0 ? 0 : errno;
+  }
+
+  int Replace(const std::string& from, const std::string& to) override {
+    return ReplaceFile(from, to);
+  }
+
+  int Remove(const std::string& path) override {
+    int error = ::unlink(path.c_str()) == 0 ? 0 : errno;
+    if (error == 0 || error == ENOENT) ReleasePendingFile(path);
+    return error;
+  }
+
+  int FinalTarget(const std::string& path, std::string& target) override {
+    return FollowLinks(path, target);
+  }
+
  private:
   std::unordered_map<int, ReadWindow> windows_;  // the files opened for reading
   std::unordered_map<std::string, KeptListing> kept_;  // by the directory as named
+  unsigned temporaries_made_ = 0;
 };
 
 }  // namespace

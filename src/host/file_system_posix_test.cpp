@@ -171,8 +171,7 @@ TEST_F(PosixFileSystemTest, ListAndKindReportMissingPaths) {
 
 TEST_F(PosixFileSystemTest, RefusesAFifoWithoutBlocking) {
   ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
-  for (OpenAccess access : {OpenAccess::kRead, OpenAccess::kReadWrite, OpenAccess::kCreate,
-                            OpenAccess::kAppend}) {
+  for (OpenAccess access : {OpenAccess::kRead, OpenAccess::kReadWrite, OpenAccess::kAppend}) {
     auto open = std::async(std::launch::async, [&] {
       int fd = -1;
       return files->Open(Path("pipe"), access, fd);
@@ -191,13 +190,12 @@ TEST_F(PosixFileSystemTest, RefusesAFifoWithoutBlocking) {
 TEST_F(PosixFileSystemTest, RefusesADirectoryAndReportsMissingFiles) {
   std::filesystem::create_directory(Path("Data"));
   int fd = -1;
-  for (OpenAccess access : {OpenAccess::kRead, OpenAccess::kReadWrite, OpenAccess::kCreate,
-                            OpenAccess::kAppend}) {
+  for (OpenAccess access : {OpenAccess::kRead, OpenAccess::kReadWrite, OpenAccess::kAppend}) {
     EXPECT_EQ(files->Open(Path("Data"), access, fd), EACCES);
   }
   EXPECT_EQ(files->Open(Path("missing"), OpenAccess::kRead, fd), ENOENT);
   EXPECT_EQ(files->Open(Path("missing"), OpenAccess::kReadWrite, fd), ENOENT);
-  EXPECT_EQ(files->Open(Path("nodir/new"), OpenAccess::kCreate, fd), ENOENT);
+  EXPECT_EQ(files->Open(Path("nodir/new"), OpenAccess::kAppend, fd), ENOENT);
   EXPECT_EQ(fd, -1);
 }
 
@@ -213,13 +211,9 @@ TEST_F(PosixFileSystemTest, ReadOnlyFileOpensForReadingOnly) {
   EXPECT_EQ(files->Close(fd), 0);
 }
 
-TEST_F(PosixFileSystemTest, CreateTruncatesAndAppendExtends) {
-  Put("report", "old contents");
+TEST_F(PosixFileSystemTest, AppendExtendsOrCreates) {
+  Put("report", "new");
   int fd = -1;
-  ASSERT_EQ(files->Open(Path("report"), OpenAccess::kCreate, fd), 0);
-  EXPECT_EQ(files->Write(fd, "new", 3), 0);
-  EXPECT_EQ(files->Close(fd), 0);
-  EXPECT_EQ(Get("report"), "new");
   ASSERT_EQ(files->Open(Path("report"), OpenAccess::kAppend, fd), 0);
   EXPECT_EQ(files->Write(fd, "+more", 5), 0);
   EXPECT_EQ(files->Close(fd), 0);

@@ -3,6 +3,9 @@
 #include <windows.h>
 
 #include <climits>
+#include <mutex>
+#include <string_view>
+#include <string>
 #include <vector>
 
 #include "host/host_win32.h"
@@ -39,12 +42,57 @@ OpenWay WayOf(OpenAccess access) {
       return {GENERIC_READ, OPEN_EXISTING};
     case OpenAccess::kReadWrite:
       return {GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING};
-    case OpenAccess::kCreate:
-      return {GENERIC_WRITE, CREATE_ALWAYS};
     case OpenAccess::kAppend:
       return {FILE_APPEND_DATA, OPEN_ALWAYS};
   }
   return {GENERIC_READ, OPEN_EXISTING};
+}
+
+// The temporary files not yet renamed or removed. A console control event (Ctrl-C, the
+// console closed) ends the process on a thread of its own, which deletes them first: the
+// files are open with delete sharing, so they go when the process ends.
+struct PendingFiles {
+  std::mutex lock;
+  std::vector<std::string> paths;
+};
+PendingFiles pending_files;
+
+void HoldPending(const std::string& path) {
+  std::lock_guard<std::mutex> hold(pending_files.lock);
+  pending_files.paths.push_back(path);
+}
+
+void ReleasePending(const std::string& path) {
+  std::lock_guard<std::mutex> hold(pending_files.lock);
+  std::erase(pending_files.paths, path);
+}
+
+BOOL WINAPI RemovePendingOnControl(DWORD) {
+  std::lock_guard<std::mutex> hold(pending_files.lock);
+  for (const std::string& path : pending_files.paths) DeleteFileA(path.c_str());
+  return FALSE;  // the default handler then ends the process
+}
+
+// The system's replace operation keeps the old file's attributes and security; a target
+// that does not exist yet is simply renamed to.
+int ReplaceWhole(const std::string& from, const std::string& to) {
+  DWORD attributes = GetFileAttributesA(to.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    int error = LastError();
+    if (error != ERROR_FILE_NOT_FOUND) return error;
+    if (!MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return LastError();
+    }
+    return 0;
+  }
+  if (KindOf(attributes) != EntryKind::kRegular || (attributes & FILE_ATTRIBUTE_READONLY)) {
+    return ERROR_ACCESS_DENIED;
+  }
+  if (!ReplaceFileA(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                    nullptr)) {
+    return LastError();
+  }
+  return 0;
 }
 
 class Win32FileSystem : public FileSystem {
@@ -59,12 +107,19 @@ class Win32FileSystem : public FileSystem {
   int Seek(int fd, int64_t offset, SeekFrom from, int64_t& position) override;
   int Close(int fd) override;
   std::string CurrentDirectory() override;
+  int CreateTemporary(const std::string& beside, std::string& path, int& fd) override;
+  int Flush(int fd) override;
+  int Replace(const std::string& from, const std::string& to) override;
+  int Remove(const std::string& path) override;
+  int FinalTarget(const std::string& path, std::string& target) override;
 
  private:
+  int Keep(HANDLE file, int& fd);
   // The open file of the handle, or nullptr.
   HANDLE* Find(int fd);
 
   std::vector<HANDLE> handles_;  // handle kFirstHandle + n in slot n; null when free
+  unsigned temporaries_made_ = 0;
 };
 
 Win32FileSystem::~Win32FileSystem() {
@@ -124,6 +179,10 @@ int Win32FileSystem::Open(const std::string& path, OpenAccess access, int& fd) {
     CloseHandle(file);
     return ERROR_ACCESS_DENIED;
   }
+  return Keep(file, fd);
+}
+
+int Win32FileSystem::Keep(HANDLE file, int& fd) {
   size_t slot = 0;
   while (slot < handles_.size() && handles_[slot] != nullptr) ++slot;
   if (slot == handles_.size()) handles_.push_back(nullptr);
@@ -193,6 +252,87 @@ std::string Win32FileSystem::CurrentDirectory() {
     }
     path.resize(length);
   }
+}
+
+// The process number keeps runs apart, the count the files of one run.
+int Win32FileSystem::CreateTemporary(const std::string& beside, std::string& path, int& fd) {
+  static const bool handler_installed =
+      SetConsoleCtrlHandler(RemovePendingOnControl, TRUE) != 0;
+  (void)handler_installed;
+  size_t separator = beside.find_last_of("\\/:");
+  std::string folder = separator == std::string::npos ? "" : beside.substr(0, separator + 1);
+  std::string stem = beside.substr(separator == std::string::npos ? 0 : separator + 1);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = folder + "." + stem + "." + std::to_string(GetCurrentProcessId()) + "-" +
+                       std::to_string(++temporaries_made_);
+    HoldPending(name);
+    HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, kShareAll, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      path = name;
+      return Keep(file, fd);
+    }
+    int error = LastError();
+    ReleasePending(name);
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return error;
+  }
+  return ERROR_FILE_EXISTS;
+}
+
+int Win32FileSystem::Flush(int fd) {
+  HANDLE* file = Find(fd);
+  if (file == nullptr) return ERROR_INVALID_HANDLE;
+  return FlushFileBuffers(*file) ? 0 : LastError();
+}
+
+int Win32FileSystem::Replace(const std::string& from, const std::string& to) {
+  int error = ReplaceWhole(from, to);
+  if (error == 0) ReleasePending(from);
+  return error;
+}
+
+int Win32FileSystem::Remove(const std::string& path) {
+  if (!DeleteFileA(path.c_str())) return LastError();
+  ReleasePending(path);
+  return 0;
+}
+
+// The path that the system reaches through a link, without its "\\?\" prefix; the path
+// itself when it is no link or names nothing yet.
+int Win32FileSystem::FinalTarget(const std::string& path, std::string& target) {
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    target = path;
+    return 0;
+  }
+  HANDLE file = CreateFileA(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    int error = LastError();
+    if (error != ERROR_FILE_NOT_FOUND) return error;
+    target = path;
+    return 0;
+  }
+  std::string final_path(MAX_PATH, '\0');
+  DWORD length = GetFinalPathNameByHandleA(file, final_path.data(),
+                                           static_cast<DWORD>(final_path.size()), 0);
+  if (length >= final_path.size()) {
+    final_path.resize(length);
+    length = GetFinalPathNameByHandleA(file, final_path.data(),
+                                       static_cast<DWORD>(final_path.size()), 0);
+  }
+  CloseHandle(file);
+  if (length == 0 || length >= final_path.size()) {
+    target = path;
+    return 0;
+  }
+  final_path.resize(length);
+  constexpr std::string_view kLongPrefix = "\\\\?\\";
+  if (final_path.compare(0, kLongPrefix.size(), kLongPrefix) == 0) {
+    final_path.erase(0, kLongPrefix.size());
+  }
+  target = final_path;
+  return 0;
 }
 
 }  // namespace

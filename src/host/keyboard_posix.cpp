@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "host/pending_files_posix.h"
 
 namespace echogrid {
 
@@ -28,6 +29,7 @@ struct SavedTerminal {
 SavedTerminal saved_terminal{};
 
 extern "C" void EndOnSignal(int signal_number) {
+  RemovePendingFiles();
   if (saved_terminal.held) tcsetattr(STDIN_FILENO, TCSANOW, &saved_terminal.mode);
   termios probe;
   if (tcgetattr(STDOUT_FILENO, &probe) == 0) {

@@ -31,7 +31,19 @@ TextFiles::~TextFiles() { CloseAll(); }
 int TextFiles::OpenInput(std::string_view dos_name) { return Open(dos_name, OpenAccess::kRead); }
 
 int TextFiles::OpenOutput(std::string_view dos_name) {
-  return Open(dos_name, OpenAccess::kCreate);
+  std::string path;
+  if (int error = ResolveDosName(host_, dos_name, ResolveFor::kCreate, path); error != 0) {
+    ThrowErrno(error, dos_name);
+  }
+  Replacement output;
+  if (int error = BeginReplacement(host_.file_system, path, output); error != 0) {
+    ThrowErrno(error, dos_name);
+  }
+  OpenFile& slot = FreeSlot();
+  slot.fd = output.fd;
+  slot.name = dos_name;
+  slot.output = std::move(output);
+  return Number(slot);
 }
 
 int TextFiles::OpenAppend(std::string_view dos_name) {
@@ -49,14 +61,23 @@ int TextFiles::Open(std::string_view dos_name, OpenAccess access) {
   if (int error = host_.file_system.Open(path, access, fd); error != 0) {
     ThrowErrno(error, dos_name);
   }
+  OpenFile& slot = FreeSlot();
+  slot.fd = fd;
+  slot.name = dos_name;
+  slot.input = access == OpenAccess::kRead;
+  return Number(slot);
+}
+
+TextFiles::OpenFile& TextFiles::FreeSlot() {
   auto slot =
       std::find_if(files_.begin(), files_.end(), [](const OpenFile& f) { return f.fd < 0; });
   if (slot == files_.end()) slot = files_.insert(files_.end(), OpenFile{});
   *slot = OpenFile{};
-  slot->fd = fd;
-  slot->name = dos_name;
-  slot->input = access == OpenAccess::kRead;
-  return static_cast<int>(slot - files_.begin()) + 1;
+  return *slot;
+}
+
+int TextFiles::Number(const OpenFile& slot) const {
+  return static_cast<int>(&slot - files_.data()) + 1;
 }
 
 TextFiles::OpenFile& TextFiles::File(int file) {
@@ -136,15 +157,21 @@ void TextFiles::WriteLine(int file, std::string_view text) {
 // The file number is free again even when the close fails.
 void TextFiles::Close(int file) {
   OpenFile& open = File(file);
-  int fd = open.fd;
-  std::string name = std::move(open.name);
+  OpenFile closing = std::move(open);
   open = OpenFile{};
-  if (int error = host_.file_system.Close(fd); error != 0) ThrowErrno(error, name);
+  int error = closing.output.temporary.empty()
+                  ? host_.file_system.Close(closing.fd)
+                  : CommitReplacement(host_.file_system, closing.output);
+  if (error != 0) ThrowErrno(error, closing.name);
 }
 
 void TextFiles::CloseAll() {
   for (OpenFile& open : files_) {
-    if (open.fd >= 0) host_.file_system.Close(open.fd);
+    if (!open.output.temporary.empty()) {
+      AbandonReplacement(host_.file_system, open.output);
+    } else if (open.fd >= 0) {
+      host_.file_system.Close(open.fd);
+    }
   }
   files_.clear();
 }

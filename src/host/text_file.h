@@ -1,6 +1,8 @@
 // Line-oriented text files of a run, opened by DOS name. A line ends at LF or at the end of
 // the file, a CR right before either is dropped, and a byte 26 ends the file; lines
 // written end with CR LF.
+// An output file replaces its old file only when it is closed (host/replaced_file.h): until
+// then, and when CloseAll ends it unfinished, the old file stays as it was.
 // Every failure throws RuntimeError with the number of RuntimeErrorFromErrno. The files
 // stay registered until closed, so that the error path can close them all.
 #pragma once
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/replaced_file.h"
 
 namespace echogrid {
 
@@ -22,7 +25,7 @@ class TextFiles {
 
   // Each returns the file's number for the calls below.
   int OpenInput(std::string_view dos_name);   // an existing file
-  int OpenOutput(std::string_view dos_name);  // created anew, an old one replaced
+  int OpenOutput(std::string_view dos_name);  // replaces an old one whole when closed
   int OpenAppend(std::string_view dos_name);  // created when missing
 
   // True when no line is left to read.
@@ -33,7 +36,8 @@ class TextFiles {
   void WriteLine(int file, std::string_view text);
 
   void Close(int file);
-  // Closes every open text file; failures are ignored.
+  // Closes every open text file, an output file without replacing its old one; failures
+  // are ignored.
   void CloseAll();
   int open_count() const;
 
@@ -45,8 +49,11 @@ class TextFiles {
     bool ended = false;       // end of the file or a byte 26 was reached
     std::string buffer;       // bytes read but not yet taken
     size_t taken = 0;
+    Replacement output;       // of an output file
   };
   int Open(std::string_view dos_name, OpenAccess access);
+  OpenFile& FreeSlot();  // a slot of no open file, emptied
+  int Number(const OpenFile& slot) const;
   OpenFile& File(int file);
   OpenFile& File(int file, bool input);  // also of the right direction
   bool Fill(OpenFile& file);

@@ -96,14 +96,19 @@ TEST_F(TextFilesTest, OpensByDosNameOfAnyCase) {
   EXPECT_EQ(ReadAll("CFG\\ECHOGRID.CFG"), std::vector<std::string>{"TNET=HUB1.CFG"});
 }
 
-TEST_F(TextFilesTest, WritesEachLineAtOnceWithCrLf) {
+TEST_F(TextFilesTest, WritesEachLineAtOnceWithCrLfToATemporaryFileBesideTheReport) {
   int file = text.OpenOutput("ECHOGRID.RPT");
   text.WriteLine(file, "first");
-  EXPECT_EQ(fake.files.Contents("/bbs/ECHOGRID.RPT"), "first\r\n");
+  EXPECT_FALSE(fake.files.Contents("/bbs/ECHOGRID.RPT"));
+  std::vector<std::string> paths = fake.files.FilePaths();
+  ASSERT_EQ(paths.size(), 1u);
+  EXPECT_EQ(paths[0].rfind("/bbs/.ECHOGRID.RPT.", 0), 0u) << paths[0];
+  EXPECT_EQ(fake.files.Contents(paths[0]), "first\r\n");
   text.WriteLine(file, "");
   text.WriteLine(file, "a\0b"s);
   text.Close(file);
   EXPECT_EQ(fake.files.Contents("/bbs/ECHOGRID.RPT"), "first\r\n\r\na\0b\r\n"s);
+  EXPECT_EQ(fake.files.FilePaths(), std::vector<std::string>{"/bbs/ECHOGRID.RPT"});
 }
 
 TEST_F(TextFilesTest, OutputReplacesAndAppendExtendsTheFileOfAnyCase) {
@@ -113,11 +118,49 @@ TEST_F(TextFilesTest, OutputReplacesAndAppendExtendsTheFileOfAnyCase) {
   int log = text.OpenAppend("ECHOGRID.ERR");
   text.WriteLine(report, "new report");
   text.WriteLine(log, "new entry");
+  text.Close(report);
   text.CloseAll();
   EXPECT_EQ(fake.files.Contents("/bbs/echogrid.rpt"), "new report\r\n");
   EXPECT_EQ(fake.files.Contents("/bbs/Echogrid.Err"), "old entry\r\nnew entry\r\n");
-  EXPECT_FALSE(fake.files.Contents("/bbs/ECHOGRID.RPT"));
-  EXPECT_FALSE(fake.files.Contents("/bbs/ECHOGRID.ERR"));
+  EXPECT_EQ(fake.files.FilePaths(),
+            (std::vector<std::string>{"/bbs/Echogrid.Err", "/bbs/echogrid.rpt"}));
+}
+
+// Every way an output file can end unfinished leaves the old file as it was and no
+// temporary file behind.
+TEST_F(TextFilesTest, AnUnfinishedOutputLeavesTheOldFileAndNoTemporaryOne) {
+  struct Case {
+    const char* label;
+    void (*fault)(FakeFileSystem&);
+    int error;  // of the last write or the close; -1: CloseAll ends the file
+  };
+  const Case cases[] = {
+      {"closed by CloseAll", [](FakeFileSystem&) {}, -1},
+      {"disk full", [](FakeFileSystem& files) { files.SetSpaceLeft(20); }, 61},
+      {"faulty disk", [](FakeFileSystem& files) { files.FailWrite("/bbs/OUT.TXT", EIO); }, 72},
+      {"flush fails", [](FakeFileSystem& files) { files.FailFlush(EIO); }, 72},
+      {"rename fails", [](FakeFileSystem& files) { files.FailReplace("/bbs/OUT.TXT", EACCES); },
+       70},
+      {"old file read only", [](FakeFileSystem& files) { files.SetReadOnly("/bbs/OUT.TXT"); },
+       70},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    FakeHost host;
+    TextFiles files(host.host);
+    host.files.AddFile("/bbs/OUT.TXT", "old\r\n");
+    int out = files.OpenOutput("OUT.TXT");
+    c.fault(host.files);
+    int error = ErrorOf([&] {
+      for (int line = 0; line < 10; ++line) files.WriteLine(out, "new line");
+      if (c.error != -1) files.Close(out);
+    });
+    EXPECT_EQ(error, c.error);
+    files.CloseAll();
+    EXPECT_EQ(host.files.Contents("/bbs/OUT.TXT"), "old\r\n");
+    EXPECT_EQ(host.files.FilePaths(), std::vector<std::string>{"/bbs/OUT.TXT"});
+    EXPECT_EQ(host.files.open_count(), 0);
+  }
 }
 
 TEST_F(TextFilesTest, AppendCreatesAMissingFile) {
@@ -141,7 +184,8 @@ TEST_F(TextFilesTest, FailedOpensGiveTheirNumbers) {
   EXPECT_EQ(ErrorOf([&] { text.OpenOutput("NODIR\\ECHOGRID.RPT"); }), 53);
   EXPECT_EQ(ErrorOf([&] { text.OpenInput("LOCKED.CFG"); }), 70);
   EXPECT_EQ(ErrorOf([&] { text.OpenInput("DATA"); }), 70);
-  EXPECT_EQ(ErrorOf([&] { text.OpenOutput("data"); }), 70);
+  int directory = text.OpenOutput("data");
+  EXPECT_EQ(ErrorOf([&] { text.Close(directory); }), 70);
   EXPECT_EQ(ErrorOf([&] { text.OpenInput("PIPE"); }), 70);
   EXPECT_EQ(ErrorOf([&] { text.OpenInput("BAD.CFG"); }), 72);
   EXPECT_EQ(ErrorOf([&] { text.OpenInput("GONE.CFG"); }), 71);
@@ -162,7 +206,7 @@ TEST_F(TextFilesTest, WriteFailuresGiveTheirNumbers) {
   fake.files.SetSpaceLeft(7);
   text.WriteLine(report, "fits!");
   EXPECT_EQ(ErrorOf([&] { text.WriteLine(report, "x"); }), 61);
-  EXPECT_EQ(fake.files.Contents("/bbs/ECHOGRID.RPT"), "fits!\r\n");
+  fake.files.SetSpaceLeft(100);
 
   int log = text.OpenAppend("ECHOGRID.ERR");
   fake.files.FailWrite("/bbs/ECHOGRID.ERR", EIO);
