@@ -118,7 +118,8 @@ set(tests_run
     src/run/large_bbs_test.cpp
     src/run/run_sequence_test.cpp)
 set(tests_run_posix
-    src/run/bad_input_posix_test.cpp)
+    src/run/bad_input_posix_test.cpp
+    src/run/program_process_posix_test.cpp)
 set(tests_win32
     src/files/data_file_locator_win32_test.cpp
     src/host/dos_names_win32_test.cpp

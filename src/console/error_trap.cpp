@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "base/screen_layout.h"
 #include "console/diagnostics.h"
@@ -44,15 +45,14 @@ void ShowText(Run& run, int row, const std::string& text) {
 }
 
 void AppendLogEntry(Run& run) {
+  std::vector<std::string> entry = {"", kLogRule, TimeLine(run.host.clock.Now())};
+  if (run.ErrorNumber > 0) entry.push_back(TracebackLine(run.ErrorNumber));
+  if (run.ECode > 0) entry.push_back(" ++ ECode: " + NumberText(run.ECode));
+  if (!run.TrapNotice.empty()) entry.push_back(run.TrapNotice);
+  entry.push_back(kLogRule);
   TextFiles& files = run.text_files;
   int log = files.OpenAppend(run.ErrorLogName);
-  files.WriteLine(log, "");
-  files.WriteLine(log, kLogRule);
-  files.WriteLine(log, TimeLine(run.host.clock.Now()));
-  if (run.ErrorNumber > 0) files.WriteLine(log, TracebackLine(run.ErrorNumber));
-  if (run.ECode > 0) files.WriteLine(log, " ++ ECode: " + NumberText(run.ECode));
-  if (!run.TrapNotice.empty()) files.WriteLine(log, run.TrapNotice);
-  files.WriteLine(log, kLogRule);
+  files.WriteLines(log, entry);
   files.Close(log);
 }
 

@@ -255,6 +255,16 @@ TEST_F(ErrorTrapTest, FullDiskWhileWritingTheLogEndsOnceWithoutLooping) {
   EXPECT_TRUE(display.final_screen.has_value());
 }
 
+// The entry is one write: a disk with room for its first lines only takes none of it.
+TEST_F(ErrorTrapTest, AnEntryThatDoesNotFitLeavesNoPartOfItInTheLog) {
+  files.AddFile("ECHOGRID.ERR", "an old entry\r\n");
+  files.SetSpaceLeft(60);
+  run.ErrorNotice = "ERROR reading MAKEWILD.DAT";
+  EXPECT_EQ(Trapped([&] { throw RuntimeError{9}; }), kExitFailure);
+  EXPECT_EQ(RowFrom(22, 26), "Unable to write ECHOGRID.ERR");
+  EXPECT_EQ(Log(), "an old entry\r\n");
+}
+
 TEST_F(ErrorTrapTest, StoreFailureOnAFullDiskEndsOnce) {
   files.FailWrite("ECHOGRID.ERR", ENOSPC);
   run.ECode = 10;

@@ -1,6 +1,8 @@
 // The Windows file system under the file services and the text files: the system's
 // error codes as ECodes and run-time errors, deny-none opens, and no prompt for a drive.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -185,6 +187,38 @@ TEST_F(FileSystemWin32Test, TextFilesWriteCrLfAppendAndReadBack) {
   } catch (const RuntimeError& error) {
     EXPECT_EQ(error.number, 53);
   }
+}
+
+// The system's replace operation: a new report takes the old one's place whole, an
+// unfinished one leaves it as it was, and a read-only one is refused; nothing else is left.
+TEST_F(FileSystemWin32Test, AReportReplacesTheOldOneOnlyWhenItIsWhole) {
+  TextFiles& files = run.text_files;
+  ASSERT_TRUE(Scratch::File(In("ECHOGRID.RPT"), "old report\r\n"));
+  int report = files.OpenOutput(In("ECHOGRID.RPT"));
+  files.WriteLine(report, "unfinished");
+  files.CloseAll();
+  report = files.OpenOutput(In("ECHOGRID.RPT"));
+  files.WriteLine(report, "new report");
+  files.Close(report);
+  int input = files.OpenInput(In("ECHOGRID.RPT"));
+  EXPECT_EQ(files.ReadLine(input), "new report");
+  EXPECT_TRUE(files.AtEnd(input));
+  files.Close(input);
+  ASSERT_TRUE(Scratch::File(In("LOCKED.RPT"), "kept\r\n", FILE_ATTRIBUTE_READONLY));
+  report = files.OpenOutput(In("LOCKED.RPT"));
+  files.WriteLine(report, "refused");
+  try {
+    files.Close(report);
+    ADD_FAILURE() << "a read-only report was replaced";
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(error.number, 70);
+  }
+  std::vector<DirEntry> entries;
+  ASSERT_EQ(t.files->List(folder, entries), 0);
+  std::vector<std::string> names;
+  for (const DirEntry& entry : entries) names.push_back(entry.name);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"ECHOGRID.RPT", "LOCKED.RPT"}));
 }
 
 TEST_F(FileSystemWin32Test, ADriveThatIsNotThereFailsWithoutAPrompt) {

@@ -146,10 +146,17 @@ std::string TextFiles::ReadLine(int file) {
 
 // One write per line, so that a line is either on disk or reported as failed.
 void TextFiles::WriteLine(int file, std::string_view text) {
+  WriteLines(file, {std::string(text)});
+}
+
+void TextFiles::WriteLines(int file, const std::vector<std::string>& lines) {
   OpenFile& open = File(file, false);
-  std::string line(text);
-  line += "\r\n";
-  if (int error = host_.file_system.Write(open.fd, line.data(), line.size()); error != 0) {
+  std::string bytes;
+  for (const std::string& line : lines) {
+    bytes += line;
+    bytes += "\r\n";
+  }
+  if (int error = host_.file_system.Write(open.fd, bytes.data(), bytes.size()); error != 0) {
     ThrowErrno(error, open.name);
   }
 }

@@ -34,6 +34,9 @@ class TextFiles {
   std::string ReadLine(int file);
   // Writes the text followed by CR LF.
   void WriteLine(int file, std::string_view text);
+  // Writes the lines, each followed by CR LF, with one write: appended to a file that
+  // other processes append to as well, they stand together.
+  void WriteLines(int file, const std::vector<std::string>& lines);
 
   void Close(int file);
   // Closes every open text file, an output file without replacing its old one; failures

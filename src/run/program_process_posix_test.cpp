@@ -1,0 +1,246 @@
+// The program as a process of its own, headless, in a folder of the host's file system:
+// the report replaced whole (a full disk, signals at random moments, links named
+// ECHOGRID.RPT) and log entries of runs that fail at once.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "testing/full_bbs.h"
+#include "testing/large_bbs.h"
+
+namespace echogrid {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Write(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The names in a folder, in order.
+std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Starts the program in the folder, its standard streams on /dev/null.
+pid_t StartProgram(const fs::path& folder) {
+  pid_t child = ::fork();
+  if (child != 0) return child;
+  int null = ::open("/dev/null", O_RDWR);
+  if (null < 0 || ::chdir(folder.c_str()) != 0) ::_exit(126);
+  ::dup2(null, STDIN_FILENO);
+  ::dup2(null, STDOUT_FILENO);
+  ::dup2(null, STDERR_FILENO);
+  ::execl(ECHOGRID_PROGRAM, ECHOGRID_PROGRAM, static_cast<char*>(nullptr));
+  ::_exit(127);
+}
+
+// The exit status, or 128 + the signal that ended the process.
+int Wait(pid_t child) {
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child) return -1;
+  return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+int RunProgram(const fs::path& folder) { return Wait(StartProgram(folder)); }
+
+class ProgramProcessTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "echogrid-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+  }
+  void TearDown() override {
+    if (!root_.empty()) fs::remove_all(root_);
+  }
+  // A folder below the root holding the BBS's files.
+  fs::path Bbs(const std::string& name, const std::map<std::string, std::string>& files) {
+    fs::path folder = root_ / name;
+    fs::create_directories(folder);
+    for (const auto& [file, bytes] : files) Write(folder / file, bytes);
+    return folder;
+  }
+  static std::map<std::string, std::string> Full() {
+    std::map<std::string, std::string> files;
+    for (const auto& [name, file] : FullBbsFiles()) files[name] = file.bytes;
+    return files;
+  }
+  // The report of a normal run of the BBS, made in a folder of its own.
+  std::string ReportOf(const std::map<std::string, std::string>& files) {
+    fs::path folder = Bbs("reference", files);
+    EXPECT_EQ(RunProgram(folder), 0);
+    std::string report = Read(folder / "ECHOGRID.RPT");
+    fs::remove_all(folder);
+    return report;
+  }
+
+  fs::path root_;
+};
+
+TEST_F(ProgramProcessTest, AnInputHardLinkedAsTheReportIsLeftAsItWas) {
+  std::map<std::string, std::string> files = Full();
+  std::string report = ReportOf(files);
+  fs::path folder = Bbs("bbs", files);
+  fs::create_hard_link(folder / "TOMCAT.CFG", folder / "ECHOGRID.RPT");
+  ASSERT_EQ(RunProgram(folder), 0);
+  EXPECT_EQ(Read(folder / "TOMCAT.CFG"), files["TOMCAT.CFG"]);
+  EXPECT_EQ(Read(folder / "ECHOGRID.RPT"), report);
+}
+
+TEST_F(ProgramProcessTest, AReportLinkedToAnotherFolderStaysALinkToTheNewReport) {
+  std::map<std::string, std::string> files = Full();
+  std::string report = ReportOf(files);
+  fs::path folder = Bbs("bbs", files);
+  fs::create_directory(root_ / "reports");
+  Write(root_ / "reports" / "bbs.rpt", "old report\r\n");
+  fs::create_symlink("../reports/bbs.rpt", folder / "ECHOGRID.RPT");
+  ASSERT_EQ(RunProgram(folder), 0);
+  EXPECT_TRUE(fs::is_symlink(folder / "ECHOGRID.RPT"));
+  EXPECT_EQ(Read(root_ / "reports" / "bbs.rpt"), report);
+  EXPECT_EQ(Names(root_ / "reports"), std::vector<std::string>{"bbs.rpt"});
+  for (const auto& [name, bytes] : files) EXPECT_EQ(Read(folder / name), bytes) << name;
+}
+
+// Signals at random moments of runs on the largest BBS: the report is the old one or the
+// whole new one, and no temporary file is left. Half of the moments fall in the last
+// quarter of a run, where the report is written.
+TEST_F(ProgramProcessTest, ASignalAtAnyMomentLeavesTheOldReportOrTheWholeNewOne) {
+  std::map<std::string, std::string> files = LargeBbsFiles(26);
+  std::string report = ReportOf(files);
+  ASSERT_GT(report.size(), 50000u);
+  fs::path folder = Bbs("bbs", files);
+  std::string old_report = report.substr(0, report.size() / 2) + "\r\nOLD\r\n";
+  Write(folder / "ECHOGRID.RPT", old_report);
+  std::vector<std::string> names = Names(folder);
+
+  auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(RunProgram(folder), 0);
+  auto run_time = std::chrono::steady_clock::now() - started;
+  std::mt19937 random(12);
+  std::uniform_real_distribution<double> moment(0.0, 1.0);
+  const int signals[] = {SIGINT, SIGTERM, SIGHUP};
+  int kept_old = 0;
+  int ended_new = 0;
+  for (int run = 0; run < 120; ++run) {
+    SCOPED_TRACE(run);
+    Write(folder / "ECHOGRID.RPT", old_report);
+    double at = run % 2 == 0 ? moment(random) : 0.75 + 0.35 * moment(random);
+    pid_t child = StartProgram(folder);
+    std::this_thread::sleep_for(std::chrono::duration_cast<std::chrono::microseconds>(run_time) *
+                                at);
+    ::kill(child, signals[run % 3]);
+    int status = Wait(child);
+    std::string now = Read(folder / "ECHOGRID.RPT");
+    if (now == old_report) {
+      ++kept_old;
+      EXPECT_EQ(status, 128 + signals[run % 3]);
+    } else {
+      ++ended_new;
+      EXPECT_EQ(now, report) << "a report that is neither the old nor the new one";
+    }
+    ASSERT_EQ(Names(folder), names) << "a file left behind";
+  }
+  EXPECT_GT(kept_old, 0);
+  RecordProperty("old_reports_kept", kept_old);
+  RecordProperty("new_reports", ended_new);
+}
+
+// Failing runs that append to one log at the same moment each leave one whole entry.
+TEST_F(ProgramProcessTest, FiftyRunsFailingAtOnceLeaveFiftyWholeLogEntries) {
+  fs::path folder = Bbs("empty", {});
+  std::vector<pid_t> runs;
+  for (int run = 0; run < 50; ++run) runs.push_back(StartProgram(folder));
+  for (pid_t run : runs) EXPECT_EQ(Wait(run), 1);
+  const std::string entry =
+      "\r\n-{23}\r\nError occurred at: \\d\\d:\\d\\d:\\d\\d on \\d\\d-\\d\\d-\\d{4}\r\n"
+      " \\+\\+ ECode:  258\r\nUnable to locate MAKEWILD\\.DAT\r\n-{23}\r\n";
+  std::string log = Read(folder / "ECHOGRID.ERR");
+  EXPECT_TRUE(std::regex_match(log, std::regex("(" + entry + "){50}"))) << log;
+}
+
+// A tmpfs of its own: root only.
+class FullDiskTest : public ProgramProcessTest {
+ protected:
+  void SetUp() override {
+    ProgramProcessTest::SetUp();
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+    disk_ = root_ / "disk";
+    fs::create_directory(disk_);
+    if (::mount("tmpfs", disk_.c_str(), "tmpfs", 0, "size=8m") != 0) {
+      GTEST_SKIP() << "no tmpfs could be mounted: " << std::strerror(errno);
+    }
+    mounted_ = true;
+  }
+  void TearDown() override {
+    if (mounted_) ::umount2(disk_.c_str(), MNT_DETACH);
+    ProgramProcessTest::TearDown();
+  }
+  // Fills the disk up to the bytes left free.
+  void FillLeaving(size_t free_bytes) {
+    fs::path filler = disk_ / "FILLER";
+    int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    std::string block(4096, 'f');
+    off_t written = 0;
+    while (::write(fd, block.data(), block.size()) == static_cast<ssize_t>(block.size())) {
+      written += static_cast<off_t>(block.size());
+    }
+    ASSERT_EQ(::ftruncate(fd, written - static_cast<off_t>(free_bytes)), 0);
+    ::close(fd);
+  }
+
+  fs::path disk_;
+  bool mounted_ = false;
+};
+
+// The BBS's files lie elsewhere, linked into the small disk, which holds the old report
+// and has 16 KiB free: the new report of the largest BBS (some 88 KB) does not fit.
+TEST_F(FullDiskTest, TheOldReportStaysWholeAndTheErrorIsShownAndLogged) {
+  std::map<std::string, std::string> files = LargeBbsFiles(26);
+  std::string report = ReportOf(files);
+  fs::path data = Bbs("data", files);
+  for (const auto& [name, bytes] : files) fs::create_symlink(data / name, disk_ / name);
+  std::string old_report = report.substr(0, report.size() / 2) + "\r\nOLD\r\n";
+  Write(disk_ / "ECHOGRID.RPT", old_report);
+  FillLeaving(16384);
+  std::vector<std::string> names = Names(disk_);
+
+  EXPECT_EQ(RunProgram(disk_), 1);
+  EXPECT_EQ(Read(disk_ / "ECHOGRID.RPT"), old_report);
+  names.push_back("ECHOGRID.ERR");
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(Names(disk_), names);
+  EXPECT_EQ(LogEntryBody(Read(disk_ / "ECHOGRID.ERR")),
+            std::vector<std::string>{" ++ TRACEBACK: 61"});
+}
+
+}  // namespace
+}  // namespace echogrid
