@@ -27,16 +27,14 @@ void StoreConferenceRow(Run& run, int n) {
 void ReadConfdescFile(Run& run) {
   std::string name = "CONFDESC.DAT";
   DataFileLocator(run, name, LocatorForm::kRequired);
-  uint16_t handle = 0;
   run.ErrorNotice = "ERROR reading CONFDESC.DAT";
-  OpenRecordFile(run, name, kReadWrite, handle);
+  OpenRecordFile(run, name, kReadWrite);
   run.RecordBuffer.assign(kRecordLength, ' ');
   for (int n = 0; n <= run.MaxConference; ++n) {
-    if (!ReadRecord(run, handle, static_cast<uint32_t>(n), kRecordLength)) break;
+    if (!ReadRecord(run, static_cast<uint32_t>(n), kRecordLength)) break;
     StoreConferenceRow(run, n);
   }
-
-  CloseRecordFile(run, handle);
+  CloseRecordFile(run);
   run.ErrorNotice = "";
 }
 

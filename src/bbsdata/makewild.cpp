@@ -27,12 +27,11 @@ int32_t ConferenceCount(const Run& run) {
 
 void ReadMakewildFile(Run& run, const std::string& located_name) {
   run.ErrorNotice = "ERROR reading MAKEWILD.DAT";
-  run.DataHandle = 0;
   run.ECode = 0;
-  OpenRecordFile(run, located_name, kReadWrite, run.DataHandle);
+  OpenRecordFile(run, located_name, kReadWrite);
   // A file shorter than the record leaves the rest of the buffer blank.
   run.RecordBuffer.assign(kRecordLength, ' ');
-  ReadRecord(run, run.DataHandle, 0, kRecordLength);
+  ReadRecord(run, 0, kRecordLength);
 
   run.BbsName = ReadTextField(run.RecordBuffer, kNameOffset, kNameLength).text;
   ShowOnRow(run, kBbsNameRow, kBbsNameColour, run.BbsName);
@@ -44,7 +43,7 @@ void ReadMakewildFile(Run& run, const std::string& located_name) {
   }
   run.MaxConference = static_cast<int16_t>(conferences - 1);
 
-  CloseRecordFile(run, run.DataHandle);
+  CloseRecordFile(run);
   run.ErrorNotice = "";
 }
 

@@ -1,5 +1,8 @@
-// Files of fixed-length records, read through the file services. Every nonzero ECode
-// hands over to ECodeExit, which ends the program.
+// Files of fixed-length records, read through the file services. Every record-file reader
+// reads its file through the run's one data handle, DataHandle: one record file is open at a
+// time, from OpenRecordFile to CloseRecordFile, and the end of the program closes the file
+// that a failure left open. Every nonzero ECode hands over to ECodeExit, which ends the
+// program.
 #pragma once
 
 #include <cstdint>
@@ -16,17 +19,18 @@ constexpr int16_t kReadWrite = 2;
 // A nonzero ECode ends the program through ECodeExit.
 void ExitOnECode(Run& run);
 
-// Opens an existing file into handle.
-void OpenRecordFile(Run& run, const std::string& name, int16_t function_code, uint16_t& handle);
+// Opens an existing file into DataHandle.
+// REQUIRES: no record file is open (DataHandle is 0).
+void OpenRecordFile(Run& run, const std::string& name, int16_t function_code);
 
-// Closes the file when handle is not 0, and sets handle to 0.
-void CloseRecordFile(Run& run, uint16_t& handle);
+// Closes the file when DataHandle is not 0, and sets DataHandle to 0.
+void CloseRecordFile(Run& run);
 
-// Reads record k, of length bytes, into the first bytes of RecordBuffer; the record at
-// offset 0 is read after FileSize, which puts the file at its start. False when the file
-// holds no whole record k (also for one that would start beyond 4 GiB); the bytes it did
-// read are in the buffer.
+// Reads record k, of length bytes, of the open file into the first bytes of RecordBuffer;
+// the record at offset 0 is read after FileSize, which puts the file at its start. False
+// when the file holds no whole record k (also for one that would start beyond 4 GiB); the
+// bytes it did read are in the buffer.
 // REQUIRES: RecordBuffer holds at least length bytes.
-bool ReadRecord(Run& run, uint16_t handle, uint32_t k, uint16_t length);
+bool ReadRecord(Run& run, uint32_t k, uint16_t length);
 
 }  // namespace echogrid

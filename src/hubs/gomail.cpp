@@ -48,12 +48,12 @@ void ReadTagRecord(Run& run) {
 }  // namespace
 
 void ReadGomailFile(Run& run) {
-  OpenRecordFile(run, run.HubFileName, kReadOnly, run.DataHandle);
+  OpenRecordFile(run, run.HubFileName, kReadOnly);
   run.RecordBuffer.assign(kBlockLength, ' ');
-  for (uint32_t k = kFirstRecordBlock; ReadRecord(run, run.DataHandle, k, kBlockLength); ++k) {
+  for (uint32_t k = kFirstRecordBlock; ReadRecord(run, k, kBlockLength); ++k) {
     ReadTagRecord(run);
   }
-  CloseRecordFile(run, run.DataHandle);
+  CloseRecordFile(run);
 }
 
 }  // namespace echogrid

@@ -38,16 +38,14 @@ std::string Tag(const std::string& record) {
 }  // namespace
 
 void ReadPostlinkFile(Run& run) {
-  uint16_t handle = 0;
-  OpenRecordFile(run, run.HubFileName, kReadOnly, handle);
+  OpenRecordFile(run, run.HubFileName, kReadOnly);
   run.RecordBuffer.assign(kRecordLength, ' ');
-  for (uint32_t k = 0; ReadRecord(run, handle, k, kRecordLength); ++k) {
+  for (uint32_t k = 0; ReadRecord(run, k, kRecordLength); ++k) {
     std::optional<int> conference = Conference(run.RecordBuffer);
     if (!conference) continue;
     ClaimHubDescription(run, *conference, Tag(run.RecordBuffer));
   }
-
-  CloseRecordFile(run, handle);
+  CloseRecordFile(run);
 }
 
 }  // namespace echogrid

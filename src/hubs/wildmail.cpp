@@ -63,13 +63,12 @@ void ReadWildmailFile(Run& run) {
   std::string name = FindAgain(run);
   if (name.empty()) return;
 
-  uint16_t handle = 0;
-  OpenRecordFile(run, name, kReadOnly, handle);
+  OpenRecordFile(run, name, kReadOnly);
   run.RecordBuffer.assign(kBlockLength, ' ');
-  for (uint32_t k = kFirstRecordBlock; ReadRecord(run, handle, k, kBlockLength); ++k) {
+  for (uint32_t k = kFirstRecordBlock; ReadRecord(run, k, kBlockLength); ++k) {
     ReadNameRecord(run);
   }
-  CloseRecordFile(run, handle);
+  CloseRecordFile(run);
 }
 
 }  // namespace echogrid
