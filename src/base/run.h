@@ -52,7 +52,7 @@ struct Run {
   int16_t ECode = 0;
   int16_t DosVersion = 0;
   int16_t ShareFlag = 0;
-  uint16_t DataHandle = 0;
+  uint16_t DataHandle = 0;  // the open record file's; 0 when none is; closed at the end
   std::string RecordBuffer;
   std::string BbsName;
   int16_t MaxConference = 0;

@@ -1,5 +1,6 @@
 #include "bbsdata/confdesc.h"
 
+#include "base/conference_row.h"
 #include "bbsdata/record_fields.h"
 #include "bbsdata/record_file.h"
 #include "host/dos_text.h"
@@ -11,11 +12,11 @@ namespace echogrid {
 namespace {
 
 // CONFDESC.DAT: record n, of conference n, at n * 600; the name's length byte at 0 of the
-// record, then up to 25 characters.
+// record, then up to 25 characters, as many as the row's description field holds.
 constexpr uint16_t kRecordLength = 600;
-constexpr int kNameLength = 25;
+constexpr int kNameLength = static_cast<int>(kDescriptionField.width);
 
-// The conference's row: its name, then blanks to the row's length.
+// The conference's row: its name in the description field, then blanks to the row's length.
 void StoreConferenceRow(Run& run, int n) {
   std::string name = ReadTextField(run.RecordBuffer, 0, kNameLength).text;
   run.CurrentRow = CutOrFilled(name, kRowLength);
