@@ -29,7 +29,7 @@ void ReadConfdescFile(Run& run) {
   std::string name = "CONFDESC.DAT";
   DataFileLocator(run, name, LocatorForm::kRequired);
   run.ErrorNotice = "ERROR reading CONFDESC.DAT";
-  OpenRecordFile(run, name, kReadWrite);
+  OpenRecordFile(run, name, kReadOnly);
   run.RecordBuffer.assign(kRecordLength, ' ');
   for (int n = 0; n <= run.MaxConference; ++n) {
     if (!ReadRecord(run, static_cast<uint32_t>(n), kRecordLength)) break;

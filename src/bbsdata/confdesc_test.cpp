@@ -127,11 +127,11 @@ TEST(ReadConfdescFileTest, AFileServiceFailureEndsThroughTheECodeLine) {
   EXPECT_EQ(Read(t), kExitFailure);
   EXPECT_THAT(t.Row(22), HasSubstr("ECode error: 339, Element: 1"));
 
-  TestRun read_only;
-  Start(read_only, 5, ConfdescBytes({"Zero"}));
-  read_only.files.SetReadOnly("/bbs/CONFDESC.DAT");
-  EXPECT_EQ(Read(read_only), kExitFailure);
-  EXPECT_THAT(read_only.Row(22), HasSubstr("ECode error: 261"));
+  TestRun refused;
+  Start(refused, 5, ConfdescBytes({"Zero"}));
+  refused.files.FailOpen("/bbs/CONFDESC.DAT", EACCES);
+  EXPECT_EQ(Read(refused), kExitFailure);
+  EXPECT_THAT(refused.Row(22), HasSubstr("ECode error: 261"));
 }
 
 TEST(ReadConfdescFileTest, AnyBytesReadWithoutACrash) {

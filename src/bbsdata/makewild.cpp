@@ -28,7 +28,7 @@ int32_t ConferenceCount(const Run& run) {
 void ReadMakewildFile(Run& run, const std::string& located_name) {
   run.ErrorNotice = "ERROR reading MAKEWILD.DAT";
   run.ECode = 0;
-  OpenRecordFile(run, located_name, kReadWrite);
+  OpenRecordFile(run, located_name, kReadOnly);
   // A file shorter than the record leaves the rest of the buffer blank.
   run.RecordBuffer.assign(kRecordLength, ' ');
   ReadRecord(run, 0, kRecordLength);

@@ -116,7 +116,7 @@ TEST(ReadMakewildFileTest, AFileServiceFailureEndsThroughTheECodeLine) {
   const Case cases[] = {
       {"missing", [](FakeFileSystem& files) { files.Remove("/bbs/MAKEWILD.DAT"); },
        "ECode error: 258, Element: 0"},
-      {"read-only", [](FakeFileSystem& files) { files.SetReadOnly("/bbs/MAKEWILD.DAT"); },
+      {"refused", [](FakeFileSystem& files) { files.FailOpen("/bbs/MAKEWILD.DAT", EACCES); },
        "ECode error: 261, Element: 0"},
       {"unreadable",
        [](FakeFileSystem& files) { files.FailReadAfter("/bbs/MAKEWILD.DAT", 0, EIO); },

@@ -12,9 +12,10 @@
 
 namespace echogrid {
 
-// Function codes of OpenFile; ShareFlag + the code is the open mode.
+// The function code of OpenFile that every data file is opened with: read only, so that
+// data on a read-only mount or of another owner is read as any other. ShareFlag + the code
+// is the open mode.
 constexpr int16_t kReadOnly = 0;
-constexpr int16_t kReadWrite = 2;
 
 // A nonzero ECode ends the program through ECodeExit.
 void ExitOnECode(Run& run);

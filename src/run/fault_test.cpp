@@ -254,5 +254,13 @@ INSTANTIATE_TEST_SUITE_P(
                            {FailOpen("ECHOGRID.CFG", EMFILE)}, 67)),
     FaultName);
 
+// The data files are only read: every one of them read-only still gives a normal run.
+TEST(ReadOnlyDataTest, EveryFileReadOnlyGivesTheWholeReport) {
+  FullBbsRun bbs;
+  for (const auto& [name, file] : FullBbsFiles()) bbs.t.files.SetReadOnly("/bbs/" + name);
+  ASSERT_EQ(bbs.Run(), 0);
+  EXPECT_EQ(ConferenceLines(bbs.Report()), FullBbsLines());
+}
+
 }  // namespace
 }  // namespace echogrid

@@ -1,8 +1,9 @@
 // The program as a process of its own, headless, in a folder of the host's file system:
 // the report replaced whole (a full disk, signals at random moments, links named
-// ECHOGRID.RPT) and log entries of runs that fail at once.
+// ECHOGRID.RPT), log entries of runs that fail at once, and data that may only be read.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -49,10 +50,18 @@ std::vector<std::string> Names(const fs::path& folder) {
   return names;
 }
 
-// Starts the program in the folder, its standard streams on /dev/null.
-pid_t StartProgram(const fs::path& folder) {
+// The user and group "nobody".
+constexpr uid_t kNobody = 65534;
+
+// Starts the program in the folder, its standard streams on /dev/null; as user and group
+// nobody when as_nobody is set.
+pid_t StartProgram(const fs::path& folder, bool as_nobody = false) {
   pid_t child = ::fork();
   if (child != 0) return child;
+  if (as_nobody && (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+                    ::setresuid(kNobody, kNobody, kNobody) != 0)) {
+    ::_exit(125);
+  }
   int null = ::open("/dev/null", O_RDWR);
   if (null < 0 || ::chdir(folder.c_str()) != 0) ::_exit(126);
   ::dup2(null, STDIN_FILENO);
@@ -69,7 +78,9 @@ int Wait(pid_t child) {
   return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
 }
 
-int RunProgram(const fs::path& folder) { return Wait(StartProgram(folder)); }
+int RunProgram(const fs::path& folder, bool as_nobody = false) {
+  return Wait(StartProgram(folder, as_nobody));
+}
 
 class ProgramProcessTest : public testing::Test {
  protected:
@@ -171,6 +182,29 @@ TEST_F(ProgramProcessTest, ASignalAtAnyMomentLeavesTheOldReportOrTheWholeNewOne)
   EXPECT_GT(kept_old, 0);
   RecordProperty("old_reports_kept", kept_old);
   RecordProperty("new_reports", ended_new);
+}
+
+// Data that the run may only read: every file read-only and, when the tests run as root,
+// owned by root while the program runs as nobody, who may write only the folder.
+TEST_F(ProgramProcessTest, ReadOnlyDataOfAnotherOwnerGivesANormalRun) {
+  std::map<std::string, std::string> files = Full();
+  std::string report = ReportOf(files);
+  fs::path folder = Bbs("bbs", files);
+  for (const auto& [name, bytes] : files) {
+    ASSERT_EQ(::chmod((folder / name).c_str(), 0444), 0) << name;
+  }
+  ASSERT_EQ(::chmod(root_.c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+  bool as_nobody = ::geteuid() == 0;
+  if (!as_nobody) RecordProperty("note", "not root: the files are the test's own");
+  ASSERT_EQ(RunProgram(folder, as_nobody), 0);
+  EXPECT_EQ(Read(folder / "ECHOGRID.RPT"), report);
+  EXPECT_FALSE(fs::exists(folder / "ECHOGRID.ERR"));
+  struct stat status;
+  ASSERT_EQ(::stat((folder / "ECHOGRID.RPT").c_str(), &status), 0);
+  if (as_nobody) {
+    EXPECT_EQ(status.st_uid, kNobody);
+  }
 }
 
 // Failing runs that append to one log at the same moment each leave one whole entry.
