@@ -6,6 +6,7 @@
 
 #include "console/error_trap.h"
 #include "host/dos_names.h"
+#include "host/dos_text.h"
 #include "host/path_rules.h"
 
 namespace echogrid {
@@ -38,6 +39,16 @@ std::optional<std::string_view> FindAlongPath(const Run& run, std::string_view p
 int16_t CountMatchingFiles(Run& run, const std::string& name) {
   int count = CountDosMatches(run.host, name, kAnyEntry);
   return static_cast<int16_t>(std::min(count, kLargestCount));
+}
+
+std::string NameOfMatch(Run& run, const std::string& name) {
+  size_t separator = name.find_last_of("\\/");
+  size_t last = separator != std::string::npos           ? separator + 1
+                : name.size() >= 2 && name[1] == ':' ? 2
+                                                       : 0;
+  if (name.find_first_of("*?", last) == std::string::npos) return name;
+  std::string match = FirstDosMatch(run.host, name, kAnyEntry);
+  return match.empty() ? name : name.substr(0, last) + UpperCase(match);
 }
 
 void CurrentDirectoryOfDrive(Run& run, int16_t& drive, std::string& directory) {

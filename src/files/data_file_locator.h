@@ -14,6 +14,11 @@ namespace echogrid {
 // name cannot be searched. Sets no ECode.
 int16_t CountMatchingFiles(Run& run, const std::string& name);
 
+// The name with a last component that holds a wildcard ("*" or "?") replaced by the name
+// of the first entry that matches it under the search attribute 0xF7, in upper case as the
+// DOS find services give it; any other name as it is.
+std::string NameOfMatch(Run& run, const std::string& name);
+
 // drive becomes the current default drive's number (1 for A; always 3, C, on a POSIX
 // host); directory, unless empty, receives the current directory without drive and leading
 // separator. Sets ECode.

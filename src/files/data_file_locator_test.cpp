@@ -131,6 +131,26 @@ TEST_F(DataFileLocatorTest, CountsEveryMatchUpToTheLargestCount) {
   EXPECT_EQ(CountMatchingFiles(t.run, "\\MANY\\*"), 32767);
 }
 
+TEST_F(DataFileLocatorTest, AWildcardNameBecomesTheNameOfItsMatch) {
+  t.host.environment = {"ECHOGRID_DRIVE_C=/drive_c"};
+  t.files.AddFile("/bbs/hub1.cfg", "x");
+  t.files.AddFile("/bbs/Sub/Hub2.Cfg", "x");
+  t.files.AddFile("/drive_c/TNet/hub3.cfg", "x");
+  const std::pair<const char*, const char*> cases[] = {
+      {"HUB?.C?G", "HUB1.CFG"},
+      {"*.CFG", "HUB1.CFG"},
+      {"SUB/H*", "SUB/HUB2.CFG"},
+      {"..\\BBS\\SUB\\*.*", "..\\BBS\\SUB\\HUB2.CFG"},
+      {"C:\\TNET\\HUB3.C?G", "C:\\TNET\\HUB3.CFG"},
+      {"C:*.CFG", "C:*.CFG"},  // the drive's own folder holds no match
+      {"HUB1.CFG", "HUB1.CFG"},
+      {"hub1.cfg", "hub1.cfg"},
+      {"NONE?.CFG", "NONE?.CFG"},
+      {"NODIR\\HUB?.CFG", "NODIR\\HUB?.CFG"},
+  };
+  for (const auto& [name, expected] : cases) EXPECT_EQ(NameOfMatch(t.run, name), expected) << name;
+}
+
 TEST_F(DataFileLocatorTest, CurrentDirectoryOfTheDefaultDrive) {
   struct Case {
     std::string current;

@@ -43,6 +43,10 @@ struct DosNameSearch {
 };
 DosNameSearch DescribeDosSearch(const Host& host, std::string_view name);
 
+// The name, as the directory holds it, of the first entry that matches the name under a
+// search attribute, in the directory's order; empty when nothing matches.
+std::string FirstDosMatch(const Host& host, std::string_view name, int attributes);
+
 // True when a name matches a DOS pattern, case-insensitively: "*" any run of characters
 // (also none), "?" exactly one character, "*.*" every name.
 bool MatchesDosPattern(std::string_view name, std::string_view pattern);

@@ -172,18 +172,33 @@ int ResolveDosName(const Host& host, std::string_view name, ResolveFor purpose,
   return 0;
 }
 
-int CountDosMatches(const Host& host, std::string_view name, int attributes) {
+namespace {
+
+// The entries of the directory that the name's last component is matched in, those that
+// match it first; false when the name cannot be searched. The iterator marks the end of
+// the matches.
+bool SortedOutMatches(const Host& host, std::string_view name, int attributes,
+                      std::vector<DirEntry>& entries, std::vector<DirEntry>::iterator& end) {
   DosName parsed;
   std::string directory;
-  std::vector<DirEntry> entries;
   if (ParseDosName(host, name, parsed) != 0 || WalkDirectories(host, parsed, directory) != 0 ||
       host.file_system.List(directory, entries) != 0) {
-    return 0;
+    return false;
   }
   std::string_view pattern = parsed.components.back();
-  return static_cast<int>(std::count_if(entries.begin(), entries.end(), [&](const DirEntry& e) {
+  end = std::stable_partition(entries.begin(), entries.end(), [&](const DirEntry& e) {
     return CountsUnder(e, attributes) && MatchesDosPattern(e.name, pattern);
-  }));
+  });
+  return true;
+}
+
+}  // namespace
+
+int CountDosMatches(const Host& host, std::string_view name, int attributes) {
+  std::vector<DirEntry> entries;
+  std::vector<DirEntry>::iterator end;
+  if (!SortedOutMatches(host, name, attributes, entries, end)) return 0;
+  return static_cast<int>(end - entries.begin());
 }
 
 DosNameSearch DescribeDosSearch(const Host& host, std::string_view name) {
@@ -199,6 +214,15 @@ DosNameSearch DescribeDosSearch(const Host& host, std::string_view name) {
     search.missing = parsed.components[stopped];
   }
   return search;
+}
+
+std::string FirstDosMatch(const Host& host, std::string_view name, int attributes) {
+  std::vector<DirEntry> entries;
+  std::vector<DirEntry>::iterator end;
+  if (!SortedOutMatches(host, name, attributes, entries, end) || end == entries.begin()) {
+    return "";
+  }
+  return entries.front().name;
 }
 
 // A pattern that ends in ".*" also matches names without an extension, as on DOS, so

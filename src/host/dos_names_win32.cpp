@@ -52,4 +52,18 @@ int CountDosMatches(const Host&, std::string_view name, int attributes) {
   return count;
 }
 
+std::string FirstDosMatch(const Host&, std::string_view name, int attributes) {
+  std::string pattern = BareName(name);
+  if (pattern.empty()) return "";
+  WIN32_FIND_DATAA entry;
+  HANDLE search = FindFirstFileA(pattern.c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return "";
+  std::string found;
+  do {
+    if (FoundUnder(entry.dwFileAttributes, attributes)) found = entry.cFileName;
+  } while (found.empty() && FindNextFileA(search, &entry));
+  FindClose(search);
+  return found;
+}
+
 }  // namespace echogrid

@@ -46,7 +46,10 @@ void WalkEntry(Run& run, int position) {
       (processed ? kProcessingEntry : kSkippingEntry) + run.HubDisplayName + kEntryEnd;
   ShowOnRow(run, kEntryRow, kRunningColour, line);
   TimedWait(run, 1);
-  if (processed) DispatchEntry(run, position);
+  if (processed) {
+    run.HubFileName = NameOfMatch(run, run.HubFileName);
+    DispatchEntry(run, position);
+  }
   ShowOnRow(run, kEntryRow, kDoneColour, line);
   TimedWait(run, 1);
 }
