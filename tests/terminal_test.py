@@ -7,13 +7,15 @@ exit status, and then prints a marker in the terminal's colours of that moment. 
 read with capture-pane -e, so that every cell's character and colours can be checked.
 
 usage: terminal_test.py SCENARIO ECHOGRID MAKE_SAMPLE_BBS
-scenarios: walk, key, ctrl_c, error_colour, error_mono
+scenarios: walk, key, ctrl_c, error_colour, error_mono, mono_steps, resize, suspend, dumb
 
 Exits 0 when every check holds, 1 when one fails and 77 (skipped) when tmux is missing.
 """
 
 import collections
 import os
+import pty
+import select
 import shutil
 import subprocess
 import sys
@@ -24,6 +26,8 @@ SKIPPED = 77
 COLUMNS = 80
 ROWS = 25
 MARKER = "[after the run]"
+BEFORE = "[before the run]"
+INTERRUPTED = "echogrid: interrupted"
 
 # ANSI colour indices (0-7 normal, 8-15 bright) as the terminal holds them.
 BLUE = 4
@@ -194,7 +198,9 @@ class Pane:
         top = tops[-1]
         check(len(lines) > top + ROWS, "the pane ends before the frame's last row and the line "
               "below it")
-        return [pad(line) for line in lines[top:top + ROWS]], lines[top + ROWS]
+        after = lines[top + ROWS + 1] if len(lines) > top + ROWS + 1 else []
+        return ([pad(line) for line in lines[top:top + ROWS]], lines[top + ROWS], after,
+                lines[:top])
 
     def send(self, *keys):
         self.tmux("send-keys", "-t", "echogrid", *keys)
@@ -362,9 +368,18 @@ export PATH=/usr/bin:/bin
 {colour}
 cd "$1" || exit 1
 stty -a > "$2/stty.before"
+printf '%s\n' '{before}'
 date +%s.%N > "$2/time.start"
+{job_control}
 "$3"
 status=$?
+if [ "$status" = 148 ]; then
+  stty -a > "$2/stty.stopped"
+  : > "$2/stopped"
+  read -r answer
+  fg %1 > /dev/null
+  status=$?
+fi
 date +%s.%N > "$2/time.end"
 stty -a > "$2/stty.after"
 printf '%s' '{marker}'
@@ -374,13 +389,14 @@ exec sleep 300
 
 
 class Run:
-    def __init__(self, work, bbs_folder, echogrid, colour):
+    def __init__(self, work, bbs_folder, echogrid, colour, job_control=False):
         self.results = os.path.join(work, "results")
         os.makedirs(self.results)
         wrapper = os.path.join(work, "wrapper.sh")
         with open(wrapper, "w") as file:
-            file.write(WRAPPER.format(marker=MARKER,
-                                      colour="unset NO_COLOR" if colour else "export NO_COLOR=1"))
+            file.write(WRAPPER.format(marker=MARKER, before=BEFORE,
+                                      colour="unset NO_COLOR" if colour else "export NO_COLOR=1",
+                                      job_control="set -m" if job_control else ""))
         environment = {key: value for key, value in os.environ.items()
                        if not key.startswith("TMUX") and key != "NO_COLOR"}
         command = " ".join(shell_quote(part) for part in
@@ -421,9 +437,11 @@ class Run:
     def end_time(self):
         return float(self.result("time.end"))
 
-    def check_terminal_restored(self):
+    def check_terminal_restored(self, interrupted=False):
         """Echo and canonical input as before the run, the cursor shown, and the wrapper's
-        marker printed after the run in the terminal's default colours."""
+        marker printed after the run in the terminal's default colours; after a signal the
+        line "echogrid: interrupted" stands between the screen and the marker. The line the
+        wrapper printed before the run is in the scrollback above the frame."""
         for name in ("stty.before", "stty.after"):
             modes = self.result(name).split()
             when = "before" if name.endswith("before") else "after"
@@ -432,7 +450,14 @@ class Run:
                       f"{mode} is off {when} the run (stty -a shows "
                       f"{' '.join(m for m in modes if m.lstrip('-') == mode)})")
         check(self.pane.cursor_visible(), "the cursor is hidden after the run")
-        screen, below = self.pane.screen_after_end()
+        screen, below, after, above = self.pane.screen_after_end()
+        check(any(text_of(line).strip() == BEFORE for line in above),
+              f"the line printed before the run is not in the scrollback above the frame")
+        if interrupted:
+            check(text_of(below).strip() == INTERRUPTED,
+                  f"the line below the screen reads {text_of(below).strip()!r}, not "
+                  f"{INTERRUPTED!r}")
+            below = after
         marker = [cell for cell in below if cell.char != " "]
         check(text_of(below).strip() == MARKER,
               f"the line below the screen reads {text_of(below).strip()!r}")
@@ -547,7 +572,7 @@ def scenario_ctrl_c(work, echogrid, make_sample_bbs):
     check(status == 130, f"exit status {status} after Ctrl-C, not 130")
     check(run.end_time() - pressed < 1.0,
           f"the program ended {run.end_time() - pressed:.2f} s after Ctrl-C")
-    screen = run.check_terminal_restored()
+    screen = run.check_terminal_restored(interrupted=True)
     check_frame(screen, colour=True)
     check_title_block(screen, colour=True)
     check(row16_state(screen) is not None, f"row 16 lost its entry:\n{show(screen)}")
@@ -584,12 +609,160 @@ def scenario_error(work, echogrid, make_sample_bbs, colour):
     check_error_screen(run.check_terminal_restored(), colour)
 
 
+def mono_row16_state(screen):
+    """With NO_COLOR: the entry on row 16 and whether it shows as running (reverse video) or
+    done (bold); None when empty or in any other attributes."""
+    cells = screen[15]
+    text = text_of(cells)[1:78].strip()
+    if not text.startswith("Processing file:"):
+        return None
+    letters = [cell for cell in cells[1:78] if cell.char != " "]
+    if all(cell.reverse and not cell.bold and cell.fg is None and cell.bg is None
+           for cell in letters):
+        return (text.split(": ")[1], "running")
+    if all(is_plain(cell, bold=True) for cell in letters):
+        return (text.split(": ")[1], "done")
+    return None
+
+
+def scenario_mono_steps(work, echogrid, make_sample_bbs):
+    """NO_COLOR: a running step in reverse video, a finished one in bold, the frame and the
+    title block plain, so that the three look different."""
+    run = Run(work, make_bbs(work, make_sample_bbs, TWO_ENTRY_CONTROL_FILE), echogrid, False)
+    states = []
+    while not run.ended():
+        state = mono_row16_state(run.pane.screen())
+        if state is not None and (not states or states[-1] != state):
+            states.append(state)
+        time.sleep(0.02)
+    check(states == [("HUB2.CFG", "running"), ("HUB2.CFG", "done"),
+                     ("WMAIL.DAT", "running"), ("WMAIL.DAT", "done")],
+          f"row 16 went through {states}")
+    screen = run.check_terminal_restored()
+    check_frame(screen, colour=False)
+    check_row(screen, 2, TITLE_LINE_1)
+    check_row(screen, 8, "Reading MAKEWILD.DAT info", bold=True)
+    check_row(screen, 18, WRITING_REPORT, bold=True)
+    name = [cell for cell in screen[5][1:78] if cell.char != " "]
+    check(name and all(cell.reverse for cell in name),
+          f"the BBS name, shown as a step under way, is not in reverse video: "
+          f"{describe(name[0]) if name else 'empty'}")
+
+
+def visible_lines(run):
+    return [text_of(line) for line in run.pane.lines()]
+
+
+def check_whole_walk_screen(run, what):
+    """The frame, the title block and the BBS name whole, and nothing but them and the
+    progress lines inside the frame, a moment after what happened."""
+    time.sleep(0.4)
+    screen = run.pane.screen()
+    check_frame(screen, colour=True)
+    check_title_block(screen, colour=True)
+    check_row(screen, 6, BBS_NAME, BRIGHT_YELLOW, BLUE)
+    check_blank_rows(screen, (7, 9, 11, 13, 15, 17, 19, 20, 21, 22, 23, 24))
+    for row in (8, 10, 12, 14, 16, 18):
+        inside = text_of(screen[row - 1])[1:78].strip()
+        check(inside == "" or inside.startswith(("Reading", "Processing", "Writing")),
+              f"after {what}, row {row} reads {inside!r}:\n{show(screen)}")
+    check(not run.pane.cursor_visible(), f"the cursor is visible after {what}")
+
+
+def scenario_resize(work, echogrid, make_sample_bbs):
+    """A resize during the walk, smaller and back: clipped, then whole again."""
+    run = Run(work, make_bbs(work, make_sample_bbs), echogrid, True)
+    run.wait_for(lambda screen: row16_state(screen) is not None, 10, "entry on row 16")
+    run.pane.tmux("resize-window", "-t", "echogrid", "-x", "60", "-y", "18")
+    time.sleep(0.4)
+    lines = visible_lines(run)
+    check(len(lines) >= 18, f"the small pane shows {len(lines)} lines")
+    wanted = {1: "╔" + "═" * 77, 2: centred_row(TITLE_LINE_1), 5: "╠" + "═" * 77,
+              6: centred_row(BBS_NAME)}
+    for row in range(1, 19):
+        text = lines[row - 1][:60]
+        if row in wanted:
+            check(text == wanted[row][:60], f"the clipped row {row} reads {text!r}")
+        else:
+            check(text.startswith("║"), f"the clipped row {row} lacks the side: {text!r}")
+        if row in (7, 9, 11, 13, 15, 17):
+            check(text[1:].strip() == "", f"the clipped row {row} is not empty: {text!r}")
+    run.pane.tmux("resize-window", "-t", "echogrid", "-x", str(COLUMNS), "-y", str(ROWS))
+    check_whole_walk_screen(run, "the resize back to 80 by 25")
+    status = run.wait_for_end(30)
+    check(status == 0, f"exit status {status}, not 0")
+    check_walk_screen(run.check_terminal_restored(), "OLDLINK.DAT", BRIGHT_CYAN)
+
+
+def scenario_suspend(work, echogrid, make_sample_bbs):
+    """Ctrl-Z in the walk gives the terminal back (modes, cursor) and stops; after fg the
+    screen is drawn anew, whole, and the run ends normally."""
+    run = Run(work, make_bbs(work, make_sample_bbs), echogrid, True, job_control=True)
+    run.wait_for(lambda screen: row16_state(screen) is not None, 10, "entry on row 16")
+    run.pane.send("C-z")
+    deadline = time.time() + 5
+    while run.result("stty.stopped") is None or not os.path.exists(
+            os.path.join(run.results, "stopped")):
+        check(time.time() < deadline, "the program did not stop on Ctrl-Z:\n" +
+              show(run.pane.screen()))
+        time.sleep(0.02)
+    modes = run.result("stty.stopped").split()
+    for mode in ("echo", "icanon"):
+        check(mode in modes, f"{mode} is off while the program is stopped")
+    check(run.pane.cursor_visible(), "the cursor is hidden while the program is stopped")
+    run.pane.send("Enter")
+    check_whole_walk_screen(run, "fg")
+    status = run.wait_for_end(30)
+    check(status == 0, f"exit status {status}, not 0")
+    check_walk_screen(run.check_terminal_restored(), "OLDLINK.DAT", BRIGHT_CYAN)
+
+
+def scenario_dumb(work, echogrid, make_sample_bbs):
+    """TERM=dumb, and no TERM at all, in a pseudo-terminal: headless, not one ESC byte."""
+    bbs = make_bbs(work, make_sample_bbs, TWO_ENTRY_CONTROL_FILE)
+    for term in ("dumb", None):
+        environment = {key: value for key, value in os.environ.items() if key != "TERM"}
+        if term is not None:
+            environment["TERM"] = term
+        started = time.time()
+        pid, fd = pty.fork()
+        if pid == 0:
+            os.chdir(bbs)
+            os.execve(echogrid, [echogrid], environment)
+        output = b""
+        while time.time() - started < 30:
+            ready, _, _ = select.select([fd], [], [], 0.5)
+            if not ready:
+                continue
+            try:
+                chunk = os.read(fd, 65536)
+            except OSError:
+                break
+            if not chunk:
+                break
+            output += chunk
+        os.close(fd)
+        _, wait_status = os.waitpid(pid, 0)
+        elapsed = time.time() - started
+        status = os.waitstatus_to_exitcode(wait_status)
+        check(status == 0, f"TERM={term}: exit status {status}")
+        check(b"\x1b" not in output, f"TERM={term}: an escape sequence in the output: "
+              f"{output[:200]!r}")
+        check(BBS_NAME.encode() in output and output.count(b"\n") == ROWS,
+              f"TERM={term}: the output is not the final screen: {output[:300]!r}")
+        check(elapsed < 3, f"TERM={term}: the run took {elapsed:.2f} s, so it waited")
+
+
 SCENARIOS = {
     "walk": scenario_walk,
     "key": scenario_key,
     "ctrl_c": scenario_ctrl_c,
     "error_colour": lambda *a: scenario_error(*a, colour=True),
     "error_mono": lambda *a: scenario_error(*a, colour=False),
+    "mono_steps": scenario_mono_steps,
+    "resize": scenario_resize,
+    "suspend": scenario_suspend,
+    "dumb": scenario_dumb,
 }
 
 

@@ -29,7 +29,11 @@ void DrawRule(TextScreen& text, int row, char left, char right) {
   text.Write(left + std::string(kInsideWidth, kHorizontal) + right);
 }
 
+// Normal, bright and reverse are what a monochrome display shows. Bright white on black,
+// the colour of a step under way, becomes reverse video (black on white), so that a running
+// step, a finished step (bright) and the frame (normal) all look different.
 void AdaptToMonochrome(Colours& colours) {
+  bool running_step = colours.foreground == 15 && colours.background == 0;
   if (colours.foreground < 8) {
     colours.foreground = 7;
   } else if (colours.foreground <= 15) {
@@ -37,7 +41,7 @@ void AdaptToMonochrome(Colours& colours) {
   } else {
     colours.foreground = 31;
   }
-  if (colours.background < 7) {
+  if (colours.background < 7 && !running_step) {
     colours.background = 0;
   } else {
     colours.background = 7;
@@ -67,6 +71,7 @@ void AwaitNextTenth(Run& run) {
   int first = ClockSample(run);
   do {
     run.host.clock.Pause();
+    run.host.display.Attend();
   } while (ClockSample(run) == first);
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "host/terminal_output.h"
 #include "testing/test_run.h"
 
 namespace echogrid {
@@ -164,7 +165,7 @@ TEST_F(StatusScreenTest, SetColoursAdaptsToTheDisplay) {
       {false, 7, 0, 11, 1},  {false, 15, 0, 14, 1}, {false, 11, 0, 11, 1},
       {false, 31, 0, 30, 1}, {false, 11, 7, 11, 7}, {false, 30, 3, 30, 3},
       {false, 4, 0, 4, 1},   {true, 11, 0, 15, 0},  {true, 7, 7, 0, 7},
-      {true, 7, 0, 7, 0},    {true, 15, 0, 15, 0},  {true, 3, 2, 7, 0},
+      {true, 7, 0, 7, 0},    {true, 15, 0, 0, 7},   {true, 3, 2, 7, 0},
       {true, 8, 6, 15, 0},   {true, 16, 0, 31, 0},  {true, 31, 1, 31, 0},
       {true, 20, 7, 0, 7},   {true, 15, 5, 15, 0},
   };
@@ -180,6 +181,24 @@ TEST_F(StatusScreenTest, SetColoursAdaptsToTheDisplay) {
     EXPECT_EQ(ForegroundAt(1, 1), c.used_foreground);
     EXPECT_EQ(BackgroundAt(1, 1), c.used_background);
   }
+}
+
+// The frame (7), a step under way (15) and a finished step (11) differ also in monochrome:
+// normal, reverse and bright, which the terminal shows as plain, reverse and bold.
+TEST_F(StatusScreenTest, MonochromeTellsTheFrameARunningAndAFinishedStepApart) {
+  display.info.monochrome = true;
+  Frame(kTitle1, "", "");
+  ShowOnRow(run, 8, 15, "running");
+  ShowOnRow(run, 10, 11, "done");
+  int frame = run.screen.text.At(1, 1).attribute;
+  int running = run.screen.text.At(8, 37).attribute;
+  int done = run.screen.text.At(10, 38).attribute;
+  EXPECT_EQ(frame, 0x07);
+  EXPECT_EQ(running, 0x70);
+  EXPECT_EQ(done, 0x0F);
+  EXPECT_EQ(AttributeSgr(static_cast<uint8_t>(frame), false), "0");
+  EXPECT_EQ(AttributeSgr(static_cast<uint8_t>(running), false), "0;7");
+  EXPECT_EQ(AttributeSgr(static_cast<uint8_t>(done), false), "0;1");
 }
 
 TEST_F(StatusScreenTest, ShowOnRowUsesTheAdaptedColourOnBlack) {
@@ -219,6 +238,13 @@ TEST_F(StatusScreenTest, TimedWaitCountsChangesOfTheSampleNotPauses) {
   double start = clock.seconds;
   TimedWait(run, 5);
   EXPECT_NEAR(clock.seconds - start, 5.0, 0.2);
+}
+
+// A terminal that was resized or continued during a wait is drawn anew while it waits.
+TEST_F(StatusScreenTest, TimedWaitAttendsToTheDisplayBetweenSamples) {
+  TimedWait(run, 1);
+  EXPECT_EQ(display.attends, clock.pauses);
+  EXPECT_GT(display.attends, 0);
 }
 
 TEST_F(StatusScreenTest, TimedWaitOfZeroReturnsAtOnceAndLeavesTheKey) {

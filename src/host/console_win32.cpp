@@ -49,6 +49,8 @@ class ConsoleDisplay : public Display {
   void Bell(int frequency) override;
   void Finish(const TextScreen& screen) override;
   void Diagnose(std::string_view line) override;
+  // The console keeps the window's cells itself; nothing needs drawing anew.
+  void Attend() override {}
 
  private:
   void PlaceCursor(const TextScreen& screen);

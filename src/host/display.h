@@ -30,6 +30,9 @@ class Display {
   // standard error: written there when it is not the terminal the screen is drawn on,
   // dropped when it is.
   virtual void Diagnose(std::string_view line) = 0;
+  // Called between the samples of a wait: brings what the user sees up to date after
+  // something happened to the terminal (a resize, a return from a stop).
+  virtual void Attend() = 0;
 };
 
 }  // namespace echogrid

@@ -1,7 +1,9 @@
-// The display of the POSIX host. Interactive when standard output is a terminal: the
+// The display of the POSIX host. Interactive when standard output is a terminal that can
+// address the cursor: what the terminal showed is scrolled up into its scrollback, then the
 // screen is drawn with VT/ANSI sequences as it changes, on the normal screen (no alternate
-// screen), with the cursor hidden until the end. Headless otherwise: nothing is drawn and
-// the final screen is printed as plain UTF-8 text.
+// screen), with the cursor hidden until the end; after a resize or a return from a stop it
+// is drawn anew, whole, clipped to the terminal's size. Headless otherwise (also with TERM
+// dumb or unset): not one escape sequence, and the final screen is printed as plain UTF-8.
 #include "host/display_posix.h"
 
 #include <sys/ioctl.h>
@@ -15,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/keyboard_posix.h"
 #include "host/terminal_output.h"
 
 namespace echogrid {
@@ -27,12 +30,16 @@ constexpr char kShowCursor[] = "\x1b[?25h";
 constexpr char kResetColours[] = "\x1b[0m";
 constexpr long kBellNanoseconds = 110'000'000;  // 2 clock ticks of 1/18.2 s
 
+constexpr char kClearScreen[] = "\x1b[0m\x1b[H\x1b[2J";
+
 bool MonochromeWanted() {
   const char* no_colour = std::getenv("NO_COLOR");
-  const char* term = std::getenv("TERM");
-  return (no_colour != nullptr && *no_colour != '\0') ||
-         (term != nullptr && std::string_view(term) == "dumb");
+  return no_colour != nullptr && *no_colour != '\0';
 }
+
+// Line feeds at the bottom row, one per row of the terminal: what it showed moves up into
+// its scrollback, and the cursor goes home.
+std::string ScrollAway(int rows) { return "\x1b[999;1H" + std::string(rows, '\n') + "\x1b[H"; }
 
 void Send(std::string_view bytes, int fd = STDOUT_FILENO) {
   while (!bytes.empty()) {
@@ -53,11 +60,14 @@ class TerminalDisplay : public Display {
   void Bell(int frequency) override;
   void Finish(const TextScreen& screen) override;
   void Diagnose(std::string_view line) override;
+  void Attend() override;
 
  private:
+  void MeasureTerminal();
+
   DisplayInfo info_;
   RenderOptions options_;
-  std::optional<TextScreen> shown_;
+  std::optional<TextScreen> shown_;  // what the terminal shows; none before the first draw
   bool cursor_hidden_ = false;
 };
 
@@ -68,20 +78,26 @@ bool ErrorsGoToTheScreen() {
          fstat(STDERR_FILENO, &err) == 0 && out.st_rdev == err.st_rdev;
 }
 
-// The terminal's size is taken once: the frame is drawn for the rows there are at start.
+// The screen's rows are the terminal's at start: the frame is drawn for them, and a later
+// resize only changes how much of it the terminal shows.
 TerminalDisplay::TerminalDisplay() {
-  info_.interactive = isatty(STDOUT_FILENO) == 1;
+  info_.interactive = TerminalCanDraw();
   if (!info_.interactive) {
     info_.rows = kHeadlessRows;
     info_.monochrome = false;
     return;
   }
-  winsize size{};
-  bool known = ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0;
-  info_.rows = known && size.ws_row >= 2 ? size.ws_row : 24;
+  MeasureTerminal();
+  info_.rows = options_.rows;
   info_.monochrome = MonochromeWanted();
   options_.colour = !info_.monochrome;
-  options_.rows = info_.rows;
+  NoteScreenDrawn(!ErrorsGoToTheScreen());
+}
+
+void TerminalDisplay::MeasureTerminal() {
+  winsize size{};
+  bool known = ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0;
+  options_.rows = known && size.ws_row >= 2 ? size.ws_row : 24;
   options_.columns = known && size.ws_col > 0 ? size.ws_col : TextScreen::kColumns;
 }
 
@@ -93,6 +109,13 @@ TerminalDisplay::~TerminalDisplay() {
 void TerminalDisplay::Refresh(const TextScreen& screen) {
   if (!info_.interactive) return;
   std::string out;
+  if (!shown_) out += ScrollAway(options_.rows);
+  if (TakeRepaintRequest() && shown_) {
+    MeasureTerminal();
+    out += kClearScreen;
+    shown_.reset();
+    cursor_hidden_ = false;
+  }
   if (!cursor_hidden_) {
     out += kHideCursor;
     cursor_hidden_ = true;
@@ -119,6 +142,12 @@ void TerminalDisplay::Finish(const TextScreen& screen) {
   Send("\x1b[" + std::to_string(screen.cursor_row()) + ";" +
        std::to_string(screen.cursor_column()) + "H" + kResetColours + "\r\n" + kShowCursor);
   cursor_hidden_ = false;
+}
+
+void TerminalDisplay::Attend() {
+  if (!info_.interactive || !shown_) return;
+  TextScreen screen = *shown_;
+  Refresh(screen);
 }
 
 void TerminalDisplay::Diagnose(std::string_view line) {

@@ -19,6 +19,7 @@ class FakeDisplay : public Display {
   DisplayInfo info;
   std::vector<int> bells;                  // the frequency of every bell, in order
   int refreshes = 0;
+  int attends = 0;
   std::optional<TextScreen> final_screen;  // set by Finish
   std::vector<std::string> diagnostics;    // every line of diagnostics, in order
 
@@ -27,6 +28,7 @@ class FakeDisplay : public Display {
   void Bell(int frequency) override { bells.push_back(frequency); }
   void Finish(const TextScreen& screen) override { final_screen = screen; }
   void Diagnose(std::string_view line) override { diagnostics.emplace_back(line); }
+  void Attend() override { ++attends; }
 };
 
 // Time moves only when the program pauses: each Pause adds pause_step seconds.
