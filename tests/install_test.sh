@@ -4,6 +4,8 @@
 #                                                    installed echogrid runs from PATH
 #   install_test.sh deb BUILD MAKE_SAMPLE_BBS       cpack -G DEB, the package's fields and
 #                                                    contents, its echogrid runs from PATH
+#   install_test.sh lintian BUILD                   lintian finds no error and no warning in
+#                                                    the package
 #   install_test.sh manual SOURCE                   the manual page renders without warnings
 # Exits 0 when every check holds, 1 when one fails and 77 (skipped) when a tool it needs
 # is missing.
@@ -68,15 +70,30 @@ case "$mode" in
     [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single echogrid_*.deb"
     deb=${debs[0]}
     [ "$(dpkg-deb -f "$deb" Package)" = echogrid ] || fail "wrong package name"
-    [ "$(dpkg-deb -f "$deb" Maintainer)" = "ECHOGRID developers" ] || fail "wrong maintainer"
+    [ "$(dpkg-deb -f "$deb" Maintainer)" = "ECHOGRID developers <echogrid@example.org>" ] ||
+      fail "wrong maintainer"
     dpkg-deb -f "$deb" Depends | grep -q 'libc6' || fail "the package does not depend on libc6"
     dpkg-deb -c "$deb" | awk '{print $6}' >"$work/contents"
-    for file in ./usr/bin/echogrid ./usr/share/man/man1/echogrid.1.gz; do
+    for file in ./usr/bin/echogrid ./usr/share/man/man1/echogrid.1.gz \
+                ./usr/share/doc/echogrid/copyright ./usr/share/doc/echogrid/changelog.gz; do
       grep -qx "$file" "$work/contents" || fail "the package lacks $file: $(cat "$work/contents")"
     done
     dpkg-deb -x "$deb" "$work/unpacked" || fail "dpkg-deb -x failed"
     check_manual_installed "$work/unpacked/usr/share/man/man1/echogrid.1.gz"
     run_from_path "$work/unpacked/usr/bin" "$3"
+    ;;
+
+  lintian)
+    build=$2
+    for tool in cpack dpkg-deb lintian; do
+      command -v $tool >/dev/null 2>&1 || skip "$tool is not installed (apt-get install $tool)"
+    done
+    cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/package" >"$work/cpack.log" 2>&1 ||
+      fail "cpack failed: $(cat "$work/cpack.log")"
+    tags=$(lintian --fail-on error,warning "$work"/package/echogrid_*.deb 2>"$work/lintian.err")
+    status=$?
+    [ $status -eq 0 ] && ! grep -q '^[EW]: ' <<<"$tags" ||
+      fail "lintian (status $status): $tags $(grep -v 'root privileges' "$work/lintian.err")"
     ;;
 
   manual)
@@ -89,7 +106,8 @@ case "$mode" in
     ;;
 
   *)
-    echo "usage: install_test.sh destdir|deb BUILD MAKE_SAMPLE_BBS, or manual SOURCE" >&2
+    echo "usage: install_test.sh destdir|deb BUILD MAKE_SAMPLE_BBS, lintian BUILD or" \
+      "manual SOURCE" >&2
     exit 2
     ;;
 esac
