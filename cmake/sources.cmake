@@ -9,6 +9,7 @@ set(host_sources
     src/host/dos_text.cpp
     src/host/host.cpp
     src/host/replaced_file.cpp
+    src/host/size_bound_file_system.cpp
     src/host/terminal_output.cpp
     src/host/text_file.cpp
     src/host/text_screen.cpp)
@@ -79,6 +80,7 @@ set(tests_host
     src/host/cp437_test.cpp
     src/host/dos_names_test.cpp
     src/host/dos_text_test.cpp
+    src/host/size_bound_file_system_test.cpp
     src/host/error_codes_test.cpp
     src/host/terminal_output_test.cpp
     src/host/text_file_test.cpp)

@@ -132,6 +132,10 @@ int FakeFileSystem::Read(int fd, char* buffer, size_t size, size_t& got) {
   OpenNode& open = it->second;
   auto node = nodes_.find(open.path);
   if (node == nodes_.end()) return EIO;
+  if (auto growth = growth_.find(open.path); growth != growth_.end() && growth->second.times > 0) {
+    node->second.bytes += growth->second.bytes;
+    --growth->second.times;
+  }
   const std::string& bytes = node->second.bytes;
   size_t position = static_cast<size_t>(open.position);
   size_t available = position < bytes.size() ? bytes.size() - position : 0;

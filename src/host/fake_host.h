@@ -79,6 +79,11 @@ class FakeFileSystem : public FileSystem {
   void FailOpen(const std::string& path, int error) { open_errors_[Absolute(path)] = error; }
   // Reads of the path fail once the given number of bytes has been read.
   void FailReadAfter(const std::string& path, size_t bytes, int error);
+  // Another program writing to the file: each of the next `times` reads of the path first
+  // appends the bytes to it.
+  void GrowOnRead(const std::string& path, const std::string& bytes, int times) {
+    growth_[Absolute(path)] = Growth{bytes, times};
+  }
   // Writes fail with ENOSPC once this many more bytes have been written, on any file.
   void SetSpaceLeft(size_t bytes) { space_left_ = bytes; }
   // Writes to the path, or to a temporary file made beside it, fail with the error.
@@ -122,6 +127,10 @@ class FakeFileSystem : public FileSystem {
     size_t read_so_far = 0;
     std::string stands_for;  // the path whose injected faults apply: of a temporary, its target
   };
+  struct Growth {
+    std::string bytes;
+    int times = 0;
+  };
   struct ReadFailure {
     size_t after = 0;
     int error = 0;
@@ -140,6 +149,7 @@ class FakeFileSystem : public FileSystem {
   int flush_error_ = 0;
   std::map<std::string, int> replace_errors_;
   int temporaries_made_ = 0;
+  std::map<std::string, Growth> growth_;
 };
 
 }  // namespace echogrid

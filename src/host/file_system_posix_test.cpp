@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "host/file_system_posix.h"
+#include "host/size_bound_file_system.h"
 
 namespace echogrid {
 namespace {
@@ -321,6 +322,23 @@ TEST_F(PosixFileSystemTest, NeverHandsOutAStandardStream) {
 
 TEST_F(PosixFileSystemTest, CurrentDirectoryIsAbsolute) {
   EXPECT_EQ(files->CurrentDirectory(), std::filesystem::current_path().string());
+}
+
+// What is appended to a file after it was opened is not read through the size bound that
+// both hosts put over their file system.
+TEST_F(PosixFileSystemTest, AFileAppendedToAfterTheOpenIsReadToItsOldSize) {
+  std::string start(100000, 'a');
+  Put("hub.cfg", start);
+  SizeBoundFileSystem bounded(*files);
+  int fd = -1;
+  ASSERT_EQ(bounded.Open(Path("hub.cfg"), OpenAccess::kRead, fd), 0);
+  std::ofstream(Path("hub.cfg"), std::ios::binary | std::ios::app) << std::string(200000, 'b');
+  std::string bytes;
+  char chunk[7000];
+  size_t got = 0;
+  while (bounded.Read(fd, chunk, sizeof chunk, got) == 0 && got > 0) bytes.append(chunk, got);
+  EXPECT_EQ(bytes, start);
+  EXPECT_EQ(bounded.Close(fd), 0);
 }
 
 }  // namespace

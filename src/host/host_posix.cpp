@@ -24,7 +24,7 @@ PosixHost::PosixHost()
       keyboard_(MakeTerminalKeyboard()),
       clock_(MakeSystemClock()),
       file_system_(MakePosixFileSystem()),
-      host{*display_, *keyboard_, *clock_, *file_system_, ProcessEnvironment()} {}
+      host{*display_, *keyboard_, *clock_, bounded_file_system_, ProcessEnvironment()} {}
 
 PosixHost::~PosixHost() { Restore(); }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "host/host.h"
+#include "host/size_bound_file_system.h"
 
 namespace echogrid {
 
@@ -22,6 +23,7 @@ class PosixHost {
   std::unique_ptr<Keyboard> keyboard_;
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<FileSystem> file_system_;
+  SizeBoundFileSystem bounded_file_system_{*file_system_};
 
  public:
   Host host;

@@ -40,7 +40,7 @@ Win32Host::Win32Host()
       keyboard_(MakeConsoleKeyboard()),
       clock_(MakeWin32Clock()),
       file_system_(MakeWin32FileSystem()),
-      host{*display_, *keyboard_, *clock_, *file_system_, ProcessEnvironment()} {
+      host{*display_, *keyboard_, *clock_, bounded_file_system_, ProcessEnvironment()} {
   TakeDosManners();
 }
 

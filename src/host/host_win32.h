@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "host/host.h"
+#include "host/size_bound_file_system.h"
 
 namespace echogrid {
 
@@ -25,6 +26,7 @@ class Win32Host {
   std::unique_ptr<Keyboard> keyboard_;
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<FileSystem> file_system_;
+  SizeBoundFileSystem bounded_file_system_{*file_system_};
 
  public:
   Host host;

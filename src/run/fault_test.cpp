@@ -262,5 +262,21 @@ TEST(ReadOnlyDataTest, EveryFileReadOnlyGivesTheWholeReport) {
   EXPECT_EQ(ConferenceLines(bbs.Report()), FullBbsLines());
 }
 
+// Another program keeps writing to a hub file while the run reads it: the run reads what
+// the file held when it was opened, and ends.
+TEST(GrowingFileTest, AFileWrittenToDuringTheRunIsReadAsItWasWhenOpened) {
+  const std::pair<const char*, std::string> growths[] = {
+      {"HUB.CFG", "CONF 3 = 3\r\nHUBNUM = 99\r\n"},
+      {"WMAIL.DAT", FullBbsFiles()["WMAIL.DAT"].bytes.substr(843, 843)},
+  };
+  for (const auto& [file, bytes] : growths) {
+    SCOPED_TRACE(file);
+    FullBbsRun bbs;
+    bbs.t.files.GrowOnRead(std::string("/bbs/") + file, bytes, 100000);
+    ASSERT_EQ(bbs.Run(), 0);
+    EXPECT_EQ(ConferenceLines(bbs.Report()), FullBbsLines());
+  }
+}
+
 }  // namespace
 }  // namespace echogrid

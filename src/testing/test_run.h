@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/fake_host.h"
+#include "host/size_bound_file_system.h"
 #include "base/run.h"
 
 namespace echogrid {
@@ -15,7 +16,9 @@ struct FakeHost {
   FakeClock clock;
   FakeKeyboard keyboard{clock};
   FakeFileSystem files;
-  Host host{display, keyboard, clock, files, {}};
+  // As on both real hosts, a read stops at the size a file had when it was opened.
+  SizeBoundFileSystem bounded_files{files};
+  Host host{display, keyboard, clock, bounded_files, {}};
 };
 
 // Start-up of the program on a run: the table and the flags made, for tests of the Parts

@@ -10,6 +10,7 @@
 
 #include "host/fake_host.h"
 #include "host/host_win32.h"
+#include "host/size_bound_file_system.h"
 
 namespace echogrid {
 
@@ -90,7 +91,8 @@ struct Win32TestHost {
   FakeClock clock;
   FakeKeyboard keyboard{clock};
   std::unique_ptr<FileSystem> files = MakeWin32FileSystem();
-  Host host{display, keyboard, clock, *files, {}};
+  SizeBoundFileSystem bounded_files{*files};
+  Host host{display, keyboard, clock, bounded_files, {}};
 };
 
 }  // namespace echogrid
