@@ -45,6 +45,7 @@ set(logic_sources
     src/console/status_screen.cpp
     src/files/data_file_locator.cpp
     src/files/file_services.cpp
+    src/table/claims.cpp
     src/table/conference_table.cpp
     src/table/report.cpp
     src/table/string_table.cpp
@@ -68,6 +69,7 @@ set(testing_sources
     src/host/fake_host.cpp
     src/testing/bbs_files.cpp
     src/testing/bytes.cpp
+    src/testing/claims_check.cpp
     src/testing/full_bbs.cpp
     src/testing/hub_reader_run.cpp
     src/testing/large_bbs.cpp
@@ -96,6 +98,7 @@ set(tests_console
     src/console/error_trap_test.cpp
     src/console/status_screen_test.cpp)
 set(tests_table
+    src/table/claims_test.cpp
     src/table/conference_table_test.cpp
     src/table/report_test.cpp
     src/table/string_table_test.cpp)
@@ -112,6 +115,7 @@ set(tests_hubs
     src/hubs/tomcat_test.cpp
     src/hubs/wildmail_test.cpp)
 set(tests_run
+    src/run/claims_table_test.cpp
     src/run/bad_input_test.cpp
     src/run/command_line_test.cpp
     src/run/control_file_test.cpp

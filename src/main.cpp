@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
   }
   echogrid::PosixHost posix;
   echogrid::Run run(posix.host);
+  echogrid::PrepareRun(run, command);
   int status = echogrid::RunProgram(run);
   posix.Restore();
   return status;

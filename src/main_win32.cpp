@@ -17,5 +17,6 @@ int main(int argc, char** argv) {
   }
   echogrid::Win32Host windows;
   echogrid::Run run(windows.host);
+  echogrid::PrepareRun(run, command);
   return echogrid::RunProgram(run);
 }

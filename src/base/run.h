@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/claims_record.h"
 #include "base/conference_row.h"
 #include "base/string_store.h"
 #include "host/host.h"
@@ -31,6 +32,8 @@ struct StatusScreen {
   int16_t ScreenRows = 0;  // from the display
   int16_t MonochromeDisplay = kFalse;
   bool interactive = true;  // false when headless: waits return at once
+  bool output_taken = false;  // standard output carries other output: headless, the final
+                              // screen is not printed there
 };
 
 struct Run {
@@ -81,6 +84,9 @@ struct Run {
   std::vector<int16_t> HubAssignedFlags;  // made at start-up, positions 0 to 1000
   std::vector<int16_t> CrossEchoFlags;
   int16_t AnyCrossEcho = kFalse;
+
+  // The hub readers' claims, recorded when the run was asked for the claims table.
+  ClaimsRecord claims;
 };
 
 }  // namespace echogrid

@@ -29,15 +29,17 @@ bool MonochromeWanted() {
   return no_colour != nullptr && *no_colour != '\0';
 }
 
-void Send(HANDLE output, std::string_view bytes) {
+// Returns 0 or the system's error code of the write that failed.
+DWORD Send(HANDLE output, std::string_view bytes) {
   while (!bytes.empty()) {
     DWORD written = 0;
-    if (!WriteFile(output, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
-        written == 0) {
-      return;
+    if (!WriteFile(output, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) {
+      return GetLastError();
     }
+    if (written == 0) return ERROR_WRITE_FAULT;
     bytes.remove_prefix(written);
   }
+  return 0;
 }
 
 class ConsoleDisplay : public Display {
@@ -51,6 +53,9 @@ class ConsoleDisplay : public Display {
   void Diagnose(std::string_view line) override;
   // The console keeps the window's cells itself; nothing needs drawing anew.
   void Attend() override {}
+  int WriteOutput(std::string_view bytes) override {
+    return static_cast<int>(Send(output_, bytes));
+  }
 
  private:
   void PlaceCursor(const TextScreen& screen);
@@ -58,6 +63,7 @@ class ConsoleDisplay : public Display {
   HANDLE output_;
   DisplayInfo info_;
   COORD origin_{};  // the console cell of row 1, column 1: the window's top left corner
+  bool finished_ = false;  // the screen is finished: the console is the user's again
   SHORT columns_ = TextScreen::kColumns;
 };
 
@@ -114,13 +120,14 @@ void ConsoleDisplay::Finish(const TextScreen& screen) {
   }
   Refresh(screen);
   Send(output_, "\r\n");
+  finished_ = true;
 }
 
 // Standard error that is a console shows the same window as the screen.
 void ConsoleDisplay::Diagnose(std::string_view line) {
   HANDLE errors = GetStdHandle(STD_ERROR_HANDLE);
   DWORD mode;
-  if (info_.interactive && GetConsoleMode(errors, &mode) != 0) return;
+  if (info_.interactive && !finished_ && GetConsoleMode(errors, &mode) != 0) return;
   Send(errors, std::string(line) + "\r\n");
 }
 

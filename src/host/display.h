@@ -28,11 +28,14 @@ class Display {
   virtual void Finish(const TextScreen& screen) = 0;
   // One line of diagnostics ("echogrid: ..." without its line end) for whoever reads
   // standard error: written there when it is not the terminal the screen is drawn on,
-  // dropped when it is.
+  // dropped when it is, until Finish has given the terminal back.
   virtual void Diagnose(std::string_view line) = 0;
   // Called between the samples of a wait: brings what the user sees up to date after
   // something happened to the terminal (a resize, a return from a stop).
   virtual void Attend() = 0;
+  // Writes the bytes to standard output as they are, for output that the user sends there
+  // instead of the final screen. Returns 0 or the host's error.
+  virtual int WriteOutput(std::string_view bytes) = 0;
 };
 
 }  // namespace echogrid

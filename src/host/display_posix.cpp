@@ -41,13 +41,16 @@ bool MonochromeWanted() {
 // its scrollback, and the cursor goes home.
 std::string ScrollAway(int rows) { return "\x1b[999;1H" + std::string(rows, '\n') + "\x1b[H"; }
 
-void Send(std::string_view bytes, int fd = STDOUT_FILENO) {
+// Returns 0 or the errno of the write that failed.
+int Send(std::string_view bytes, int fd = STDOUT_FILENO) {
   while (!bytes.empty()) {
     ssize_t written = write(fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
+    if (written < 0) return errno;
+    if (written == 0) return EIO;
     bytes.remove_prefix(static_cast<size_t>(written));
   }
+  return 0;
 }
 
 class TerminalDisplay : public Display {
@@ -61,6 +64,7 @@ class TerminalDisplay : public Display {
   void Finish(const TextScreen& screen) override;
   void Diagnose(std::string_view line) override;
   void Attend() override;
+  int WriteOutput(std::string_view bytes) override { return Send(bytes); }
 
  private:
   void MeasureTerminal();
@@ -69,6 +73,7 @@ class TerminalDisplay : public Display {
   RenderOptions options_;
   std::optional<TextScreen> shown_;  // what the terminal shows; none before the first draw
   bool cursor_hidden_ = false;
+  bool finished_ = false;  // the screen is finished: the terminal is the user's again
 };
 
 // True when standard error is the terminal device that standard output is.
@@ -142,6 +147,7 @@ void TerminalDisplay::Finish(const TextScreen& screen) {
   Send("\x1b[" + std::to_string(screen.cursor_row()) + ";" +
        std::to_string(screen.cursor_column()) + "H" + kResetColours + "\r\n" + kShowCursor);
   cursor_hidden_ = false;
+  finished_ = true;
 }
 
 void TerminalDisplay::Attend() {
@@ -151,7 +157,7 @@ void TerminalDisplay::Attend() {
 }
 
 void TerminalDisplay::Diagnose(std::string_view line) {
-  if (info_.interactive && ErrorsGoToTheScreen()) return;
+  if (info_.interactive && !finished_ && ErrorsGoToTheScreen()) return;
   Send(std::string(line) + "\n", STDERR_FILENO);
 }
 

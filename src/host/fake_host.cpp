@@ -6,6 +6,12 @@
 
 namespace echogrid {
 
+int FakeDisplay::WriteOutput(std::string_view bytes) {
+  if (output_error != 0) return output_error;
+  output += bytes;
+  return 0;
+}
+
 int FakeKeyboard::waiting() const {
   return static_cast<int>(std::count_if(key_times_.begin(), key_times_.end(),
                                         [&](double t) { return t <= clock_.seconds; }));

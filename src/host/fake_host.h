@@ -22,6 +22,8 @@ class FakeDisplay : public Display {
   int attends = 0;
   std::optional<TextScreen> final_screen;  // set by Finish
   std::vector<std::string> diagnostics;    // every line of diagnostics, in order
+  std::string output;                      // every byte of WriteOutput
+  int output_error = 0;                    // when not 0, WriteOutput fails with it
 
   DisplayInfo Query() override { return info; }
   void Refresh(const TextScreen&) override { ++refreshes; }
@@ -29,6 +31,7 @@ class FakeDisplay : public Display {
   void Finish(const TextScreen& screen) override { final_screen = screen; }
   void Diagnose(std::string_view line) override { diagnostics.emplace_back(line); }
   void Attend() override { ++attends; }
+  int WriteOutput(std::string_view bytes) override;
 };
 
 // Time moves only when the program pauses: each Pause adds pause_step seconds.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/conference_row.h"
+#include "table/claims.h"
 #include "table/conference_table.h"
 
 namespace echogrid {
@@ -22,7 +23,14 @@ HubClaim ClaimHubDescription(Run& run, int conference, std::string_view text) {
   std::string& row = run.CurrentRow;
   if (row.compare(kHubDescriptionField.start(), 2, "  ") != 0) {
     FlagCrossEcho(run, conference);
+    RecordClaim(run.claims, conference, row, ClaimColumn::kHubDescription, text,
+                ClaimRole::kCrossEcho);
     return HubClaim::kCrossEcho;
+  }
+  // An empty text writes nothing: no claim.
+  if (!text.empty()) {
+    RecordClaim(run.claims, conference, row, ClaimColumn::kHubDescription, text,
+                ClaimRole::kWrote);
   }
   size_t width = std::min(text.size(), kHubDescriptionField.width);
   row.replace(kHubDescriptionField.start(), width, text.substr(0, width));

@@ -12,6 +12,7 @@
 #include "hubs/hub_description.h"
 #include "hubs/lenient_number.h"
 #include "files/data_file_locator.h"
+#include "table/claims.h"
 #include "table/conference_table.h"
 
 namespace echogrid {
@@ -36,14 +37,20 @@ std::optional<int32_t> NumberAfterEquals(const std::string& line) {
   return ReadLenientNumber(std::string_view(line).substr(equals + 1));
 }
 
-void ClaimConference(Run& run, int conference, const std::string& hub_text) {
+// The hub's number as the file gives it; its last four characters go into the row.
+void ClaimConference(Run& run, int conference, const std::string& hub) {
   run.HubAssignedFlags[conference] = kTrue;
   if (!FetchFullRow(run, conference)) return;
   if (FieldOf(run.CurrentRow, kHubNumberField) != "    ") {
     FlagCrossEcho(run, conference);
+    RecordClaim(run.claims, conference, run.CurrentRow, ClaimColumn::kHubNumber, hub,
+                ClaimRole::kCrossEcho);
   } else {
-    run.CurrentRow.replace(kHubNumberField.start(), kHubNumberField.width, hub_text);
+    RecordClaim(run.claims, conference, run.CurrentRow, ClaimColumn::kHubNumber, hub,
+                ClaimRole::kWrote);
+    run.CurrentRow.replace(kHubNumberField.start(), kHubNumberField.width, HubText(hub));
     if (run.DSwitch == kTrue) {
+      RecordReplacement(run.claims, conference, ClaimColumn::kHubDescription);
       run.CurrentRow.replace(kHubDescriptionField.start(), kHubDescriptionField.width, kFiller);
     }
   }
@@ -74,7 +81,7 @@ void ReadHubNumbers(Run& run) {
     }
     std::optional<int32_t> hub = NumberAfterEquals(line);
     if (!hub) continue;
-    ClaimConference(run, *conference, HubText(std::to_string(*hub)));
+    ClaimConference(run, *conference, std::to_string(*hub));
   }
   files.Close(file);
 }
@@ -123,18 +130,41 @@ HubIndex IndexClaimedRows(Run& run) {
   return index;
 }
 
+int IndexedConference(const HubIndex& index, size_t row) {
+  return static_cast<int>(index.rows[row] & UINT32_MAX);
+}
+
+// The flags that the rows of the hub before its mark take again from each pair: no more
+// than that, but each is a claim of its own.
+void ClaimDescribedRowsAgain(Run& run, const HubIndex& index, size_t first,
+                             std::string_view description) {
+  for (size_t row = first; row < index.next[first]; ++row) {
+    int conference = IndexedConference(index, row);
+    FetchFullRow(run, conference);
+    if (run.CurrentRow[kHubDescriptionField.start()] == ' ') continue;
+    RecordClaim(run.claims, conference, run.CurrentRow, ClaimColumn::kHubDescription,
+                description, ClaimRole::kCrossEcho);
+  }
+}
+
 // Gives the description to the lowest claimed conference of the hub that still holds the
 // filler; the claimed conferences of the hub before it that hold a description are flagged.
 void DescribeHub(Run& run, HubIndex& index, uint64_t hub, std::string_view description) {
-  auto first = std::lower_bound(index.rows.begin(), index.rows.end(), hub << kConferenceBits);
-  if (first == index.rows.end() || *first >> kConferenceBits != hub) return;
-  size_t& next = index.next[static_cast<size_t>(first - index.rows.begin())];
+  auto found = std::lower_bound(index.rows.begin(), index.rows.end(), hub << kConferenceBits);
+  if (found == index.rows.end() || *found >> kConferenceBits != hub) return;
+  size_t first = static_cast<size_t>(found - index.rows.begin());
+  if (run.claims.on) ClaimDescribedRowsAgain(run, index, first, description);
+  size_t& next = index.next[first];
   for (; next < index.rows.size() && index.rows[next] >> kConferenceBits == hub; ++next) {
-    int conference = static_cast<int>(index.rows[next] & UINT32_MAX);
+    int conference = IndexedConference(index, next);
     FetchFullRow(run, conference);
     if (run.CurrentRow[kHubDescriptionField.start()] != ' ') {
       FlagCrossEcho(run, conference);
+      RecordClaim(run.claims, conference, run.CurrentRow, ClaimColumn::kHubDescription,
+                  description, ClaimRole::kCrossEcho);
     } else if (FieldOf(run.CurrentRow, kHubDescriptionField).substr(0, 2) == " .") {
+      RecordClaim(run.claims, conference, run.CurrentRow, ClaimColumn::kHubDescription,
+                  description, ClaimRole::kWrote);
       WriteFilled(run.CurrentRow, kHubDescriptionField, description);
       StoreRow(run, ElementOf(conference));
       return;  // the row now holds a description: the hub's next pair flags it

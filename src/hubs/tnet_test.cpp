@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "table/claims.h"
+#include "testing/claims_check.h"
 #include "testing/test_run.h"
 
 namespace echogrid {
@@ -307,8 +311,10 @@ class TnetModel {
       if (!TakesHubData(row)) continue;
       if (row.substr(50, 4) != "    ") {
         Flag(conference);
+        Claim(conference, "hub number", std::to_string(hub), "cross-echo");
         continue;
       }
+      Claim(conference, "hub number", std::to_string(hub), "wrote");
       row.replace(50, 4, LastFour(std::to_string(hub)));
       if (d_switch) row.replace(57, 14, kFiller);
     }
@@ -321,6 +327,25 @@ class TnetModel {
   int16_t any() const { return any_; }
   int descriptions_written() const { return descriptions_written_; }
   int flagged_by_descriptions() const { return flagged_by_descriptions_; }
+
+  // The claims since the last call as the rows of a claims table, "conference|column|hub|
+  // role|claims" in the order of their first claim.
+  std::vector<std::string> TakeClaimRows() {
+    std::vector<std::string> rows;
+    std::vector<int> counts;
+    for (const std::string& claim : claims_) {
+      auto found = std::find(rows.begin(), rows.end(), claim);
+      if (found == rows.end()) {
+        rows.push_back(claim);
+        counts.push_back(1);
+      } else {
+        ++counts[static_cast<size_t>(found - rows.begin())];
+      }
+    }
+    for (size_t n = 0; n < rows.size(); ++n) rows[n] += "|" + std::to_string(counts[n]);
+    claims_.clear();
+    return rows;
+  }
 
  private:
   static bool TakesHubData(const std::string& row) { return row[0] != ' '; }
@@ -336,6 +361,10 @@ class TnetModel {
     cross_echo_[conference] = kTrue;
     any_ = kTrue;
   }
+  void Claim(int conference, const std::string& column, const std::string& hub,
+             const std::string& role) {
+    claims_.push_back(std::to_string(conference) + "|" + column + "|" + hub + "|" + role);
+  }
 
   void Describe(const std::vector<std::string>& lines) {
     size_t next = 11;
@@ -346,7 +375,7 @@ class TnetModel {
       std::string description = WithoutLeadingBlanks(lines[next++]);
       if (description.empty()) continue;
       hub.erase(hub.find_last_not_of(' ') + 1);
-      Scan(LastFour(hub), (description + std::string(14, ' ')).substr(0, 14));
+      Scan(LastFour(hub), description);
     }
   }
 
@@ -357,8 +386,10 @@ class TnetModel {
       if (row[57] != ' ') {
         if (cross_echo_[c] != kTrue) ++flagged_by_descriptions_;
         Flag(c);
+        Claim(c, "hub description", description, "cross-echo");
       } else if (row.substr(57, 2) == " .") {
-        row.replace(57, 14, description);
+        Claim(c, "hub description", description, "wrote");
+        row.replace(57, 14, (description + std::string(14, ' ')).substr(0, 14));
         ++descriptions_written_;
         return;
       }
@@ -372,7 +403,26 @@ class TnetModel {
   int16_t any_ = kFalse;
   int descriptions_written_ = 0;
   int flagged_by_descriptions_ = 0;
+  std::vector<std::string> claims_;
 };
+
+// The rows of the claims table that the entry at position made, as the model gives them.
+std::vector<std::string> ClaimRowsOfEntry(const ClaimsRecord& claims, int position) {
+  std::vector<std::string> rows;
+  std::optional<std::vector<std::vector<std::string>>> records = [&] {
+    ClaimsCsv csv(claims);
+    std::string table;
+    for (std::string_view part; !(part = NextClaimsCsvPart(csv)).empty();) table += part;
+    return ParseCsv(table);
+  }();
+  if (!records) return {"<not CSV>"};
+  for (const std::vector<std::string>& record : *records) {
+    if (record[3] != std::to_string(position)) continue;
+    rows.push_back(record[0] + "|" + record[6] + "|" + record[7] + "|" + record[8] + "|" +
+                   record[9]);
+  }
+  return rows;
+}
 
 // One random case: a table with rows of every kind and earlier claims, then a few TNET files
 // with many pairs over few hubs, so that hubs repeat in both files.
@@ -417,6 +467,8 @@ class RandomTnetCase {
   std::mt19937 random_;
 };
 
+// The rows, the flags and every claim, the claims of the description pass counted at each
+// pair as the plain scan makes them.
 TEST(TnetDescriptionsTest, MatchThePlainScanOnRandomFiles) {
   int descriptions_written = 0;
   int flagged_by_descriptions = 0;
@@ -435,6 +487,7 @@ TEST(TnetDescriptionsTest, MatchThePlainScanOnRandomFiles) {
       if (random.Below(2) == 0) t.run.HubAssignedFlags[c] = kTrue;
     }
     TnetModel model(max_conference, rows, t.run.CrossEchoFlags, t.run.HubAssignedFlags);
+    StartClaims(t.run.claims, "claims.csv");
 
     int file_count = 1 + random.Below(3);
     for (int file = 1; file <= file_count; ++file) {
@@ -463,8 +516,10 @@ TEST(TnetDescriptionsTest, MatchThePlainScanOnRandomFiles) {
 
       t.run.HubFileName = name + ".CFG";
       t.run.DSwitch = d_switch ? kTrue : kFalse;
+      BeginEntryClaims(t.run.claims, file, "TNET", t.run.HubFileName);
       ReadTnetHubFile(t.run);
       model.Read(pairs, d_switch, described ? &lines : nullptr);
+      ASSERT_EQ(ClaimRowsOfEntry(t.run.claims, file), model.TakeClaimRows()) << "file " << file;
 
       for (int c = 0; c <= max_conference; ++c) {
         ASSERT_EQ(t.RowOf(c), model.row(c)) << "file " << file << ", conference " << c;

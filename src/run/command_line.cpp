@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "table/claims.h"
+
 namespace echogrid {
 
 namespace {
@@ -20,7 +22,7 @@ constexpr std::array kOptions = {
 };
 
 // One line per fact; a new option or variable is one more line.
-constexpr char kHelp[] = R"(Usage: echogrid [--help | --version]
+constexpr char kHelp[] = R"(Usage: echogrid [--claims FILE | --help | --version]
 
 Cross-references a Wildcat 3.x BBS's conferences with the hubs of its mail-network
 programs. Run it in the BBS's folder; it asks nothing.
@@ -32,6 +34,14 @@ an entry to ECHOGRID.ERR there. Headless (output not a terminal) it prints the f
 screen, and skipped entries and failures are explained on standard error.
 
 Options:
+  --claims FILE      also write the claims table to FILE ("-": standard output,
+                     instead of the final screen): one CSV row for the claims that
+                     a hub file makes on a conference's hub number or description:
+    conference,description,short_name,entry,kind,file,column,hub,role,claims
+    2,General Chat,GENCHAT,1,TNET,HUB1.CFG,hub number,12,wrote,1
+    2,General Chat,GENCHAT,2,TNET,HUB2.CFG,hub number,7,cross-echo,1
+                     Sort it by conference and read its cross-echo rows: they name
+                     the other hubs of every conference marked with an asterisk.
   -h, --help         show this text and exit
   --version          show the name and version and exit
 
@@ -53,19 +63,45 @@ std::string Printable(std::string text) {
   return text;
 }
 
+constexpr std::string_view kClaims = "--claims";
+
+CommandLine Refusal(std::string_view argument, bool value_missing = false) {
+  CommandLine refusal;
+  refusal.action = CommandLine::Action::kRefuse;
+  refusal.refused = argument;
+  refusal.value_missing = value_missing;
+  return refusal;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine command;
-  for (const std::string& argument : arguments) {
+  for (size_t at = 0; at < arguments.size(); ++at) {
+    const std::string& argument = arguments[at];
+    if (argument == kClaims || argument.starts_with(std::string(kClaims) + "=")) {
+      bool joined = argument.size() > kClaims.size();
+      if (!joined && at + 1 == arguments.size()) return Refusal(kClaims, true);
+      std::string file = joined ? argument.substr(kClaims.size() + 1) : arguments[++at];
+      if (file.empty()) return Refusal(kClaims, true);
+      command.claims = true;
+      command.claims_file = file;
+      continue;
+    }
     const Option* taken = nullptr;
     for (const Option& option : kOptions) {
       if (argument == option.name) taken = &option;
     }
-    if (taken == nullptr) return CommandLine{CommandLine::Action::kRefuse, argument};
+    if (taken == nullptr) return Refusal(argument);
     if (command.action == CommandLine::Action::kRun) command.action = taken->action;
   }
   return command;
+}
+
+void PrepareRun(Run& run, const CommandLine& command) {
+  if (!command.claims) return;
+  StartClaims(run.claims, command.claims_file);
+  run.screen.output_taken = command.claims_file == "-";
 }
 
 std::string HelpText() { return kHelp; }
@@ -81,6 +117,12 @@ int AnswerCommandLine(const CommandLine& command, std::ostream& out, std::ostrea
       out << VersionText() << std::flush;
       return 0;
     default:
+      if (command.value_missing) {
+        err << "echogrid: option '" << command.refused
+            << "' needs a FILE; try 'echogrid --help'\n"
+            << std::flush;
+        return kExitCommandLine;
+      }
       err << "echogrid: "
           << (command.refused.starts_with("-") ? "unknown option '" : "unexpected argument '")
           << Printable(command.refused) << "'; try 'echogrid --help'\n"

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/run.h"
+
 namespace echogrid {
 
 constexpr int kExitCommandLine = 2;  // a command line the program does not take
@@ -13,12 +15,21 @@ constexpr int kExitCommandLine = 2;  // a command line the program does not take
 struct CommandLine {
   enum class Action { kRun, kHelp, kVersion, kRefuse };
   Action action = Action::kRun;
-  std::string refused;  // the argument that was not taken, with kRefuse
+  std::string refused;         // the argument that was not taken, with kRefuse
+  bool value_missing = false;  // with kRefuse: the option wants a value that is not there
+  bool claims = false;         // --claims FILE: the claims table is to be written
+  std::string claims_file;     // its FILE, "-" for standard output
 };
 
 // The arguments after the program's name. The first argument that is not taken refuses
-// the whole line; otherwise the first of --help (-h) and --version decides.
+// the whole line; otherwise the first of --help (-h) and --version decides. "--claims
+// FILE" (or "--claims=FILE") takes the next argument as it is; given again, the last
+// FILE counts; an empty FILE is refused.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// Sets the run up for the command line: with --claims the claims are recorded, and with
+// "-" standard output is kept for the table.
+void PrepareRun(Run& run, const CommandLine& command);
 
 // What --help prints: usage, files, environment and exit statuses, one line each.
 std::string HelpText();

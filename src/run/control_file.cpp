@@ -13,6 +13,7 @@
 #include "hubs/tnet.h"
 #include "hubs/wildmail.h"
 #include "files/data_file_locator.h"
+#include "table/claims.h"
 
 namespace echogrid {
 
@@ -148,6 +149,8 @@ bool TakeEntryApart(Run& run, int position) {
 
 void DispatchEntry(Run& run, int position) {
   const std::string& entry = run.ControlEntries[position];
+  std::string_view kind = std::string_view(entry).substr(0, entry.find('='));
+  BeginEntryClaims(run.claims, position + 1, kind, run.HubFileName);
   if (BeginsWith(entry, kTnetKey)) ReadTnetHubFile(run);
   if (BeginsWith(entry, kWildmailKey)) ReadWildmailFile(run);
   if (BeginsWith(entry, kGomailKey)) ReadGomailFile(run);

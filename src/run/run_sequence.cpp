@@ -5,13 +5,16 @@
 #include "bbsdata/confdesc.h"
 #include "base/screen_layout.h"
 #include "bbsdata/makewild.h"
+#include "console/diagnostics.h"
 #include "console/error_trap.h"
 #include "console/status_screen.h"
 #include "files/file_services.h"
+#include "host/error_codes.h"
 #include "host/runtime_error.h"
 #include "hubs/tomcat.h"
 #include "run/control_file.h"
 #include "files/data_file_locator.h"
+#include "table/claims.h"
 #include "table/conference_table.h"
 #include "table/report.h"
 #include "table/string_table.h"
@@ -101,6 +104,21 @@ void ReleaseRun(Run& run) {
   run.DataHandle = 0;
 }
 
+namespace {
+
+// After the end of a run that wrote its report, its claims table when it was asked for;
+// a table that cannot be written is said on standard error and makes the status 1.
+int WithClaimsTable(Run& run, int status) {
+  if (!run.claims.on || run.failed) return status;
+  int error = WriteClaimsTable(run.claims, run.host);
+  if (error == 0) return status;
+  Diagnose(run, "cannot write the claims table to \"" + run.claims.file_name +
+                    "\": " + SystemErrorText(error));
+  return kExitFailure;
+}
+
+}  // namespace
+
 // A run-time error leaves the step under way; while trapping is on it enters ErrorTrap,
 // afresh for every error, also for one raised inside the error path itself.
 int RunProgram(Run& run) {
@@ -115,7 +133,7 @@ int RunProgram(Run& run) {
       }
     } catch (const ProgramEnd& end) {
       ReleaseRun(run);
-      return end.status;
+      return WithClaimsTable(run, end.status);
     } catch (const RuntimeError& error) {
       pending_error = error.number;
       run.failed_file = error.file;

@@ -1,0 +1,275 @@
+// The claims table of whole runs: it agrees with the report, and asking for it changes
+// nothing else that the run shows or writes.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/error_codes.h"
+#include "host/terminal_output.h"
+#include "run/command_line.h"
+#include "run/run_sequence.h"
+#include "testing/bbs_files.h"
+#include "testing/claims_check.h"
+#include "testing/full_bbs.h"
+#include "testing/large_bbs.h"
+#include "testing/sample_bbs.h"
+#include "testing/test_run.h"
+
+namespace echogrid {
+namespace {
+
+using Files = std::map<std::string, std::string>;
+
+// What a headless run shows and leaves behind.
+struct Outcome {
+  int status = -1;
+  std::string report, screen, log, table;
+  std::vector<std::string> diagnostics;
+};
+
+// Runs the BBS in /bbs, with --claims FILE when a FILE is given. The fake file system can
+// be set up further before the run.
+class BbsRun : public TestRun {
+ public:
+  BbsRun(const Files& bbs, std::optional<std::string> claims_file) : claims_file_(claims_file) {
+    display.info.interactive = false;
+    for (const auto& [name, bytes] : bbs) files.AddFile("/bbs/" + name, bytes);
+    if (claims_file) {
+      CommandLine command = ParseCommandLine({"--claims", *claims_file});
+      PrepareRun(run, command);
+    }
+  }
+
+  Outcome Go() {
+    Outcome outcome;
+    outcome.status = RunProgram(run);
+    outcome.report = files.Contents("/bbs/ECHOGRID.RPT").value_or("<none>");
+    outcome.screen = display.final_screen ? ScreenDump(*display.final_screen) : "<none>";
+    outcome.log = files.Contents("/bbs/ECHOGRID.ERR").value_or("<none>");
+    outcome.diagnostics = display.diagnostics;
+    if (claims_file_ == "-") {
+      outcome.table = display.output;
+    } else if (claims_file_) {
+      outcome.table = files.Contents(*claims_file_).value_or("<none>");
+    }
+    return outcome;
+  }
+
+ private:
+  std::optional<std::string> claims_file_;
+};
+
+Files FullBbsFilesBytes() {
+  Files bbs;
+  for (const auto& [name, file] : FullBbsFiles()) bbs[name] = file.bytes;
+  return bbs;
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// A TNET hub file of conference and hub pairs.
+std::string TnetFile(const std::vector<std::pair<int, std::string>>& conference_hubs) {
+  std::vector<std::string> lines = {"; hub file"};
+  for (const auto& [conference, hub] : conference_hubs) {
+    lines.push_back("CONF " + std::to_string(conference) + " = " + std::to_string(conference));
+    lines.push_back("HUBNUM = " + hub);
+  }
+  return Lines(lines);
+}
+
+// A description file: 11 header lines, then hub lines and description lines.
+std::string DescriptionFile(const std::vector<std::string>& pairs) {
+  std::vector<std::string> lines(11, ";");
+  lines.insert(lines.end(), pairs.begin(), pairs.end());
+  return Lines(lines);
+}
+
+Outcome RunBbs(const Files& bbs, std::optional<std::string> claims_file) {
+  return BbsRun(bbs, claims_file).Go();
+}
+
+// With and without the table: the same report, screen, log, diagnostics and status, and
+// a table that agrees with the report.
+void ExpectTableBesideTheSameRun(const Files& bbs) {
+  Outcome plain = RunBbs(bbs, std::nullopt);
+  Outcome claimed = RunBbs(bbs, "claims.csv");
+  EXPECT_EQ(claimed.status, plain.status);
+  EXPECT_EQ(claimed.report, plain.report);
+  EXPECT_EQ(claimed.screen, plain.screen);
+  EXPECT_EQ(claimed.log, plain.log);
+  EXPECT_EQ(claimed.diagnostics, plain.diagnostics);
+  EXPECT_EQ(ClaimsDisagreeWithReport(claimed.table, claimed.report), std::vector<std::string>{});
+}
+
+size_t CountRows(const std::string& table, const std::string& kind_and_role) {
+  std::optional<std::vector<std::vector<std::string>>> rows = ParseCsv(table);
+  if (!rows) return 0;
+  size_t count = 0;
+  for (const std::vector<std::string>& row : *rows) {
+    if (row.size() == 10 && row[4] + " " + row[8] == kind_and_role) ++count;
+  }
+  return count;
+}
+
+TEST(ClaimsTableTest, OfTheSampleBbsAgreesWithItsReport) {
+  ExpectTableBesideTheSameRun(SampleBbsFiles());
+  Outcome claimed = RunBbs(SampleBbsFiles(), "claims.csv");
+  EXPECT_EQ(claimed.status, 0);
+  // HUB2.CFG claims conference 3 after HUB1.CFG; OLDLINK.DAT conference 2.
+  EXPECT_NE(claimed.table.find("\r\n3,Programming: C & C++,CPROG,2,TNET,HUB2.CFG,hub number,"
+                               "240,cross-echo,1\r\n"),
+            std::string::npos)
+      << claimed.table;
+  EXPECT_NE(claimed.table.find("\r\n2,General Chat,GENCHAT,6,POSTLINK,OLDLINK.DAT,"
+                               "hub description,OLDNET.CHAT,cross-echo,1\r\n"),
+            std::string::npos);
+}
+
+TEST(ClaimsTableTest, OfTheLargestBbsAgreesWithItsReport) {
+  for (int tnet_entries : {26, 98}) {
+    SCOPED_TRACE(tnet_entries);
+    ExpectTableBesideTheSameRun(LargeBbsFiles(tnet_entries));
+  }
+  Outcome claimed = RunBbs(LargeBbsFiles(26), "claims.csv");
+  // Every hub file claims every conference. The first entry, a WILDMAIL file, writes the
+  // hub descriptions, and each of the other 74 WILDMAIL, GOMAIL and POSTLINK files finds
+  // them taken; 25 of the 26 TNET files find the hub numbers taken.
+  EXPECT_EQ(CountRows(claimed.table, "WILDMAIL wrote"), 0u);
+  EXPECT_EQ(CountRows(claimed.table, "WILDMAIL replaced"), 1000u);
+  EXPECT_EQ(CountRows(claimed.table, "WILDMAIL cross-echo") +
+                CountRows(claimed.table, "GOMAIL cross-echo") +
+                CountRows(claimed.table, "POSTLINK cross-echo"),
+            74000u);
+  EXPECT_GE(CountRows(claimed.table, "TNET cross-echo"), 25000u);
+}
+
+// Small BBSes on the full BBS's seven conferences, each with a few of its files changed:
+// the four kinds in different orders, with and without "/D".
+struct SmallCase {
+  std::string name;
+  Files changed;
+};
+
+std::ostream& operator<<(std::ostream& out, const SmallCase& c) { return out << c.name; }
+
+class SmallBbsClaimsTest : public testing::TestWithParam<SmallCase> {};
+
+TEST_P(SmallBbsClaimsTest, AgreeWithTheReport) {
+  Files bbs = FullBbsFilesBytes();
+  for (const auto& [name, bytes] : GetParam().changed) bbs[name] = bytes;
+  ExpectTableBesideTheSameRun(bbs);
+  Outcome claimed = RunBbs(bbs, "claims.csv");
+  EXPECT_EQ(claimed.status, 0);
+  EXPECT_GT(CountRows(claimed.table, "TNET wrote"), 0u) << claimed.table;
+}
+
+const std::string kAllHubs = TnetFile({{0, "12"}, {1, "12"}, {2, "7"}, {3, "12345"},
+                                       {4, "-5"}, {5, "7"}, {6, "31"}});
+const std::string kDescriptions =
+    DescriptionFile({"12", "Lighthouse Net", "7", "Harborside, the \"Hub\"", "2345",
+                     "Five digits", "-5", "Below zero", "7", "Harborside again", "12",
+                     "Lighthouse Net, once more", "31", "Riverbend Relay Station"});
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SmallBbsClaimsTest,
+    testing::Values(
+        SmallCase{"tnet_with_d_first",
+                  {{"HUB.CFG", kAllHubs}, {"HUB.DAT", kDescriptions}}},
+        SmallCase{"tnet_with_d_last",
+                  {{"ECHOGRID.CFG",
+                    Lines({"WILDMAIL=WMAIL.DAT", "GOMAIL=GOMAIL.CFG", "POSTLINK=PLINK.DAT",
+                           "TNET=HUB.CFG /D"})},
+                   {"HUB.CFG", kAllHubs},
+                   {"HUB.DAT", kDescriptions}}},
+        SmallCase{"tnet_without_d_between",
+                  {{"ECHOGRID.CFG", Lines({"WILDMAIL=WMAIL.DAT", "TNET=HUB.CFG",
+                                           "GOMAIL=GOMAIL.CFG", "POSTLINK=PLINK.DAT"})},
+                   {"HUB.CFG", kAllHubs}}},
+        SmallCase{"two_tnet_files_and_a_file_read_twice",
+                  {{"ECHOGRID.CFG",
+                    Lines({"TNET=HUB2.CFG", "TNET=HUB.CFG /D", "WILDMAIL=WMAIL.DAT",
+                           "WILDMAIL=WMAIL.DAT", "TNET=HUB.CFG /D", "POSTLINK=PLINK.DAT"})},
+                   {"HUB.CFG", kAllHubs},
+                   {"HUB.DAT", kDescriptions},
+                   {"HUB2.CFG", TnetFile({{1, "40"}, {1, "40"}, {3, "41"}, {6, "40"}})}}},
+        SmallCase{"empty_tags_and_names",
+                  {{"ECHOGRID.CFG", Lines({"POSTLINK=PLINK.DAT", "GOMAIL=GOMAIL.CFG",
+                                           "WILDMAIL=WMAIL.DAT", "TNET=HUB.CFG /D"})},
+                   {"PLINK.DAT",
+                    PostlinkBytes({{"", "001"}, {"radio", "003"}, {"", "003"}, {"", "005"}})},
+                   {"GOMAIL.CFG", GomailBytes({{"10 ", 1, 0},
+                                               {"a name of seventeen", 3, 0},
+                                               {"20 chess", 5, 0}})},
+                   {"HUB.CFG", kAllHubs}}},
+        SmallCase{"descriptions_with_commas_quotes_and_high_bytes",
+                  {{"CONFDESC.DAT",
+                    ConfdescBytes({"Main Board", "Caf\x82, \"Chat\"", "Programming", "",
+                                   "Fishing", "Chess Club", "Books \xAB\xBB"})},
+                   {"TOMCAT.CFG", Lines({"SHORTNAME = 1,CAF\x90,E", "SHORTNAME = 5,\"CHESS\""})},
+                   {"WMAIL.DAT", WildmailBytes({{"Quill,Net", 1}, {"Ang\"lers", 4},
+                                                {"No row", 3}})},
+                   {"HUB.CFG", kAllHubs},
+                   {"HUB.DAT", kDescriptions}}}),
+    [](const testing::TestParamInfo<SmallCase>& info) { return info.param.name; });
+
+TEST(ClaimsTableTest, ToStandardOutputTakesThePlaceOfTheFinalScreen) {
+  Outcome to_file = RunBbs(FullBbsFilesBytes(), "claims.csv");
+  BbsRun to_output(FullBbsFilesBytes(), "-");
+  Outcome outcome = to_output.Go();
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.table, to_file.table);
+  EXPECT_EQ(outcome.screen, "<none>");
+  EXPECT_EQ(outcome.report, to_file.report);
+  EXPECT_FALSE(to_output.files.Contents("/bbs/-"));
+}
+
+struct Unwritable {
+  std::string name;
+  std::string file;
+  int error;
+};
+
+std::ostream& operator<<(std::ostream& out, const Unwritable& c) { return out << c.name; }
+
+class UnwritableClaimsFileTest : public testing::TestWithParam<Unwritable> {};
+
+// The message names the file and what the system said; the run's status becomes 1 and the
+// report is written all the same.
+TEST_P(UnwritableClaimsFileTest, IsSaidOnStandardErrorWithStatusOne) {
+  const Unwritable& c = GetParam();
+  Outcome plain = RunBbs(FullBbsFilesBytes(), std::nullopt);
+  BbsRun claimed(FullBbsFilesBytes(), c.file);
+  claimed.files.AddDirectory("/bbs/FOLDER");
+  claimed.files.AddFile("/bbs/LOCKED.CSV", "old");
+  claimed.files.SetReadOnly("/bbs/LOCKED.CSV");
+  claimed.files.FailWrite("/bbs/BROKEN.CSV", EIO);
+  claimed.display.output_error = EPIPE;
+  Outcome outcome = claimed.Go();
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.report, plain.report);
+  EXPECT_EQ(outcome.log, "<none>");
+  std::vector<std::string> expected = plain.diagnostics;
+  expected.push_back("echogrid: cannot write the claims table to \"" + c.file +
+                     "\": " + SystemErrorText(c.error));
+  EXPECT_EQ(outcome.diagnostics, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnwritableClaimsFileTest,
+    testing::Values(Unwritable{"folder", "FOLDER", EACCES},
+                    Unwritable{"read_only", "LOCKED.CSV", EACCES},
+                    Unwritable{"missing_folder", "NOWHERE/claims.csv", ENOENT},
+                    Unwritable{"write_fails", "BROKEN.CSV", EIO},
+                    Unwritable{"standard_output_closed", "-", EPIPE}),
+    [](const testing::TestParamInfo<Unwritable>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace echogrid

@@ -1,0 +1,395 @@
+#include "table/claims.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+
+#include "base/conference_row.h"
+#include "host/cp437.h"
+#include "host/dos_text.h"
+#include "host/replaced_file.h"
+
+namespace echogrid {
+
+namespace {
+
+constexpr size_t kColumns = 2;
+constexpr size_t kSmallestIndex = 1024;
+constexpr size_t kLargestKeptIndex = 65536;
+constexpr size_t kPartBytes = 262144;
+constexpr char kHeader[] =
+    "conference,description,short_name,entry,kind,file,column,hub,role,claims\r\n";
+
+size_t WrittenAt(int conference, ClaimColumn column) {
+  return static_cast<size_t>(conference) * kColumns + static_cast<size_t>(column);
+}
+
+std::string_view HubOf(const ClaimsRecord& claims, const ClaimRow& row) {
+  return std::string_view(claims.hub_texts).substr(row.hub_start, row.hub_length);
+}
+
+// The row's columns as one number each eight bytes of its hub, mixed as MurmurHash3 mixes.
+uint64_t Mix(uint64_t hash, uint64_t word) {
+  hash ^= word;
+  hash ^= hash >> 33;
+  hash *= 0xFF51AFD7ED558CCDULL;
+  hash ^= hash >> 33;
+  return hash;
+}
+
+uint64_t KeyHash(const ClaimRow& key, std::string_view hub) {
+  uint64_t hash = Mix(0, uint64_t{key.conference} | uint64_t{key.entry} << 16 |
+                             uint64_t{static_cast<uint8_t>(key.column)} << 32 |
+                             uint64_t{static_cast<uint8_t>(key.role)} << 40 |
+                             uint64_t{hub.size()} << 48);
+  for (size_t at = 0; at < hub.size(); at += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, hub.data() + at, std::min<size_t>(8, hub.size() - at));
+    hash = Mix(hash, word);
+  }
+  return hash;
+}
+
+bool SameColumns(const ClaimsRecord& claims, const ClaimRow& row, const ClaimRow& key,
+                 std::string_view hub) {
+  return row.claims != 0 && row.conference == key.conference && row.entry == key.entry &&
+         row.column == key.column && row.role == key.role && HubOf(claims, row) == hub;
+}
+
+constexpr int kTagShift = 32;
+
+uint64_t Slot(uint64_t hash, uint32_t position) {
+  return (hash >> kTagShift) << kTagShift | (position + 1);
+}
+
+uint32_t PositionIn(uint64_t slot) { return static_cast<uint32_t>(slot) - 1; }
+
+// The slot that holds the live row with the key's columns, or the empty slot where it
+// belongs. A slot may still name a row whose role changed since: it then matches that row's
+// new columns only, and the search goes past it.
+size_t FindSlot(const ClaimsRecord& claims, const ClaimIndex& index, const ClaimRow& key,
+                std::string_view hub, uint64_t hash) {
+  size_t mask = index.slots.size() - 1;
+  uint64_t tag = hash >> kTagShift;
+  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    uint64_t held = index.slots[slot];
+    if (held == 0) return slot;
+    if (held >> kTagShift == tag &&
+        SameColumns(claims, claims.rows[PositionIn(held)], key, hub)) {
+      return slot;
+    }
+  }
+}
+
+constexpr uint32_t kGroupIndexed = 1U << 31;
+
+size_t GroupOf(const ClaimRow& row) { return WrittenAt(row.conference, row.column); }
+
+// Enters the row at the slot, and keeps the index at most a quarter full: a fuller one is
+// made anew, twice as large, from the live rows that belong in it.
+void Enter(ClaimsRecord& claims, ClaimIndex& index, size_t slot, uint64_t hash,
+           uint32_t position) {
+  index.slots[slot] = Slot(hash, position);
+  if (++index.rows * 4 < index.slots.size()) return;
+  bool replaced = &index == &claims.replaced_index;
+  size_t first = replaced ? 0 : claims.entries.back().first_row;
+  index.slots.assign(index.slots.size() * 2, 0);
+  index.rows = 0;
+  for (size_t at = first; at < claims.rows.size(); ++at) {
+    const ClaimRow& row = claims.rows[at];
+    if (row.claims == 0 || (row.role == ClaimRole::kReplaced) != replaced) continue;
+    if (!replaced && (claims.entry_groups[GroupOf(row)] & kGroupIndexed) == 0) continue;
+    std::string_view hub = HubOf(claims, row);
+    uint64_t row_hash = KeyHash(row, hub);
+    index.slots[FindSlot(claims, index, row, hub, row_hash)] =
+        Slot(row_hash, static_cast<uint32_t>(at));
+    ++index.rows;
+  }
+}
+
+// Empties the index; it keeps its size, up to a limit, as the next entry is likely to need
+// as many slots as the last.
+void ResetIndex(ClaimIndex& index) {
+  if (index.slots.size() > kLargestKeptIndex || index.slots.empty()) {
+    index.slots.assign(kSmallestIndex, 0);
+  } else {
+    std::fill(index.slots.begin(), index.slots.end(), 0);
+  }
+  index.rows = 0;
+}
+
+// A new row of one claim. It takes the hub text of the row before it when the two agree.
+uint32_t AddRow(ClaimsRecord& claims, ClaimRow key, std::string_view hub) {
+  if (!claims.rows.empty() && HubOf(claims, claims.rows.back()) == hub) {
+    key.hub_start = claims.rows.back().hub_start;
+  } else {
+    key.hub_start = static_cast<uint32_t>(claims.hub_texts.size());
+    claims.hub_texts.append(hub);
+  }
+  key.hub_length = static_cast<uint32_t>(hub.size());
+  key.claims = 1;
+  claims.rows.push_back(key);
+  return static_cast<uint32_t>(claims.rows.size() - 1);
+}
+
+// The first row of the entry for the key's conference and column goes into entry_index
+// once the entry claims them again.
+void IndexGroup(ClaimsRecord& claims, uint32_t& group) {
+  if ((group & kGroupIndexed) != 0) return;
+  uint32_t position = group - 1;
+  group |= kGroupIndexed;
+  const ClaimRow& row = claims.rows[position];
+  if (row.claims == 0 || row.role == ClaimRole::kReplaced) return;
+  std::string_view hub = HubOf(claims, row);
+  uint64_t hash = KeyHash(row, hub);
+  Enter(claims, claims.entry_index, FindSlot(claims, claims.entry_index, row, hub, hash), hash,
+        position);
+}
+
+// The entry's row with the key's columns, counted once more; a new row when there is none.
+uint32_t CountClaim(ClaimsRecord& claims, const ClaimRow& key, std::string_view hub) {
+  uint32_t& group = claims.entry_groups[GroupOf(key)];
+  if (group == 0) {
+    uint32_t position = AddRow(claims, key, hub);
+    group = position + 1;
+    return position;
+  }
+  IndexGroup(claims, group);
+  ClaimIndex& index = claims.entry_index;
+  uint64_t hash = KeyHash(key, hub);
+  size_t slot = FindSlot(claims, index, key, hub, hash);
+  if (index.slots[slot] != 0) {
+    uint32_t position = PositionIn(index.slots[slot]);
+    ++claims.rows[position].claims;
+    return position;
+  }
+  uint32_t position = AddRow(claims, key, hub);
+  Enter(claims, index, slot, hash, position);
+  return position;
+}
+
+// The row's claims now stand for a value that was replaced; they join a replaced row of the
+// same columns when there is one.
+void MarkReplaced(ClaimsRecord& claims, uint32_t position) {
+  ClaimRow key = claims.rows[position];
+  key.role = ClaimRole::kReplaced;
+  std::string_view hub = HubOf(claims, key);
+  uint64_t hash = KeyHash(key, hub);
+  ClaimIndex& index = claims.replaced_index;
+  size_t slot = FindSlot(claims, index, key, hub, hash);
+  if (index.slots[slot] != 0) {
+    claims.rows[PositionIn(index.slots[slot])].claims += claims.rows[position].claims;
+    claims.rows[position].claims = 0;
+    return;
+  }
+  claims.rows[position].role = ClaimRole::kReplaced;
+  Enter(claims, index, slot, hash, position);
+}
+
+void NoteConference(ClaimsRecord& claims, int conference, std::string_view row) {
+  ClaimedConference& named = claims.conferences[static_cast<size_t>(conference)];
+  if (named.claimed) return;
+  named.claimed = true;
+  named.description = StripTrailingBlanks(FieldOf(row, kDescriptionField));
+  named.short_name = StripTrailingBlanks(FieldOf(row, kShortNameField));
+}
+
+// True for the bytes that stand in a field as they are: printable ASCII but the comma and
+// the quote.
+constexpr std::array<bool, 256> kPlainBytes = [] {
+  std::array<bool, 256> plain{};
+  for (int code = 0x20; code < 0x7F; ++code) plain[static_cast<size_t>(code)] = true;
+  plain[','] = false;
+  plain['"'] = false;
+  return plain;
+}();
+
+// A field of code page 437 bytes in UTF-8. Every control byte becomes its glyph, so the only
+// characters that ask for quotes are the comma and the quote.
+void AppendCp437Field(std::string& out, std::string_view bytes) {
+  bool plain = true;
+  for (char c : bytes) plain &= kPlainBytes[static_cast<uint8_t>(c)];
+  if (plain) {
+    out.append(bytes.data(), bytes.size());
+    return;
+  }
+  bool quoted = bytes.find_first_of(",\"") != std::string_view::npos;
+  if (quoted) out += '"';
+  for (char c : bytes) {
+    if (c == '"') out += '"';
+    AppendCp437AsUtf8(out, static_cast<uint8_t>(c));
+  }
+  if (quoted) out += '"';
+}
+
+void AppendNumber(std::string& out, uint64_t number) {
+  if (number < 10) {
+    out += static_cast<char>('0' + number);
+    return;
+  }
+  char digits[24];
+  char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  out.append(digits, end);
+}
+
+std::string_view ColumnName(ClaimColumn column) {
+  return column == ClaimColumn::kHubNumber ? "hub number," : "hub description,";
+}
+
+std::string_view RoleName(ClaimRole role) {
+  switch (role) {
+    case ClaimRole::kWrote:
+      return ",wrote,";
+    case ClaimRole::kCrossEcho:
+      return ",cross-echo,";
+    case ClaimRole::kReplaced:
+      return ",replaced,";
+  }
+  return ",";
+}
+
+// "conference,description,short_name," of the conference, made once.
+const std::string& ConferenceFields(ClaimsCsv& csv, uint16_t conference) {
+  std::string& fields = csv.conference_fields[conference];
+  if (fields.empty()) {
+    const ClaimedConference& named = csv.claims.conferences[conference];
+    AppendNumber(fields, conference);
+    fields += ',';
+    AppendCp437Field(fields, named.description);
+    fields += ',';
+    AppendCp437Field(fields, named.short_name);
+    fields += ',';
+  }
+  return fields;
+}
+
+char* Put(char* at, std::string_view text) {
+  std::memcpy(at, text.data(), text.size());
+  return at + text.size();
+}
+
+// The row, put at the end of the part when the part has room for it; false when it has not.
+bool PutRow(ClaimsCsv& csv, const ClaimRow& row) {
+  const std::string& conference = ConferenceFields(csv, row.conference);
+  const std::string& entry = csv.entry_fields[row.entry];
+  std::string_view hub = HubOf(csv.claims, row);
+  bool plain = true;
+  for (char c : hub) plain &= kPlainBytes[static_cast<uint8_t>(c)];
+  std::string converted;
+  if (!plain) AppendCp437Field(converted, hub);
+  std::string_view hub_field = plain ? hub : std::string_view(converted);
+  constexpr size_t kMostOfTheRest = 16 + 12 + 20 + 2;  // column, role, claims, CR LF
+  size_t most = conference.size() + entry.size() + hub_field.size() + kMostOfTheRest;
+  if (csv.used + most > csv.part.size()) {
+    if (csv.used > 0) return false;
+    csv.part.resize(most);  // a row longer than a whole part
+  }
+  char* at = csv.part.data() + csv.used;
+  at = Put(at, conference);
+  at = Put(at, entry);
+  at = Put(at, ColumnName(row.column));
+  at = Put(at, hub_field);
+  at = Put(at, RoleName(row.role));
+  at = std::to_chars(at, at + 20, row.claims).ptr;
+  at = Put(at, "\r\n");
+  csv.used = static_cast<size_t>(at - csv.part.data());
+  return true;
+}
+
+}  // namespace
+
+void StartClaims(ClaimsRecord& claims, std::string_view file_name) {
+  claims = ClaimsRecord();
+  claims.on = true;
+  claims.file_name = file_name;
+  claims.conferences.resize(kClaimedConferences);
+  claims.written.assign(kClaimedConferences * kColumns, 0);
+  claims.entry_groups.assign(kClaimedConferences * kColumns, 0);
+  ResetIndex(claims.replaced_index);
+}
+
+void BeginEntryClaims(ClaimsRecord& claims, int position, std::string_view kind,
+                      std::string_view file) {
+  if (!claims.on) return;
+  uint32_t first_row = static_cast<uint32_t>(claims.rows.size());
+  claims.entries.push_back(ClaimEntry{position, first_row, std::string(kind), std::string(file)});
+  std::fill(claims.entry_groups.begin(), claims.entry_groups.end(), 0);
+  ResetIndex(claims.entry_index);
+}
+
+void RecordClaim(ClaimsRecord& claims, int conference, std::string_view row,
+                 ClaimColumn column, std::string_view hub, ClaimRole role) {
+  if (!claims.on) return;
+  NoteConference(claims, conference, row);
+  ClaimRow key;
+  key.conference = static_cast<uint16_t>(conference);
+  key.entry = static_cast<uint16_t>(claims.entries.size() - 1);
+  key.column = column;
+  key.role = role;
+  uint32_t position = CountClaim(claims, key, hub);
+  if (role != ClaimRole::kWrote) return;
+  uint32_t& written = claims.written[WrittenAt(conference, column)];
+  if (written != 0 && written - 1 != position) MarkReplaced(claims, written - 1);
+  written = position + 1;
+}
+
+void RecordReplacement(ClaimsRecord& claims, int conference, ClaimColumn column) {
+  if (!claims.on) return;
+  uint32_t& written = claims.written[WrittenAt(conference, column)];
+  if (written != 0) MarkReplaced(claims, written - 1);
+  written = 0;
+}
+
+ClaimsCsv::ClaimsCsv(const ClaimsRecord& claims)
+    : claims(claims), part(kPartBytes, '\0'), conference_fields(kClaimedConferences) {
+  for (const ClaimEntry& entry : claims.entries) {
+    std::string fields;
+    AppendNumber(fields, static_cast<uint64_t>(entry.position));
+    fields += ',';
+    AppendCp437Field(fields, entry.kind);
+    fields += ',';
+    AppendCp437Field(fields, entry.file);
+    fields += ',';
+    entry_fields.push_back(std::move(fields));
+  }
+}
+
+std::string_view NextClaimsCsvPart(ClaimsCsv& csv) {
+  csv.used = 0;
+  if (!csv.header_written) {
+    csv.used = Put(csv.part.data(), kHeader) - csv.part.data();
+    csv.header_written = true;
+  }
+  const std::vector<ClaimRow>& rows = csv.claims.rows;
+  for (; csv.next_row < rows.size(); ++csv.next_row) {
+    const ClaimRow& row = rows[csv.next_row];
+    if (row.claims != 0 && !PutRow(csv, row)) break;
+  }
+  return std::string_view(csv.part.data(), csv.used);
+}
+
+int WriteClaimsTable(const ClaimsRecord& claims, Host& host) {
+  ClaimsCsv csv(claims);
+  if (claims.file_name == "-") {
+    for (std::string_view part; !(part = NextClaimsCsvPart(csv)).empty();) {
+      if (int error = host.display.WriteOutput(part); error != 0) return error;
+    }
+    return 0;
+  }
+  FileSystem& files = host.file_system;
+  Replacement replacement;
+  if (int error = BeginReplacement(files, claims.file_name, replacement); error != 0) {
+    return error;
+  }
+  for (std::string_view part; !(part = NextClaimsCsvPart(csv)).empty();) {
+    if (int error = files.Write(replacement.fd, part.data(), part.size()); error != 0) {
+      AbandonReplacement(files, replacement);
+      return error;
+    }
+  }
+  return CommitReplacement(files, replacement);
+}
+
+}  // namespace echogrid

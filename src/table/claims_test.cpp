@@ -1,0 +1,161 @@
+#include "table/claims.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "testing/claims_check.h"
+
+namespace echogrid {
+namespace {
+
+constexpr ClaimColumn kNumber = ClaimColumn::kHubNumber;
+constexpr ClaimColumn kDescription = ClaimColumn::kHubDescription;
+constexpr ClaimRole kWrote = ClaimRole::kWrote;
+constexpr ClaimRole kCrossEcho = ClaimRole::kCrossEcho;
+
+// A whole row: the description in columns 1-25, the short name in 34-43.
+std::string Row(const std::string& description, const std::string& short_name = "") {
+  std::string row(76, ' ');
+  row.replace(0, description.size(), description);
+  row.replace(33, short_name.size(), short_name);
+  return row;
+}
+
+std::string Table(const ClaimsRecord& claims) {
+  ClaimsCsv csv(claims);
+  std::string table;
+  for (std::string_view part; !(part = NextClaimsCsvPart(csv)).empty();) table += part;
+  return table;
+}
+
+// The table's rows without the header, each as its fields joined by "|".
+std::vector<std::string> Rows(const ClaimsRecord& claims) {
+  std::vector<std::string> rows;
+  std::optional<std::vector<std::vector<std::string>>> records = ParseCsv(Table(claims));
+  if (!records) return {"<not CSV>"};
+  for (size_t at = 1; at < records->size(); ++at) {
+    std::string joined;
+    for (const std::string& field : (*records)[at]) joined += (joined.empty() ? "" : "|") + field;
+    rows.push_back(joined);
+  }
+  return rows;
+}
+
+class ClaimsTest : public testing::Test {
+ protected:
+  void SetUp() override { StartClaims(claims, "claims.csv"); }
+  ClaimsRecord claims;
+};
+
+TEST_F(ClaimsTest, ClaimsThatAgreeInEveryColumnMakeOneRowInTheOrderOfTheirFirstClaim) {
+  BeginEntryClaims(claims, 1, "TNET", "HUB1.CFG");
+  RecordClaim(claims, 5, Row("Chess", "CHESS"), kNumber, "12", kWrote);
+  RecordClaim(claims, 2, Row("Chat"), kNumber, "12", kWrote);
+  RecordClaim(claims, 5, Row("Chess", "CHESS"), kNumber, "7", kCrossEcho);
+  RecordClaim(claims, 5, Row("Chess", "CHESS"), kNumber, "7", kCrossEcho);
+  RecordClaim(claims, 5, Row("Chess", "CHESS"), kNumber, "8", kCrossEcho);
+  BeginEntryClaims(claims, 3, "WILDMAIL", "WMAIL.DAT");
+  RecordClaim(claims, 5, Row("Chess", "CHESS"), kDescription, "ChessNet", kWrote);
+  RecordClaim(claims, 5, Row("Chess", "CHESS"), kNumber, "7", kCrossEcho);
+  EXPECT_EQ(Rows(claims), (std::vector<std::string>{
+                              "5|Chess|CHESS|1|TNET|HUB1.CFG|hub number|12|wrote|1",
+                              "2|Chat||1|TNET|HUB1.CFG|hub number|12|wrote|1",
+                              "5|Chess|CHESS|1|TNET|HUB1.CFG|hub number|7|cross-echo|2",
+                              "5|Chess|CHESS|1|TNET|HUB1.CFG|hub number|8|cross-echo|1",
+                              "5|Chess|CHESS|3|WILDMAIL|WMAIL.DAT|hub description|ChessNet|wrote|1",
+                              "5|Chess|CHESS|3|WILDMAIL|WMAIL.DAT|hub number|7|cross-echo|1"}));
+}
+
+TEST_F(ClaimsTest, ManyClaimsOfOneEntryStayAsFewRowsAsTheyHaveKinds) {
+  BeginEntryClaims(claims, 1, "POSTLINK", "PLINK.DAT");
+  for (int round = 0; round < 200; ++round) {
+    for (int conference = 0; conference < 1000; ++conference) {
+      RecordClaim(claims, conference, Row("Conference"), kDescription,
+                  "TAG" + std::to_string(round % 3), round == 0 ? kWrote : kCrossEcho);
+    }
+  }
+  // TAG0 wrote in round 0 and came back as a cross-echo in rounds 3, 6, ... 198.
+  ASSERT_EQ(claims.rows.size(), 4000u);
+  EXPECT_EQ(claims.rows[0].claims, 1u);
+  EXPECT_EQ(claims.rows[1000].claims, 67u);  // conference 0, TAG1, rounds 1, 4, ... 199
+  EXPECT_EQ(claims.rows[2000].claims, 66u);  // TAG2
+  std::vector<std::string> rows = Rows(claims);
+  EXPECT_EQ(rows[1000], "0|Conference||1|POSTLINK|PLINK.DAT|hub description|TAG1|cross-echo|67");
+  EXPECT_EQ(rows[3999], "999|Conference||1|POSTLINK|PLINK.DAT|hub description|TAG0|cross-echo|66");
+}
+
+TEST_F(ClaimsTest, AValueOverwrittenLaterMakesItsClaimAReplacedOne) {
+  BeginEntryClaims(claims, 1, "WILDMAIL", "WMAIL.DAT");
+  RecordClaim(claims, 4, Row("Fishing"), kDescription, "Anglers", kWrote);
+  RecordClaim(claims, 6, Row("Books"), kDescription, "BookNet", kWrote);
+  BeginEntryClaims(claims, 2, "TNET", "HUB.CFG");
+  RecordClaim(claims, 4, Row("Fishing"), kNumber, "12", kWrote);
+  RecordReplacement(claims, 4, kDescription);  // the filler over "Anglers"
+  RecordReplacement(claims, 4, kDescription);  // nothing of a claim stands there now
+  RecordClaim(claims, 4, Row("Fishing"), kDescription, "Lighthouse Net", kWrote);
+  EXPECT_EQ(Rows(claims), (std::vector<std::string>{
+                              "4|Fishing||1|WILDMAIL|WMAIL.DAT|hub description|Anglers|replaced|1",
+                              "6|Books||1|WILDMAIL|WMAIL.DAT|hub description|BookNet|wrote|1",
+                              "4|Fishing||2|TNET|HUB.CFG|hub number|12|wrote|1",
+                              "4|Fishing||2|TNET|HUB.CFG|hub description|Lighthouse Net|wrote|1"}));
+}
+
+TEST_F(ClaimsTest, ASecondWriteIntoAColumnThatStayedFreeReplacesTheFirst) {
+  // A name that begins with two blanks leaves columns 58-59 free for the next record.
+  BeginEntryClaims(claims, 1, "WILDMAIL", "WMAIL.DAT");
+  RecordClaim(claims, 3, Row("Ham Radio"), kDescription, "  QSL", kWrote);
+  RecordClaim(claims, 3, Row("Ham Radio"), kDescription, "  QSL", kWrote);
+  RecordClaim(claims, 3, Row("Ham Radio"), kDescription, "  DX", kWrote);
+  RecordClaim(claims, 3, Row("Ham Radio"), kDescription, "  QSL", kWrote);
+  RecordClaim(claims, 3, Row("Ham Radio"), kDescription, "RADIO", kWrote);
+  EXPECT_EQ(Rows(claims), (std::vector<std::string>{
+                              "3|Ham Radio||1|WILDMAIL|WMAIL.DAT|hub description|  QSL|replaced|3",
+                              "3|Ham Radio||1|WILDMAIL|WMAIL.DAT|hub description|  DX|replaced|1",
+                              "3|Ham Radio||1|WILDMAIL|WMAIL.DAT|hub description|RADIO|wrote|1"}));
+}
+
+TEST_F(ClaimsTest, FieldsWithCommasQuotesAndHighBytesAreQuotedCsvInUtf8) {
+  BeginEntryClaims(claims, 1, "GOMAIL", "GO,MAIL.CFG");
+  // 0x82 is e acute, 0x9B the cent sign, 0x01 a smiling face, 0x0D a quaver.
+  RecordClaim(claims, 7, Row("Caf\x82, \"Bar\"", "C\x9B"), kDescription, "A\x01\x0D\"", kWrote);
+  std::string table = Table(claims);
+  EXPECT_EQ(table,
+            "conference,description,short_name,entry,kind,file,column,hub,role,claims\r\n"
+            "7,\"Caf\xC3\xA9, \"\"Bar\"\"\",C\xC2\xA2,1,GOMAIL,\"GO,MAIL.CFG\",hub description,"
+            "\"A\xE2\x98\xBA\xE2\x99\xAA\"\"\",wrote,1\r\n");
+  EXPECT_EQ(Rows(claims), (std::vector<std::string>{
+                              "7|Caf\xC3\xA9, \"Bar\"|C\xC2\xA2|1|GOMAIL|GO,MAIL.CFG|"
+                              "hub description|A\xE2\x98\xBA\xE2\x99\xAA\"|wrote|1"}));
+}
+
+TEST_F(ClaimsTest, ATableLargerThanOnePartComesInPartsAndARowLongerThanAPartWhole) {
+  BeginEntryClaims(claims, 1, "TNET", "HUB.CFG");
+  for (int conference = 0; conference < 1000; ++conference) {
+    RecordClaim(claims, conference, Row("Conference"), kDescription,
+                std::string(conference == 500 ? 300000 : 400, 'x'), kWrote);
+  }
+  ClaimsCsv csv(claims);
+  std::string table;
+  int parts = 0;
+  for (std::string_view part; !(part = NextClaimsCsvPart(csv)).empty(); ++parts) table += part;
+  EXPECT_GE(parts, 3);
+  std::optional<std::vector<std::vector<std::string>>> records = ParseCsv(table);
+  ASSERT_TRUE(records);
+  ASSERT_EQ(records->size(), 1001u);
+  EXPECT_EQ((*records)[501][7].size(), 300000u);
+  EXPECT_EQ((*records)[1000][0], "999");
+}
+
+TEST(ClaimsOffTest, ARecordThatIsNotOnRecordsNothing) {
+  ClaimsRecord claims;
+  BeginEntryClaims(claims, 1, "TNET", "HUB.CFG");
+  RecordClaim(claims, 1, Row("Chat"), kNumber, "12", kWrote);
+  RecordReplacement(claims, 1, kDescription);
+  EXPECT_TRUE(claims.rows.empty());
+  EXPECT_TRUE(claims.entries.empty());
+}
+
+}  // namespace
+}  // namespace echogrid
