@@ -124,6 +124,7 @@ set(tests_run
     src/run/large_bbs_test.cpp
     src/run/run_sequence_test.cpp)
 set(tests_run_posix
+    src/run/claims_table_posix_test.cpp
     src/run/bad_input_posix_test.cpp
     src/run/program_process_posix_test.cpp)
 set(tests_win32

@@ -1,0 +1,104 @@
+// The claims table on the host's own file system: it replaces its file as the report does,
+// and a place where it cannot be written leaves nothing behind.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/fake_host.h"
+#include "host/file_system_posix.h"
+#include "run/command_line.h"
+#include "run/run_sequence.h"
+#include "testing/claims_check.h"
+#include "testing/full_bbs.h"
+
+namespace echogrid {
+namespace {
+
+class ClaimsTablePosixTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "echogrid-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    for (const auto& [name, file] : FullBbsFiles()) {
+      std::ofstream(folder_ / name, std::ios::binary) << file.bytes;
+    }
+    old_directory_ = std::filesystem::current_path();
+    std::filesystem::current_path(folder_);
+  }
+  void TearDown() override {
+    if (!old_directory_.empty()) std::filesystem::current_path(old_directory_);
+    if (!folder_.empty()) std::filesystem::remove_all(folder_);
+  }
+
+  // A headless run with --claims FILE; returns its status.
+  int RunWithClaims(const std::string& file) {
+    display_.info.interactive = false;
+    FakeClock clock;
+    FakeKeyboard keyboard{clock};
+    std::unique_ptr<FileSystem> files = MakePosixFileSystem();
+    Host host{display_, keyboard, clock, *files, {}};
+    echogrid::Run run(host);
+    PrepareRun(run, ParseCommandLine({"--claims", file}));
+    return RunProgram(run);
+  }
+
+  std::string Read(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+
+  std::vector<std::string> Entries() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    return names;
+  }
+
+  std::filesystem::path folder_;
+  std::filesystem::path old_directory_;
+  FakeDisplay display_;
+};
+
+TEST_F(ClaimsTablePosixTest, ReplacesAnOldFileWholeAndLeavesNoTemporaryFile) {
+  std::ofstream(folder_ / "claims.csv") << "an old table";
+  std::filesystem::create_symlink("claims.csv", folder_ / "link.csv");
+  size_t entries = Entries().size();
+  ASSERT_EQ(RunWithClaims("link.csv"), 0);
+  std::string table = Read(folder_ / "claims.csv");
+  EXPECT_EQ(ClaimsDisagreeWithReport(table, Read(folder_ / "ECHOGRID.RPT")),
+            std::vector<std::string>{});
+  EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "link.csv"));
+  EXPECT_EQ(Entries().size(), entries + 1);  // ECHOGRID.RPT, and nothing else
+  EXPECT_TRUE(display_.diagnostics.empty());
+}
+
+TEST_F(ClaimsTablePosixTest, AFolderOrAMissingFolderIsSaidAndLeavesNothingBehind) {
+  std::filesystem::create_directory(folder_ / "tables");
+  for (std::string file : {"tables", "missing/claims.csv"}) {
+    SCOPED_TRACE(file);
+    std::filesystem::remove(folder_ / "ECHOGRID.RPT");
+    display_.diagnostics.clear();
+    size_t entries = Entries().size();
+    EXPECT_EQ(RunWithClaims(file), 1);
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "ECHOGRID.RPT"));
+    EXPECT_EQ(Entries().size(), entries + 1);
+    EXPECT_TRUE(std::filesystem::is_empty(folder_ / "tables"));
+    ASSERT_EQ(display_.diagnostics.size(), 1u);
+    EXPECT_TRUE(display_.diagnostics[0].starts_with("echogrid: cannot write the claims table to \"" +
+                                                    file + "\": "))
+        << display_.diagnostics[0];
+  }
+}
+
+}  // namespace
+}  // namespace echogrid
