@@ -371,7 +371,7 @@ stty -a > "$2/stty.before"
 printf '%s\n' '{before}'
 date +%s.%N > "$2/time.start"
 {job_control}
-"$3"
+"$3" {stderr}
 status=$?
 if [ "$status" = 148 ]; then
   stty -a > "$2/stty.stopped"
@@ -389,14 +389,16 @@ exec sleep 300
 
 
 class Run:
-    def __init__(self, work, bbs_folder, echogrid, colour, job_control=False):
+    def __init__(self, work, bbs_folder, echogrid, colour, job_control=False,
+                 stderr_to_file=False):
         self.results = os.path.join(work, "results")
         os.makedirs(self.results)
         wrapper = os.path.join(work, "wrapper.sh")
         with open(wrapper, "w") as file:
             file.write(WRAPPER.format(marker=MARKER, before=BEFORE,
                                       colour="unset NO_COLOR" if colour else "export NO_COLOR=1",
-                                      job_control="set -m" if job_control else ""))
+                                      job_control="set -m" if job_control else "",
+                                      stderr='2> "$2/stderr.txt"' if stderr_to_file else ""))
         environment = {key: value for key, value in os.environ.items()
                        if not key.startswith("TMUX") and key != "NO_COLOR"}
         command = " ".join(shell_quote(part) for part in
@@ -587,8 +589,10 @@ def check_error_log(bbs):
 
 
 def scenario_error(work, echogrid, make_sample_bbs, colour):
+    """The error screen; in colour with standard error going to a file, which gets the
+    diagnostic, in monochrome with standard error on the screen's terminal, which does not."""
     bbs = make_bbs(work, make_sample_bbs, empty=True)
-    run = Run(work, bbs, echogrid, colour)
+    run = Run(work, bbs, echogrid, colour, stderr_to_file=colour)
     screen, shown = run.wait_for(lambda s: "terminate in 5 seconds" in text_of(s[22]), 10,
                                  "error screen")
     check_error_screen(screen, colour)
@@ -607,6 +611,14 @@ def scenario_error(work, echogrid, make_sample_bbs, colour):
     check(status == 1, f"exit status {status}, not 1")
     check_error_log(bbs)
     check_error_screen(run.check_terminal_restored(), colour)
+    written = [text_of(line).strip() for line in run.pane.lines(with_history=True)
+               if text_of(line).startswith("echogrid: ")]
+    check(not written, f"diagnostics on the screen's terminal: {written}")
+    if colour:
+        errors = run.result("stderr.txt")
+        check(errors is not None and errors.startswith('echogrid: "MAKEWILD.DAT" was not found')
+              and len(errors.splitlines()) == 1,
+              f"standard error, sent to a file, holds {errors!r}")
 
 
 def mono_row16_state(screen):
