@@ -68,6 +68,9 @@ class TerminalDisplay : public Display {
 
  private:
   void MeasureTerminal();
+  // Brings the terminal to the screen; anew: after a resize or a stop, clears it and draws
+  // every cell again.
+  void Draw(const TextScreen& screen, bool anew);
 
   DisplayInfo info_;
   RenderOptions options_;
@@ -112,10 +115,13 @@ TerminalDisplay::~TerminalDisplay() {
 }
 
 void TerminalDisplay::Refresh(const TextScreen& screen) {
-  if (!info_.interactive) return;
+  if (info_.interactive) Draw(screen, TakeRepaintRequest());
+}
+
+void TerminalDisplay::Draw(const TextScreen& screen, bool anew) {
   std::string out;
   if (!shown_) out += ScrollAway(options_.rows);
-  if (TakeRepaintRequest() && shown_) {
+  if (anew && shown_) {
     MeasureTerminal();
     out += kClearScreen;
     shown_.reset();
@@ -151,9 +157,9 @@ void TerminalDisplay::Finish(const TextScreen& screen) {
 }
 
 void TerminalDisplay::Attend() {
-  if (!info_.interactive || !shown_) return;
+  if (!info_.interactive || !shown_ || !TakeRepaintRequest()) return;
   TextScreen screen = *shown_;
-  Refresh(screen);
+  Draw(screen, true);
 }
 
 void TerminalDisplay::Diagnose(std::string_view line) {
