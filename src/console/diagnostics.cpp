@@ -131,6 +131,10 @@ std::string WhereDataFilesAreLooked(Run& run) {
   std::string where = "in the current folder (" + run.host.file_system.CurrentDirectory() + ")";
   std::optional<std::string> path = PathValue(run.host);
   if (!path || path->empty()) return where + " and PATH is not set";
+  std::string doubled(2, PathSeparator());
+  bool empty_element = path->front() == PathSeparator() || path->back() == PathSeparator() ||
+                       path->find(doubled) != std::string::npos;
+  if (empty_element) return where + " nor along PATH, up to the first empty element of it";
   return where + " nor along PATH";
 }
 

@@ -18,7 +18,8 @@ void Diagnose(Run& run, std::string_view what);
 // page 437 characters in UTF-8, a very long one cut short with "...".
 std::string Quoted(std::string_view dos_text);
 
-// Where a data file was looked for: the current folder and PATH, named.
+// Where a data file was looked for: the current folder, and PATH as far as the search
+// goes along it (an empty element ends it).
 std::string WhereDataFilesAreLooked(Run& run);
 
 // What the meaning of a number is, for the messages and the manual's list.
