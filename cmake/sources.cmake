@@ -8,6 +8,8 @@ set(host_sources
     src/host/cp437.cpp
     src/host/dos_text.cpp
     src/host/host.cpp
+    src/host/listing_cache.cpp
+    src/host/read_ahead.cpp
     src/host/replaced_file.cpp
     src/host/size_bound_file_system.cpp
     src/host/terminal_output.cpp
@@ -84,6 +86,8 @@ set(tests_host
     src/host/dos_text_test.cpp
     src/host/size_bound_file_system_test.cpp
     src/host/error_codes_test.cpp
+    src/host/listing_cache_test.cpp
+    src/host/read_ahead_test.cpp
     src/host/terminal_output_test.cpp
     src/host/text_file_test.cpp)
 set(tests_host_posix

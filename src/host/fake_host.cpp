@@ -33,8 +33,31 @@ std::string ParentOf(const std::string& path) {
 }  // namespace
 
 FakeFileSystem::FakeFileSystem() {
-  nodes_["/"] = Node{EntryKind::kDirectory, ""};
+  nodes_["/"] = Node{EntryKind::kDirectory, "", "", next_serial_++, 0, 0};
   AddDirectory(cwd_);
+}
+
+FakeFileSystem::FakeFileSystem::Node& FakeFileSystem::Put(const std::string& full, EntryKind kind) {
+  Node& node = nodes_[full] = Node{kind, "", "", next_serial_++, now_, now_};
+  Touch(ParentOf(full));
+  return node;
+}
+
+void FakeFileSystem::Touch(const std::string& directory) {
+  Node& node = nodes_[directory];
+  node.modified = node.changed = now_;
+}
+
+std::string FakeFileSystem::Followed(const std::string& path) const {
+  std::string full = Absolute(path);
+  auto it = nodes_.find(full);
+  return it != nodes_.end() && !it->second.link.empty() ? Absolute(it->second.link) : full;
+}
+
+void FakeFileSystem::SetModified(const std::string& directory, int64_t nanoseconds) {
+  Node& node = nodes_[Absolute(directory)];
+  node.modified = nanoseconds;
+  node.changed = now_;
 }
 
 std::string FakeFileSystem::Absolute(const std::string& path) const {
@@ -57,22 +80,33 @@ std::string FakeFileSystem::Absolute(const std::string& path) const {
   return result.empty() ? "/" : result;
 }
 
+// A directory that is there already stays as it is.
 void FakeFileSystem::AddDirectory(const std::string& path) {
   std::string full = Absolute(path);
-  if (full != "/") AddDirectory(ParentOf(full));
-  nodes_[full] = Node{EntryKind::kDirectory, ""};
+  if (full == "/") return;
+  AddDirectory(ParentOf(full));
+  auto it = nodes_.find(full);
+  if (it == nodes_.end() || it->second.kind != EntryKind::kDirectory || !it->second.link.empty()) {
+    Put(full, EntryKind::kDirectory);
+  }
 }
 
 void FakeFileSystem::AddFile(const std::string& path, const std::string& bytes) {
   std::string full = Absolute(path);
   AddDirectory(ParentOf(full));
-  nodes_[full] = Node{EntryKind::kRegular, bytes};
+  Put(full, EntryKind::kRegular).bytes = bytes;
 }
 
 void FakeFileSystem::AddOther(const std::string& path) {
   std::string full = Absolute(path);
   AddDirectory(ParentOf(full));
-  nodes_[full] = Node{EntryKind::kOther, ""};
+  Put(full, EntryKind::kOther);
+}
+
+void FakeFileSystem::AddLink(const std::string& path, const std::string& target) {
+  std::string full = Absolute(path);
+  AddDirectory(ParentOf(full));
+  Put(full, EntryKind::kOther).link = target;
 }
 
 std::optional<std::string> FakeFileSystem::Contents(const std::string& path) const {
@@ -92,22 +126,29 @@ int FakeFileSystem::ParentCheck(const std::string& full) const {
   return 0;
 }
 
+// A link's kind is that of its target, kOther when the target is missing.
 int FakeFileSystem::List(const std::string& directory, std::vector<DirEntry>& entries) {
-  std::string full = Absolute(directory);
+  ++calls.list;
+  std::string full = Followed(directory);
   auto it = nodes_.find(full);
   if (it == nodes_.end()) return ENOENT;
   if (it->second.kind != EntryKind::kDirectory) return ENOTDIR;
   entries.clear();
   for (const auto& [path, node] : nodes_) {
     if (path != "/" && path != full && ParentOf(path) == full) {
-      entries.push_back(DirEntry{path.substr(path.find_last_of('/') + 1), node.kind});
+      DirEntry entry{path.substr(path.find_last_of('/') + 1), node.kind};
+      if (!node.link.empty()) {
+        entry.looked_up = true;
+        if (Kind(path, entry.kind) != 0) entry.kind = EntryKind::kOther;
+      }
+      entries.push_back(entry);
     }
   }
   return 0;
 }
 
 int FakeFileSystem::Kind(const std::string& path, EntryKind& kind) {
-  std::string full = Absolute(path);
+  std::string full = Followed(path);
   if (int error = ParentCheck(full); error != 0 && full != "/") return error;
   auto it = nodes_.find(full);
   if (it == nodes_.end()) return ENOENT;
@@ -115,15 +156,25 @@ int FakeFileSystem::Kind(const std::string& path, EntryKind& kind) {
   return 0;
 }
 
+int FakeFileSystem::Stamp(const std::string& directory, DirectoryStamp& stamp) {
+  std::string full = Followed(directory);
+  auto it = nodes_.find(full);
+  if (it == nodes_.end()) return ENOENT;
+  if (it->second.kind != EntryKind::kDirectory) return ENOTDIR;
+  stamp = DirectoryStamp{0, it->second.serial, it->second.modified, it->second.changed, now_};
+  return 0;
+}
+
 int FakeFileSystem::Open(const std::string& path, OpenAccess access, int& fd) {
-  std::string full = Absolute(path);
+  std::string full = Followed(path);
   if (auto it = open_errors_.find(full); it != open_errors_.end()) return it->second;
   if (int error = ParentCheck(full); error != 0) return error;
   auto it = nodes_.find(full);
   bool writes = access != OpenAccess::kRead;
   if (it == nodes_.end()) {
     if (access != OpenAccess::kAppend) return ENOENT;
-    it = nodes_.emplace(full, Node{}).first;
+    Put(full, EntryKind::kRegular);
+    it = nodes_.find(full);
   }
   if (it->second.kind != EntryKind::kRegular) return EACCES;
   if (writes && read_only_.count(full)) return EACCES;
@@ -133,6 +184,7 @@ int FakeFileSystem::Open(const std::string& path, OpenAccess access, int& fd) {
 }
 
 int FakeFileSystem::Read(int fd, char* buffer, size_t size, size_t& got) {
+  ++calls.read;
   auto it = open_.find(fd);
   if (it == open_.end()) return EBADF;
   OpenNode& open = it->second;
@@ -180,6 +232,7 @@ int FakeFileSystem::Write(int fd, const char* buffer, size_t size) {
 }
 
 int FakeFileSystem::Seek(int fd, int64_t offset, SeekFrom from, int64_t& position) {
+  ++calls.seek;
   auto it = open_.find(fd);
   if (it == open_.end()) return EBADF;
   int64_t base = 0;
@@ -210,7 +263,7 @@ int FakeFileSystem::CreateTemporary(const std::string& beside, std::string& path
   if (auto it = open_errors_.find(target); it != open_errors_.end()) return it->second;
   if (int error = ParentCheck(full); error != 0) return error;
   if (nodes_.count(full)) return EEXIST;
-  nodes_[full] = Node{};
+  Put(full, EntryKind::kRegular);
   path = full;
   fd = next_fd_++;
   open_[fd] = OpenNode{full, 0, true, false, 0, target};
@@ -234,6 +287,8 @@ int FakeFileSystem::Replace(const std::string& from, const std::string& to) {
   }
   nodes_[target] = node->second;
   nodes_.erase(source);
+  Touch(ParentOf(source));
+  Touch(ParentOf(target));
   return 0;
 }
 
@@ -242,12 +297,13 @@ int FakeFileSystem::Remove(const std::string& path) {
   if (node == nodes_.end()) return ENOENT;
   if (node->second.kind == EntryKind::kDirectory) return EISDIR;
   nodes_.erase(node);
+  Touch(ParentOf(Absolute(path)));
   return 0;
 }
 
-// The fake has no links.
+// A link of the fake leads to its target at once.
 int FakeFileSystem::FinalTarget(const std::string& path, std::string& target) {
-  target = Absolute(path);
+  target = Followed(path);
   return 0;
 }
 

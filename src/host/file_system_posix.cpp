@@ -1,4 +1,5 @@
-// The host file system over POSIX calls.
+// The host file system over POSIX calls: regular files opened safely; the listing cache and
+// the read-ahead are laid over it by the host (host_posix.cpp).
 #include "host/file_system_posix.h"
 
 #include <dirent.h>
@@ -6,13 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <ctime>
 #include <string>
-#include <unordered_map>
 
 #include "host/pending_files_posix.h"
 
@@ -22,8 +21,6 @@ namespace {
 
 // The standard streams stay what they are: a file never takes their descriptors.
 constexpr int kFirstFileDescriptor = 3;
-// Bytes that one system call reads ahead for a file opened for reading.
-constexpr size_t kReadAhead = 64 * 1024;
 
 EntryKind KindOf(const struct stat& status) {
   if (S_ISREG(status.st_mode)) return EntryKind::kRegular;
@@ -105,13 +102,7 @@ EntryKind LookedUpKind(const std::string& directory, const std::string& name) {
                                                                  : EntryKind::kOther;
 }
 
-// The entries of a directory, and which of them have a kind that was looked up.
-struct Listing {
-  std::vector<DirEntry> entries;
-  std::vector<size_t> looked_up;
-};
-
-int ReadListing(const std::string& directory, Listing& listing) {
+int ReadListing(const std::string& directory, std::vector<DirEntry>& entries) {
   DIR* dir = ::opendir(directory.c_str());
   if (dir == nullptr) return errno;
   int error = 0;
@@ -125,21 +116,15 @@ int ReadListing(const std::string& directory, Listing& listing) {
     if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) {
       continue;
     }
-    EntryKind kind = GivenKind(*entry);
-    if (!KindIsGiven(*entry)) {
-      listing.looked_up.push_back(listing.entries.size());
-      kind = LookedUpKind(directory, entry->d_name);
+    if (KindIsGiven(*entry)) {
+      entries.push_back(DirEntry{entry->d_name, GivenKind(*entry)});
+    } else {
+      entries.push_back(DirEntry{entry->d_name, LookedUpKind(directory, entry->d_name), true});
     }
-    listing.entries.push_back(DirEntry{entry->d_name, kind});
   }
   ::closedir(dir);
   return error;
 }
-
-// A listing is kept only when the directory's last change lies this far back when it is
-// made: a change in the same tick of the file system's clock as the change before it
-// leaves the directory's times as they were, and some file systems count in 2 seconds.
-constexpr int64_t kSettledNanoseconds = 3'000'000'000;
 
 int64_t Nanoseconds(const struct timespec& time) {
   return int64_t{time.tv_sec} * 1'000'000'000 + time.tv_nsec;
@@ -151,69 +136,19 @@ int64_t Now() {
   return Nanoseconds(now);
 }
 
-// A directory as it stood when its listing was kept: adding, removing or renaming an entry
-// changes its modification time.
-struct KeptListing {
-  dev_t device;
-  ino_t inode;
-  int64_t modified;
-  int64_t changed;
-  Listing listing;
-  bool Matches(const struct stat& status) const {
-    return status.st_dev == device && status.st_ino == inode &&
-           Nanoseconds(status.st_mtim) == modified && Nanoseconds(status.st_ctim) == changed;
-  }
-};
-
-// A file opened for reading keeps its position here and is read with pread through the
-// bytes read ahead from it, so that reading it record by record costs one system call per
-// 64 KiB instead of a seek and a read per record. A write drops the bytes read ahead.
-struct ReadWindow {
-  int64_t position = 0;
-  int64_t start = 0;   // the file position of bytes[0]
-  std::string bytes;
-  bool Holds(int64_t at) const {
-    return at >= start && at < start + static_cast<int64_t>(bytes.size());
-  }
-};
-
-int ReadAtPosition(int fd, char* buffer, size_t size, int64_t position, size_t& got) {
+int ReadWithRetry(int fd, char* buffer, size_t size, size_t& got) {
   ssize_t n;
   do {
-    n = ::pread(fd, buffer, size, static_cast<off_t>(position));
+    n = ::read(fd, buffer, size);
   } while (n < 0 && errno == EINTR);
   if (n < 0) return errno;
   got = static_cast<size_t>(n);
   return 0;
 }
 
-// A read that the window cannot serve fills it from the position on; one of at least its
-// size goes straight into the caller's buffer.
-int ReadThrough(int fd, ReadWindow& window, char* buffer, size_t size, size_t& got) {
-  if (!window.Holds(window.position)) {
-    if (size >= kReadAhead) {
-      int error = ReadAtPosition(fd, buffer, size, window.position, got);
-      if (error == 0) window.position += static_cast<int64_t>(got);
-      return error;
-    }
-    window.bytes.resize(kReadAhead);
-    size_t filled = 0;
-    int error = ReadAtPosition(fd, window.bytes.data(), kReadAhead, window.position, filled);
-    window.bytes.resize(error == 0 ? filled : 0);
-    if (error != 0) return error;
-    window.start = window.position;
-  }
-  size_t offset = static_cast<size_t>(window.position - window.start);
-  got = std::min(size, window.bytes.size() - offset);
-  std::memcpy(buffer, window.bytes.data() + offset, got);
-  window.position += static_cast<int64_t>(got);
-  return 0;
-}
-
-int WriteAtPosition(int fd, ReadWindow& window, const char* buffer, size_t size) {
-  window.bytes.clear();
+int WriteAll(int fd, const char* buffer, size_t size) {
   while (size > 0) {
-    ssize_t n = ::pwrite(fd, buffer, size, static_cast<off_t>(window.position));
+    ssize_t n = ::write(fd, buffer, size);
     if (n < 0) {
       if (errno == EINTR) continue;
       return errno;
@@ -221,7 +156,6 @@ int WriteAtPosition(int fd, ReadWindow& window, const char* buffer, size_t size)
     if (n == 0) return ENOSPC;
     buffer += n;
     size -= static_cast<size_t>(n);
-    window.position += n;
   }
   return 0;
 }
@@ -335,30 +269,14 @@ int FollowLinks(const std::string& path, std::string& target) {
 
 class PosixFileSystem : public FileSystem {
  public:
-  // Kinds follow symbolic links; a broken link or a link loop is kOther. The listing of a
-  // directory that has not changed since it was kept is given again, the kinds of its links
-  // looked up afresh, so that the many lookups of a run in one folder list it once.
+  // Kinds follow symbolic links; a broken link or a link loop is kOther. "" is the current
+  // directory.
   int List(const std::string& directory, std::vector<DirEntry>& entries) override {
-    std::string path = directory.empty() ? "." : directory;
-    struct stat status;
-    bool settled = ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
-                   Nanoseconds(status.st_mtim) < Now() - kSettledNanoseconds;
-    auto kept = kept_.find(path);
-    if (kept != kept_.end() && settled && kept->second.Matches(status)) {
-      entries = kept->second.listing.entries;
-      for (size_t n : kept->second.listing.looked_up) {
-        entries[n].kind = LookedUpKind(path, entries[n].name);
-      }
-      return 0;
+    std::vector<DirEntry> listed;
+    if (int error = ReadListing(directory.empty() ? "." : directory, listed); error != 0) {
+      return error;
     }
-    if (kept != kept_.end()) kept_.erase(kept);
-    Listing listing;
-    if (int error = ReadListing(path, listing); error != 0) return error;
-    entries = listing.entries;
-    if (settled) {
-      kept_[path] = KeptListing{status.st_dev, status.st_ino, Nanoseconds(status.st_mtim),
-                                Nanoseconds(status.st_ctim), std::move(listing)};
-    }
+    entries.swap(listed);
     return 0;
   }
 
@@ -366,6 +284,17 @@ class PosixFileSystem : public FileSystem {
     struct stat status;
     if (::stat(path.c_str(), &status) != 0) return errno;
     kind = KindOf(status);
+    return 0;
+  }
+
+  // The directory's device and inode, and its modification and status-change times.
+  int Stamp(const std::string& directory, DirectoryStamp& stamp) override {
+    struct stat status;
+    if (::stat(directory.c_str(), &status) != 0) return errno;
+    if (!S_ISDIR(status.st_mode)) return ENOTDIR;
+    stamp = DirectoryStamp{static_cast<uint64_t>(status.st_dev),
+                           static_cast<uint64_t>(status.st_ino), Nanoseconds(status.st_mtim),
+                           Nanoseconds(status.st_ctim), Now()};
     return 0;
   }
 
@@ -380,64 +309,27 @@ class PosixFileSystem : public FileSystem {
     } else if (!S_ISREG(status.st_mode)) {
       return EACCES;
     }
-    int error = OpenRegular(path, access, fd);
-    if (error == 0 && (access == OpenAccess::kRead || access == OpenAccess::kReadWrite)) {
-      windows_[fd] = ReadWindow{};
-    }
-    return error;
+    return OpenRegular(path, access, fd);
   }
 
   int Read(int fd, char* buffer, size_t size, size_t& got) override {
-    if (auto window = windows_.find(fd); window != windows_.end()) {
-      return ReadThrough(fd, window->second, buffer, size, got);
-    }
-    ssize_t n;
-    do {
-      n = ::read(fd, buffer, size);
-    } while (n < 0 && errno == EINTR);
-    if (n < 0) return errno;
-    got = static_cast<size_t>(n);
-    return 0;
+    return ReadWithRetry(fd, buffer, size, got);
   }
 
   int Write(int fd, const char* buffer, size_t size) override {
-    if (auto window = windows_.find(fd); window != windows_.end()) {
-      return WriteAtPosition(fd, window->second, buffer, size);
-    }
-    while (size > 0) {
-      ssize_t n = ::write(fd, buffer, size);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return errno;
-      }
-      if (n == 0) return ENOSPC;
-      buffer += n;
-      size -= static_cast<size_t>(n);
-    }
-    return 0;
+    return WriteAll(fd, buffer, size);
   }
 
-  // A seek from the start of a file opened for reading costs no system call.
   int Seek(int fd, int64_t offset, SeekFrom from, int64_t& position) override {
-    auto window = windows_.find(fd);
-    if (window != windows_.end() && from == SeekFrom::kStart) {
-      if (offset < 0) return EINVAL;
-      position = window->second.position = offset;
-      return 0;
-    }
     int whence = from == SeekFrom::kEnd ? SEEK_END : SEEK_SET;
     off_t reached = ::lseek(fd, static_cast<off_t>(offset), whence);
     if (reached < 0) return errno;
     position = static_cast<int64_t>(reached);
-    if (window != windows_.end()) window->second.position = position;
     return 0;
   }
 
   // An interrupted close has released the descriptor all the same.
-  int Close(int fd) override {
-    windows_.erase(fd);
-    return ::close(fd) == 0 || errno == EINTR ? 0 : errno;
-  }
+  int Close(int fd) override { return ::close(fd) == 0 || errno == EINTR ? 0 : errno; }
 
   // "." when the current directory has no name any more (it was removed).
   std::string CurrentDirectory() override {
@@ -479,8 +371,6 @@ class PosixFileSystem : public FileSystem {
   }
 
  private:
-  std::unordered_map<int, ReadWindow> windows_;  // the files opened for reading
-  std::unordered_map<std::string, KeptListing> kept_;  // by the directory as named
   unsigned temporaries_made_ = 0;
 };
 

@@ -12,11 +12,14 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "host/file_system_posix.h"
+#include "host/listing_cache.h"
+#include "host/read_ahead.h"
 #include "host/size_bound_file_system.h"
 
 namespace echogrid {
@@ -50,7 +53,11 @@ class PosixFileSystemTest : public testing::Test {
   }
 
   std::string dir_;
-  std::unique_ptr<FileSystem> files = MakePosixFileSystem();
+  // The file system as the host lays it out.
+  std::unique_ptr<FileSystem> posix_files = MakePosixFileSystem();
+  ReadAhead read_ahead{*posix_files};
+  ListingCache listing_cache{read_ahead};
+  FileSystem* files = &listing_cache;
 };
 
 TEST_F(PosixFileSystemTest, ListsEntriesWithTheKindsTheyLeadTo) {
@@ -65,16 +72,16 @@ TEST_F(PosixFileSystemTest, ListsEntriesWithTheKindsTheyLeadTo) {
   ASSERT_EQ(files->List(dir_, entries), 0);
   std::sort(entries.begin(), entries.end(),
             [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
-  std::vector<std::pair<std::string, EntryKind>> seen;
-  for (const DirEntry& e : entries) seen.emplace_back(e.name, e.kind);
-  EXPECT_EQ(seen, (std::vector<std::pair<std::string, EntryKind>>{
-                      {"Data", EntryKind::kDirectory},
-                      {"broken-link", EntryKind::kOther},
-                      {"dir-link", EntryKind::kDirectory},
-                      {"file-link", EntryKind::kRegular},
-                      {"loop-link", EntryKind::kOther},
-                      {"makewild.dat", EntryKind::kRegular},
-                      {"pipe", EntryKind::kOther},
+  std::vector<std::tuple<std::string, EntryKind, bool>> seen;
+  for (const DirEntry& e : entries) seen.emplace_back(e.name, e.kind, e.looked_up);
+  EXPECT_EQ(seen, (std::vector<std::tuple<std::string, EntryKind, bool>>{
+                      {"Data", EntryKind::kDirectory, false},
+                      {"broken-link", EntryKind::kOther, true},
+                      {"dir-link", EntryKind::kDirectory, true},
+                      {"file-link", EntryKind::kRegular, true},
+                      {"loop-link", EntryKind::kOther, true},
+                      {"makewild.dat", EntryKind::kRegular, false},
+                      {"pipe", EntryKind::kOther, false},
                   }));
 }
 

@@ -23,7 +23,7 @@ PosixHost::PosixHost()
     : display_(MakeTerminalDisplay()),
       keyboard_(MakeTerminalKeyboard()),
       clock_(MakeSystemClock()),
-      file_system_(MakePosixFileSystem()),
+      posix_files_(MakePosixFileSystem()),
       host{*display_, *keyboard_, *clock_, bounded_file_system_, ProcessEnvironment()} {}
 
 PosixHost::~PosixHost() { Restore(); }

@@ -1,11 +1,14 @@
 // The real host on POSIX: the terminal (or headless output), keyboard, clock, file system
-// and the process environment. The terminal is restored by Restore, by the destructor, and
+// and the process environment. The file system is the POSIX one with read-ahead, a listing
+// cache and the size bound laid over it. The terminal is restored by Restore, by the destructor, and
 // on SIGINT, SIGTERM and SIGHUP, which end the process with status 128 + the signal.
 #pragma once
 
 #include <memory>
 
 #include "host/host.h"
+#include "host/listing_cache.h"
+#include "host/read_ahead.h"
 #include "host/size_bound_file_system.h"
 
 namespace echogrid {
@@ -22,8 +25,10 @@ class PosixHost {
   std::unique_ptr<Display> display_;
   std::unique_ptr<Keyboard> keyboard_;
   std::unique_ptr<Clock> clock_;
-  std::unique_ptr<FileSystem> file_system_;
-  SizeBoundFileSystem bounded_file_system_{*file_system_};
+  std::unique_ptr<FileSystem> posix_files_;
+  ReadAhead read_ahead_{*posix_files_};
+  ListingCache listing_cache_{read_ahead_};
+  SizeBoundFileSystem bounded_file_system_{listing_cache_};  // the run's file system
 
  public:
   Host host;
