@@ -13,6 +13,8 @@ namespace {
 // A file is read in pieces of this size, so that memory stays flat for any file length.
 constexpr size_t kChunk = 64 * 1024;
 constexpr char kEndOfFileMark = 26;
+// An output file is written in blocks of this size.
+constexpr size_t kOutputBlock = 64 * 1024;
 
 // Run-time errors of a file number that is not open, or not open in that direction.
 constexpr int kBadFileNumber = 52;
@@ -144,9 +146,13 @@ std::string TextFiles::ReadLine(int file) {
   return line;
 }
 
-// One write per line, so that a line is either on disk or reported as failed.
 void TextFiles::WriteLine(int file, std::string_view text) {
-  WriteLines(file, {std::string(text)});
+  OpenFile& open = File(file, false);
+  std::string bytes;
+  bytes.reserve(text.size() + 2);
+  bytes += text;
+  bytes += "\r\n";
+  Write(open, std::move(bytes));
 }
 
 void TextFiles::WriteLines(int file, const std::vector<std::string>& lines) {
@@ -156,9 +162,28 @@ void TextFiles::WriteLines(int file, const std::vector<std::string>& lines) {
     bytes += line;
     bytes += "\r\n";
   }
-  if (int error = host_.file_system.Write(open.fd, bytes.data(), bytes.size()); error != 0) {
-    ThrowErrno(error, open.name);
+  Write(open, std::move(bytes));
+}
+
+// A file that is appended to takes the bytes with one write, so that they are either on
+// disk or reported as failed; an output file gathers them into its block.
+void TextFiles::Write(OpenFile& file, std::string bytes) {
+  if (!file.output.temporary.empty()) {
+    file.unwritten += bytes;
+    if (file.unwritten.size() < kOutputBlock) return;
+    bytes = std::move(file.unwritten);
+    file.unwritten.clear();
   }
+  if (int error = host_.file_system.Write(file.fd, bytes.data(), bytes.size()); error != 0) {
+    ThrowErrno(error, file.name);
+  }
+}
+
+int TextFiles::WriteUnwritten(OpenFile& file) {
+  if (file.unwritten.empty()) return 0;
+  int error = host_.file_system.Write(file.fd, file.unwritten.data(), file.unwritten.size());
+  file.unwritten.clear();
+  return error;
 }
 
 // The file number is free again even when the close fails.
@@ -166,9 +191,17 @@ void TextFiles::Close(int file) {
   OpenFile& open = File(file);
   OpenFile closing = std::move(open);
   open = OpenFile{};
-  int error = closing.output.temporary.empty()
-                  ? host_.file_system.Close(closing.fd)
-                  : CommitReplacement(host_.file_system, closing.output);
+  int error = 0;
+  if (closing.output.temporary.empty()) {
+    error = host_.file_system.Close(closing.fd);
+  } else {
+    error = WriteUnwritten(closing);
+    if (error == 0) {
+      error = CommitReplacement(host_.file_system, closing.output);
+    } else {
+      AbandonReplacement(host_.file_system, closing.output);
+    }
+  }
   if (error != 0) ThrowErrno(error, closing.name);
 }
 

@@ -2,7 +2,9 @@
 // the file, a CR right before either is dropped, and a byte 26 ends the file; lines
 // written end with CR LF.
 // An output file replaces its old file only when it is closed (host/replaced_file.h): until
-// then, and when CloseAll ends it unfinished, the old file stays as it was.
+// then, and when CloseAll ends it unfinished, the old file stays as it was. Its lines are
+// written in blocks of 64 KiB, the last one when it is closed, so a failure to write one
+// may show only then.
 // Every failure throws RuntimeError with the number of RuntimeErrorFromErrno. The files
 // stay registered until closed, so that the error path can close them all.
 #pragma once
@@ -34,8 +36,9 @@ class TextFiles {
   std::string ReadLine(int file);
   // Writes the text followed by CR LF.
   void WriteLine(int file, std::string_view text);
-  // Writes the lines, each followed by CR LF, with one write: appended to a file that
-  // other processes append to as well, they stand together.
+  // Writes the lines, each followed by CR LF, with one write (to an output file, with its
+  // block): appended to a file that other processes append to as well, they stand
+  // together.
   void WriteLines(int file, const std::vector<std::string>& lines);
 
   void Close(int file);
@@ -53,6 +56,7 @@ class TextFiles {
     std::string buffer;       // bytes read but not yet taken
     size_t taken = 0;
     Replacement output;       // of an output file
+    std::string unwritten;    // lines of an output file not yet written
   };
   int Open(std::string_view dos_name, OpenAccess access);
   OpenFile& FreeSlot();  // a slot of no open file, emptied
@@ -60,6 +64,8 @@ class TextFiles {
   OpenFile& File(int file);
   OpenFile& File(int file, bool input);  // also of the right direction
   bool Fill(OpenFile& file);
+  void Write(OpenFile& file, std::string bytes);
+  int WriteUnwritten(OpenFile& file);
 
   Host& host_;
   std::vector<OpenFile> files_;

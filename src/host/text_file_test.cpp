@@ -1,6 +1,7 @@
 #include "host/text_file.h"
 
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,19 +97,40 @@ TEST_F(TextFilesTest, OpensByDosNameOfAnyCase) {
   EXPECT_EQ(ReadAll("CFG\\ECHOGRID.CFG"), std::vector<std::string>{"TNET=HUB1.CFG"});
 }
 
-TEST_F(TextFilesTest, WritesEachLineAtOnceWithCrLfToATemporaryFileBesideTheReport) {
+TEST_F(TextFilesTest, WritesLinesWithCrLfToATemporaryFileBesideTheReport) {
   int file = text.OpenOutput("ECHOGRID.RPT");
   text.WriteLine(file, "first");
   EXPECT_FALSE(fake.files.Contents("/bbs/ECHOGRID.RPT"));
   std::vector<std::string> paths = fake.files.FilePaths();
   ASSERT_EQ(paths.size(), 1u);
   EXPECT_EQ(paths[0].rfind("/bbs/.ECHOGRID.RPT.", 0), 0u) << paths[0];
-  EXPECT_EQ(fake.files.Contents(paths[0]), "first\r\n");
   text.WriteLine(file, "");
   text.WriteLine(file, "a\0b"s);
   text.Close(file);
   EXPECT_EQ(fake.files.Contents("/bbs/ECHOGRID.RPT"), "first\r\n\r\na\0b\r\n"s);
   EXPECT_EQ(fake.files.FilePaths(), std::vector<std::string>{"/bbs/ECHOGRID.RPT"});
+}
+
+// An output file is written in blocks of 64 KiB, the rest when it is closed; a line that
+// is appended is written at once.
+TEST_F(TextFilesTest, OutputIsWrittenInBlocksAndAppendedLinesAtOnce) {
+  int report = text.OpenOutput("ECHOGRID.RPT");
+  std::string line(98, 'x');  // 100 bytes with its CR LF
+  for (int n = 0; n < 655; ++n) text.WriteLine(report, line);
+  std::string temporary = fake.files.FilePaths()[0];
+  EXPECT_EQ(fake.files.Contents(temporary), "");
+  text.WriteLine(report, line);
+  EXPECT_EQ(fake.files.Contents(temporary)->size(), 65600u);
+  text.WriteLines(report, {"a", "b"});
+  EXPECT_EQ(fake.files.Contents(temporary)->size(), 65600u);
+  int log = text.OpenAppend("ECHOGRID.ERR");
+  text.WriteLines(log, {"entry", "line"});
+  EXPECT_EQ(fake.files.Contents("/bbs/ECHOGRID.ERR"), "entry\r\nline\r\n");
+  text.Close(report);
+  std::optional<std::string> written = fake.files.Contents("/bbs/ECHOGRID.RPT");
+  ASSERT_TRUE(written);
+  EXPECT_EQ(written->size(), 65606u);
+  EXPECT_EQ(written->substr(65500), line + "\r\na\r\nb\r\n");
 }
 
 TEST_F(TextFilesTest, OutputReplacesAndAppendExtendsTheFileOfAnyCase) {
@@ -205,7 +227,16 @@ TEST_F(TextFilesTest, WriteFailuresGiveTheirNumbers) {
   int report = text.OpenOutput("ECHOGRID.RPT");
   fake.files.SetSpaceLeft(7);
   text.WriteLine(report, "fits!");
-  EXPECT_EQ(ErrorOf([&] { text.WriteLine(report, "x"); }), 61);
+  text.WriteLine(report, "x");
+  EXPECT_EQ(ErrorOf([&] { text.Close(report); }), 61);
+  EXPECT_EQ(fake.files.FilePaths(), std::vector<std::string>{});
+  int full = text.OpenOutput("ECHOGRID.RPT");
+  EXPECT_EQ(ErrorOf([&] {
+              for (int n = 0; n < 1000; ++n) text.WriteLine(full, std::string(98, 'x'));
+            }),
+            61);
+  text.CloseAll();
+  EXPECT_EQ(fake.files.FilePaths(), std::vector<std::string>{});
   fake.files.SetSpaceLeft(100);
 
   int log = text.OpenAppend("ECHOGRID.ERR");
