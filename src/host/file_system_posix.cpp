@@ -70,8 +70,8 @@ int OpenRegular(const std::string& path, OpenAccess access, int& fd) {
     ::close(opened);
     return error;
   }
-  int flags = ::fcntl(opened, F_GETFL);
-  if (flags < 0 || ::fcntl(opened, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+  // The status flags are the ones it was opened with, without O_NONBLOCK.
+  if (::fcntl(opened, F_SETFL, OpenFlags(access)) != 0) {
     error = errno;
     ::close(opened);
     return error;
@@ -267,6 +267,18 @@ int FollowLinks(const std::string& path, std::string& target) {
   return EACCES;
 }
 
+std::string AskCurrentDirectory() {
+  std::string path(PATH_MAX, '\0');
+  for (;;) {
+    if (::getcwd(path.data(), path.size()) != nullptr) {
+      path.resize(std::strlen(path.c_str()));
+      return path;
+    }
+    if (errno != ERANGE) return ".";
+    path.resize(path.size() * 2);
+  }
+}
+
 class PosixFileSystem : public FileSystem {
  public:
   // Kinds follow symbolic links; a broken link or a link loop is kOther. "" is the current
@@ -331,17 +343,11 @@ class PosixFileSystem : public FileSystem {
   // An interrupted close has released the descriptor all the same.
   int Close(int fd) override { return ::close(fd) == 0 || errno == EINTR ? 0 : errno; }
 
-  // "." when the current directory has no name any more (it was removed).
+  // "." when the current directory has no name any more (it was removed). The program never
+  // changes its current directory, so it is asked for once.
   std::string CurrentDirectory() override {
-    std::string path(PATH_MAX, '\0');
-    for (;;) {
-      if (::getcwd(path.data(), path.size()) != nullptr) {
-        path.resize(std::strlen(path.c_str()));
-        return path;
-      }
-      if (errno != ERANGE) return ".";
-      path.resize(path.size() * 2);
-    }
+    if (current_directory_.empty()) current_directory_ = AskCurrentDirectory();
+    return current_directory_;
   }
 
   int CreateTemporary(const std::string& beside, std::string& path, int& fd) override {
@@ -372,6 +378,7 @@ class PosixFileSystem : public FileSystem {
 
  private:
   unsigned temporaries_made_ = 0;
+  std::string current_directory_;  // once asked for
 };
 
 }  // namespace
