@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs the built echogrid as a script would and checks its streams, status and folder.
 
-usage: command_line_test.py {arguments|streams} ECHOGRID MAKE_SAMPLE_BBS
+usage: command_line_test.py {arguments|streams|claims} ECHOGRID MAKE_SAMPLE_BBS
 
 arguments: each command line runs in the sample BBS and in an empty folder: the exit
 status, the text on standard output and on standard error, and that no file of the folder
@@ -9,10 +9,16 @@ was created, changed or removed.
 streams: headless runs of the sample with standard error to a pipe, to a file and to
 /dev/null give the same screen dump and the same report; with its drive variable forgotten
 or run from another folder, the diagnostics name what was skipped or not found.
+claims: headless runs of the sample with --claims to a file, to standard output ("-") and
+to a folder: the same status, dump, report and standard error as without it, a table in
+CSV and UTF-8 that is the same on standard output as in the file; a folder as FILE gives
+one line on standard error and status 1, with the report written.
 
 Exits 0 when every check holds, 1 otherwise.
 """
 
+import csv
+import io
 import os
 import subprocess
 import sys
@@ -38,6 +44,10 @@ CASES = [
     (["/?"], 2, "", "echogrid: unexpected argument '/?'; try 'echogrid --help'\n"),
     (["sample"], 2, "", "echogrid: unexpected argument 'sample'; try 'echogrid --help'\n"),
     (["--help", "extra"], 2, "", "echogrid: unexpected argument 'extra'; try 'echogrid --help'\n"),
+    (["--claims"], 2, "", "echogrid: option '--claims' needs a FILE; try 'echogrid --help'\n"),
+    (["--claims="], 2, "", "echogrid: option '--claims' needs a FILE; try 'echogrid --help'\n"),
+    (["--claims", "t.csv", "x"], 2, "",
+     "echogrid: unexpected argument 'x'; try 'echogrid --help'\n"),
 ]
 
 
@@ -69,10 +79,10 @@ def check_arguments(echogrid, work, sample):
     return failures
 
 
-def headless(echogrid, folder, stderr, env=None):
+def headless(echogrid, folder, stderr, env=None, arguments=()):
     """The screen dump, the report and standard error's text of one headless run."""
-    done = subprocess.run([echogrid], cwd=folder, stdout=subprocess.PIPE, stderr=stderr,
-                          stdin=subprocess.DEVNULL, timeout=60, env=env)
+    done = subprocess.run([echogrid, *arguments], cwd=folder, stdout=subprocess.PIPE,
+                          stderr=stderr, stdin=subprocess.DEVNULL, timeout=60, env=env)
     with open(os.path.join(folder, "ECHOGRID.RPT"), "rb") as f:
         report = f.read()
     err = done.stderr.decode("utf-8", "replace") if done.stderr is not None else None
@@ -119,7 +129,52 @@ def check_streams(echogrid, work, sample):
     return failures
 
 
-CHECKS = {"arguments": check_arguments, "streams": check_streams}
+def table_rows(table):
+    """The rows of a claims table, read strictly as CSV in UTF-8; None when it is not."""
+    if not table.endswith(b"\r\n") or b"\r\n".join(table.split(b"\r\n")) != table:
+        return None
+    try:
+        text = table.decode("utf-8")
+    except UnicodeDecodeError:
+        return None
+    return list(csv.reader(io.StringIO(text, newline=""), strict=True))
+
+
+def check_claims(echogrid, work, sample):
+    failures = []
+    plain = headless(echogrid, sample, subprocess.PIPE)
+    to_file = headless(echogrid, sample, subprocess.PIPE, arguments=("--claims", "claims.csv"))
+    if to_file != plain:
+        failures.append("status, dump, report or standard error differ with --claims FILE")
+    with open(os.path.join(sample, "claims.csv"), "rb") as f:
+        table = f.read()
+    rows = table_rows(table)
+    header = "conference,description,short_name,entry,kind,file,column,hub,role,claims"
+    if rows is None or rows[0] != header.split(",") or len(rows) < 10:
+        failures.append(f"the table is no CSV claims table: {table[:200]!r}")
+    elif any(len(row) != 10 for row in rows):
+        failures.append("a row of the table has not ten fields")
+    status, out, report, err = headless(echogrid, sample, subprocess.PIPE,
+                                        arguments=("--claims", "-"))
+    if (status, report, err) != (plain[0], plain[2], plain[3]) or out != table:
+        failures.append(f"--claims -: status {status}, standard error {err!r}, standard output "
+                        f"{'the table' if out == table else repr(out[:80])}")
+
+    os.mkdir(os.path.join(sample, "tables"))
+    os.remove(os.path.join(sample, "ECHOGRID.RPT"))
+    status, dump, report, err = headless(echogrid, sample, subprocess.PIPE,
+                                         arguments=("--claims", "tables"))
+    wanted = 'echogrid: cannot write the claims table to "tables": '
+    if status != 1 or dump != plain[1] or report != plain[2] or not err.startswith(wanted) \
+            or err.count("\n") != 1:
+        failures.append(f"a folder as FILE: status {status}, standard error {err!r}")
+    if os.listdir(os.path.join(sample, "tables")) or any(
+            name.startswith(".") for name in os.listdir(sample)):
+        failures.append("a folder as FILE left a file behind")
+    return failures
+
+
+CHECKS = {"arguments": check_arguments, "streams": check_streams, "claims": check_claims}
 
 
 def main():

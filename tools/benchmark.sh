@@ -7,7 +7,9 @@
 # 2. the TNET-heavy BBS (98 TNET entries): run / cat of every input file;
 # 3. the largest BBS in a live folder: 10,000 unrelated files beside it and the folder
 #    touched just before each run, against the plain largest BBS;
-# 4. the system calls of one run on the largest BBS (strace -c -f, where strace is there).
+# 4. the largest BBS with --claims claims.csv (the claims table, about 127,000 rows) against
+#    the same run without it;
+# 5. the system calls of one run on the largest BBS (strace -c -f, where strace is there).
 # Runs of each pair are interleaved; each figure is a median. Also prints the peak resident
 # memory of the runs and the cost of starting a process at all.
 # Environment: BUILD_DIR (default build-release in the repository).
@@ -88,9 +90,9 @@ runs = int(runs)
 
 
 def inputs(folder):
-    """The files the run reads: all but the report and the unrelated files of a live folder."""
+    """The files the run reads: all but its output and the unrelated files of a live folder."""
     return sorted(name for name in os.listdir(folder)
-                  if name != "ECHOGRID.RPT" and not name.startswith("MSG"))
+                  if name not in ("ECHOGRID.RPT", "claims.csv") and not name.startswith("MSG"))
 
 
 def timed(folder, command):
@@ -131,6 +133,11 @@ for name, folder in (("largest BBS", largest), ("TNET-heavy BBS", heavy)):
                  "cat", peak))
 run, plain, peak = pair((live, [program]), (largest, [program]), lambda: os.utime(live))
 rows.append(("live folder", "largest + 10,000 files, touched", run, plain, "plain largest",
+             peak))
+run, plain, peak = pair((largest, [program, "--claims", "claims.csv"]), (largest, [program]))
+with open(os.path.join(largest, "claims.csv"), "rb") as file:
+    claim_rows = file.read().count(b"\r\n") - 1
+rows.append(("with --claims", f"largest, a table of {claim_rows} rows", run, plain, "without",
              peak))
 start = statistics.median(timed(work, ["cat", "/dev/null"])[0] for _ in range(runs))
 

@@ -18,6 +18,8 @@ namespace {
 constexpr size_t kColumns = 2;
 constexpr size_t kSmallestIndex = 1024;
 constexpr size_t kLargestKeptIndex = 65536;
+constexpr size_t kReservedRows = 1 << 17;
+constexpr size_t kReservedHubBytes = 16;
 constexpr size_t kPartBytes = 262144;
 constexpr char kHeader[] =
     "conference,description,short_name,entry,kind,file,column,hub,role,claims\r\n";
@@ -308,6 +310,11 @@ void StartClaims(ClaimsRecord& claims, std::string_view file_name) {
   claims.written.assign(kClaimedConferences * kColumns, 0);
   claims.entry_groups.assign(kClaimedConferences * kColumns, 0);
   ResetIndex(claims.replaced_index);
+  // Room for the rows of a BBS whose every hub file claims every conference, taken as
+  // address space only: a page is resident once a row is put there, and growing into it
+  // copies nothing.
+  claims.rows.reserve(kReservedRows);
+  claims.hub_texts.reserve(kReservedRows * kReservedHubBytes);
 }
 
 void BeginEntryClaims(ClaimsRecord& claims, int position, std::string_view kind,
