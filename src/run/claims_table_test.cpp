@@ -220,6 +220,18 @@ INSTANTIATE_TEST_SUITE_P(
                    {"HUB.DAT", kDescriptions}}}),
     [](const testing::TestParamInfo<SmallCase>& info) { return info.param.name; });
 
+TEST(ClaimsTableTest, NamesEachFileAsItsEntryGivesIt) {
+  Files bbs = FullBbsFilesBytes();
+  bbs["ECHOGRID.CFG"] = Lines({"; remark", "TNET=HUB.C?G /D  a wildcard", "WILDMAIL=wmail.dat"});
+  Outcome claimed = RunBbs(bbs, "claims.csv");
+  ASSERT_EQ(claimed.status, 0);
+  EXPECT_NE(claimed.table.find("\r\n0,Main Board,,1,TNET,HUB.C?G,hub number,12,wrote,1\r\n"),
+            std::string::npos)
+      << claimed.table;
+  EXPECT_NE(claimed.table.find(",2,WILDMAIL,WMAIL.DAT,hub description,QuillNet,wrote,1\r\n"),
+            std::string::npos);
+}
+
 TEST(ClaimsTableTest, ToStandardOutputTakesThePlaceOfTheFinalScreen) {
   Outcome to_file = RunBbs(FullBbsFilesBytes(), "claims.csv");
   BbsRun to_output(FullBbsFilesBytes(), "-");

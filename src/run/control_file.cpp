@@ -13,7 +13,6 @@
 #include "hubs/tnet.h"
 #include "hubs/wildmail.h"
 #include "files/data_file_locator.h"
-#include "table/claims.h"
 
 namespace echogrid {
 
@@ -147,10 +146,10 @@ bool TakeEntryApart(Run& run, int position) {
   return true;
 }
 
+std::string_view KindOfEntry(std::string_view entry) { return entry.substr(0, entry.find('=')); }
+
 void DispatchEntry(Run& run, int position) {
   const std::string& entry = run.ControlEntries[position];
-  std::string_view kind = std::string_view(entry).substr(0, entry.find('='));
-  BeginEntryClaims(run.claims, position + 1, kind, run.HubFileName);
   if (BeginsWith(entry, kTnetKey)) ReadTnetHubFile(run);
   if (BeginsWith(entry, kWildmailKey)) ReadWildmailFile(run);
   if (BeginsWith(entry, kGomailKey)) ReadGomailFile(run);

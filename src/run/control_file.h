@@ -2,6 +2,8 @@
 // hand-over of each entry to the reader its key names.
 #pragma once
 
+#include <string_view>
+
 #include "base/run.h"
 
 namespace echogrid {
@@ -17,6 +19,9 @@ bool TakeEntryApart(Run& run, int position);
 // HubFileName matches count directory entries (not 1), with where it was looked for.
 void DiagnoseEntryWithoutFile(Run& run, int position);
 void DiagnoseSkippedEntry(Run& run, int position, int16_t count);
+
+// The key of an entry of ControlEntries without its "=": TNET, WILDMAIL, GOMAIL or POSTLINK.
+std::string_view KindOfEntry(std::string_view entry);
 
 // Runs the reader that the entry's key names, on HubFileName.
 void DispatchEntry(Run& run, int position);

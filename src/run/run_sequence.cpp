@@ -50,6 +50,9 @@ void WalkEntry(Run& run, int position) {
   ShowOnRow(run, kEntryRow, kRunningColour, line);
   TimedWait(run, 1);
   if (processed) {
+    // The claims name the file as the entry gives it, also when that holds a wildcard.
+    BeginEntryClaims(run.claims, position + 1, KindOfEntry(run.ControlEntries[position]),
+                     run.HubFileName);
     run.HubFileName = NameOfMatch(run, run.HubFileName);
     DispatchEntry(run, position);
   }
