@@ -8,6 +8,7 @@ set(host_sources
     src/host/cp437.cpp
     src/host/dos_text.cpp
     src/host/host.cpp
+    src/host/line_scan.cpp
     src/host/listing_cache.cpp
     src/host/read_ahead.cpp
     src/host/replaced_file.cpp
@@ -64,6 +65,7 @@ set(logic_sources
     src/hubs/wildmail.cpp
     src/run/command_line.cpp
     src/run/control_file.cpp
+    src/run/control_line.cpp
     src/run/run_sequence.cpp)
 
 # Fakes and fixture builders, for the tests, the fuzz targets and the BBS writers.
@@ -84,6 +86,7 @@ set(tests_host
     src/host/cp437_test.cpp
     src/host/dos_names_test.cpp
     src/host/dos_text_test.cpp
+    src/host/line_scan_test.cpp
     src/host/size_bound_file_system_test.cpp
     src/host/error_codes_test.cpp
     src/host/listing_cache_test.cpp
@@ -123,6 +126,7 @@ set(tests_run
     src/run/bad_input_test.cpp
     src/run/command_line_test.cpp
     src/run/control_file_test.cpp
+    src/run/control_line_test.cpp
     src/run/diagnostics_run_test.cpp
     src/run/fault_test.cpp
     src/run/large_bbs_test.cpp

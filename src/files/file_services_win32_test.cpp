@@ -11,6 +11,7 @@
 #include "host/runtime_error.h"
 #include "host/text_file.h"
 #include "base/run.h"
+#include "testing/test_run.h"
 #include "testing/win32_scratch.h"
 
 namespace echogrid {
@@ -171,8 +172,8 @@ TEST_F(FileSystemWin32Test, TextFilesWriteCrLfAppendAndReadBack) {
   files.WriteLine(log, "second");
   files.Close(log);
   int input = files.OpenInput(In("ECHOGRID.RPT"));
-  EXPECT_EQ(files.ReadLine(input), "first");
-  EXPECT_EQ(files.ReadLine(input), "second");
+  EXPECT_EQ(ReadWholeLine(files, input), "first");
+  EXPECT_EQ(ReadWholeLine(files, input), "second");
   EXPECT_TRUE(files.AtEnd(input));
   files.Close(input);
   uint16_t handle = 0;
@@ -201,7 +202,7 @@ TEST_F(FileSystemWin32Test, AReportReplacesTheOldOneOnlyWhenItIsWhole) {
   files.WriteLine(report, "new report");
   files.Close(report);
   int input = files.OpenInput(In("ECHOGRID.RPT"));
-  EXPECT_EQ(files.ReadLine(input), "new report");
+  EXPECT_EQ(ReadWholeLine(files, input), "new report");
   EXPECT_TRUE(files.AtEnd(input));
   files.Close(input);
   ASSERT_TRUE(Scratch::File(In("LOCKED.RPT"), "kept\r\n", FILE_ATTRIBUTE_READONLY));

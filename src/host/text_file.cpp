@@ -123,27 +123,24 @@ bool TextFiles::AtEnd(int file) {
   return false;
 }
 
-std::string TextFiles::ReadLine(int file) {
-  if (AtEnd(file)) throw RuntimeError{kInputPastEnd};
+// A CR at the end of the bytes at hand is held back: it may stand before the LF of the
+// next piece.
+bool TextFiles::ReadLinePiece(int file, std::string_view& piece) {
+  if (!File(file, true).in_line && AtEnd(file)) throw RuntimeError{kInputPastEnd};
   OpenFile& open = File(file);
-  size_t searched = 0;  // bytes after taken known to hold no LF
   for (;;) {
-    size_t lf = open.buffer.find('\n', open.taken + searched);
-    if (lf != std::string::npos) {
-      size_t end = lf > open.taken && open.buffer[lf - 1] == '\r' ? lf - 1 : lf;
-      std::string line = open.buffer.substr(open.taken, end - open.taken);
-      open.taken = lf + 1;
-      return line;
+    size_t lf = open.buffer.find('\n', open.taken);
+    size_t end = lf != std::string::npos ? lf : open.buffer.size();
+    bool ends_line = lf != std::string::npos || open.ended;
+    if (end > open.taken && open.buffer[end - 1] == '\r') --end;
+    if (ends_line || end > open.taken) {
+      piece = std::string_view(open.buffer).substr(open.taken, end - open.taken);
+      open.taken = lf != std::string::npos ? lf + 1 : ends_line ? open.buffer.size() : end;
+      open.in_line = !ends_line;
+      return ends_line;
     }
-    searched = open.buffer.size() - open.taken;
-    if (open.ended || !Fill(open)) break;
+    Fill(open);
   }
-  // The end of the file ends the last line as a LF would, so a CR before it is dropped too.
-  size_t end = open.buffer.size();
-  if (end > open.taken && open.buffer[end - 1] == '\r') --end;
-  std::string line = open.buffer.substr(open.taken, end - open.taken);
-  open.taken = open.buffer.size();
-  return line;
 }
 
 void TextFiles::WriteLine(int file, std::string_view text) {

@@ -32,8 +32,11 @@ class TextFiles {
 
   // True when no line is left to read.
   bool AtEnd(int file);
-  // The next line without its line end; kInputPastEnd when none is left.
-  std::string ReadLine(int file);
+  // The next piece of the line being read, without its line end: at most 64 KiB, so that
+  // memory does not grow with the length of a line. piece stays valid until the next call
+  // for the file. True when the piece ends its line; the next call then begins the next
+  // line. kInputPastEnd when no line is left.
+  bool ReadLinePiece(int file, std::string_view& piece);
   // Writes the text followed by CR LF.
   void WriteLine(int file, std::string_view text);
   // Writes the lines, each followed by CR LF, with one write (to an output file, with its
@@ -55,6 +58,7 @@ class TextFiles {
     bool ended = false;       // end of the file or a byte 26 was reached
     std::string buffer;       // bytes read but not yet taken
     size_t taken = 0;
+    bool in_line = false;     // a line has been read in part
     Replacement output;       // of an output file
     std::string unwritten;    // lines of an output file not yet written
   };

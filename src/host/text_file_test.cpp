@@ -31,8 +31,8 @@ class TextFilesTest : public testing::Test {
   std::vector<std::string> ReadAll(const std::string& dos_name) {
     int file = text.OpenInput(dos_name);
     std::vector<std::string> lines;
-    while (!text.AtEnd(file)) lines.push_back(text.ReadLine(file));
-    EXPECT_EQ(ErrorOf([&] { text.ReadLine(file); }), kInputPastEnd);
+    while (!text.AtEnd(file)) lines.push_back(ReadWholeLine(text, file));
+    EXPECT_EQ(ErrorOf([&] { ReadWholeLine(text, file); }), kInputPastEnd);
     text.Close(file);
     return lines;
   }
@@ -90,6 +90,28 @@ TEST_F(TextFilesTest, EndOfFileMarkFarIntoTheFileEndsIt) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], std::string(70000, 'x'));
   EXPECT_EQ(lines[1], "after");
+}
+
+// A line comes in pieces of at most 64 KiB; a CR that ends one piece is held back until it
+// is known whether the LF follows it.
+TEST_F(TextFilesTest, ALongLineComesInPiecesAndItsCrLfIsFoundAcrossThem) {
+  std::string first(65535, 'y');
+  std::string second(200000, 'z');
+  second[70000] = '\r';
+  fake.files.AddFile("/bbs/LONG.CFG", first + "\r\n" + second + "\r");
+  int file = text.OpenInput("LONG.CFG");
+  for (const std::string& expected : {first, second.substr(0, second.size())}) {
+    std::string line;
+    std::string_view piece;
+    bool ended = false;
+    while (!ended) {
+      ended = text.ReadLinePiece(file, piece);
+      EXPECT_LE(piece.size(), 65536u);
+      line += piece;
+    }
+    EXPECT_TRUE(line == expected) << line.size();
+  }
+  EXPECT_TRUE(text.AtEnd(file));
 }
 
 TEST_F(TextFilesTest, OpensByDosNameOfAnyCase) {
@@ -219,8 +241,8 @@ TEST_F(TextFilesTest, ReadFailureGivesItsNumber) {
   fake.files.AddFile("/bbs/HUB.CFG", "one\r\n" + std::string(100000, 'x') + "\r\n");
   fake.files.FailReadAfter("/bbs/HUB.CFG", 70000, EIO);
   int file = text.OpenInput("HUB.CFG");
-  EXPECT_EQ(text.ReadLine(file), "one");
-  EXPECT_EQ(ErrorOf([&] { text.ReadLine(file); }), 72);
+  EXPECT_EQ(ReadWholeLine(text, file), "one");
+  EXPECT_EQ(ErrorOf([&] { ReadWholeLine(text, file); }), 72);
 }
 
 TEST_F(TextFilesTest, WriteFailuresGiveTheirNumbers) {
@@ -251,11 +273,11 @@ TEST_F(TextFilesTest, FileNumbersOfClosedFilesAndWrongDirectionsAreRefused) {
   int input = text.OpenInput("IN.TXT");
   int output = text.OpenOutput("OUT.TXT");
   EXPECT_NE(input, output);
-  EXPECT_EQ(ErrorOf([&] { text.ReadLine(output); }), 54);
+  EXPECT_EQ(ErrorOf([&] { ReadWholeLine(text, output); }), 54);
   EXPECT_EQ(ErrorOf([&] { text.AtEnd(output); }), 54);
   EXPECT_EQ(ErrorOf([&] { text.WriteLine(input, "x"); }), 54);
   text.Close(input);
-  EXPECT_EQ(ErrorOf([&] { text.ReadLine(input); }), 52);
+  EXPECT_EQ(ErrorOf([&] { ReadWholeLine(text, input); }), 52);
   EXPECT_EQ(ErrorOf([&] { text.Close(input); }), 52);
   EXPECT_EQ(ErrorOf([&] { text.AtEnd(0); }), 52);
   EXPECT_EQ(ErrorOf([&] { text.WriteLine(99, "x"); }), 52);

@@ -73,5 +73,23 @@ TEST(LenientNumberTest, ReadsAsMuchAsCanBeANumber) {
   }
 }
 
+// Digits beyond those kept still count: whether one of them is not zero rounds a half up,
+// and a million leading zeros or blanks are skipped as a few are.
+TEST(LenientNumberTest, AnyNumberOfDigitsIsReadInTheSameMemory) {
+  const std::string zeros(1000000, '0');
+  const std::string blanks(1000000, ' ');
+  EXPECT_EQ(ReadLenientNumber("2.5" + zeros + "1"), 3);
+  EXPECT_EQ(ReadLenientNumber("2.5" + zeros), 2);
+  EXPECT_EQ(ReadLenientNumber(zeros + "42"), 42);
+  EXPECT_EQ(ReadLenientNumber(blanks + "-42"), -42);
+  EXPECT_EQ(ReadLenientNumber("0." + zeros + "5E1000000"), 0);  // 0.5, to the even 0
+  EXPECT_EQ(ReadLenientNumber("0." + zeros + "6E1000000"), 1);
+  EXPECT_EQ(ReadLenientNumber("1" + zeros), std::nullopt);
+  EXPECT_EQ(ReadLenientNumber("1" + zeros + "E-1000000"), 1);
+  EXPECT_EQ(ReadLenientNumber("123456789012345678E-8"), 1234567890);
+  EXPECT_EQ(ReadLenientNumber("1234567890499999999999E-12"), 1234567890);
+  EXPECT_EQ(ReadLenientNumber("1234567890500000000001E-12"), 1234567891);
+}
+
 }  // namespace
 }  // namespace echogrid

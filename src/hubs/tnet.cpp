@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/conference_row.h"
-#include "host/dos_text.h"
+#include "host/line_scan.h"
 #include "hubs/hub_description.h"
 #include "hubs/lenient_number.h"
 #include "files/data_file_locator.h"
@@ -30,11 +30,66 @@ std::string HubText(std::string_view text) {
   return hub;
 }
 
-// The number after the line's first "=", when at least two characters follow it.
-std::optional<int32_t> NumberAfterEquals(const std::string& line) {
-  size_t equals = line.find('=');
-  if (equals == std::string::npos || line.size() - equals - 1 < 2) return std::nullopt;
-  return ReadLenientNumber(std::string_view(line).substr(equals + 1));
+// What the hub-number pass uses of a line, kept as it comes in pieces: whether "CONF " and
+// "HUBNUM" occur in it, and the number after its first "=", when at least two characters
+// follow it.
+class NumberLine {
+ public:
+  void Take(std::string_view piece) {
+    conference_key_.Take(piece);
+    hub_key_.Take(piece);
+    size_t start = 0;
+    if (!equals_seen_) {
+      start = piece.find('=');
+      if (start == std::string_view::npos) return;
+      equals_seen_ = true;
+      ++start;
+    }
+    for (size_t n = start; n < piece.size() && (after_equals_ < 2 || number_open_); ++n) {
+      ++after_equals_;
+      if (number_open_) number_open_ = number_.Take(piece[n]);
+    }
+  }
+  bool HasConferenceKey() const { return conference_key_.found(); }
+  bool HasHubKey() const { return hub_key_.found(); }
+  std::optional<int32_t> NumberAfterEquals() const {
+    if (!equals_seen_ || after_equals_ < 2) return std::nullopt;
+    return number_.Value();
+  }
+
+ private:
+  OccurrenceScan conference_key_{"CONF "};
+  OccurrenceScan hub_key_{"HUBNUM"};
+  bool equals_seen_ = false;
+  int after_equals_ = 0;  // counted up to 2, or as far as the number goes
+  LenientNumberScan number_;
+  bool number_open_ = true;
+};
+
+template <typename Line>
+void ReadLineInto(TextFiles& files, int file, Line& line) {
+  std::string_view piece;
+  bool ended = false;
+  while (!ended) {
+    ended = files.ReadLinePiece(file, piece);
+    line.Take(piece);
+  }
+}
+
+NumberLine ReadNumberLine(TextFiles& files, int file) {
+  NumberLine line;
+  ReadLineInto(files, file, line);
+  return line;
+}
+
+// A description file's line, of which a hub line uses the first character and the last
+// four, and a description line the first characters, without the blanks at the ends.
+constexpr size_t kDescriptionKept = 256;
+
+LineEnds ReadEnds(TextFiles& files, int file) {
+  LineEnds line(kDescriptionKept, kHubNumberField.width);
+  ReadLineInto(files, file, line);
+  return line;
 }
 
 // The hub's number as the file gives it; its last four characters go into the row.
@@ -65,21 +120,21 @@ void ReadHubNumbers(Run& run) {
   }
   TextFiles& files = run.text_files;
   int file = files.OpenInput(run.HubFileName);
-  std::string line;
+  NumberLine line;
   bool line_waiting = false;
   while (line_waiting || !files.AtEnd(file)) {
-    if (!line_waiting) line = files.ReadLine(file);
+    if (!line_waiting) line = ReadNumberLine(files, file);
     line_waiting = false;
-    if (line.find("CONF ") == std::string::npos) continue;
-    std::optional<int32_t> conference = NumberAfterEquals(line);
+    if (!line.HasConferenceKey()) continue;
+    std::optional<int32_t> conference = line.NumberAfterEquals();
     if (!conference || *conference < 0 || *conference > run.MaxConference) continue;
     if (files.AtEnd(file)) break;
-    line = files.ReadLine(file);
-    if (line.find("HUBNUM") == std::string::npos) {
+    line = ReadNumberLine(files, file);
+    if (!line.HasHubKey()) {
       line_waiting = true;
       continue;
     }
-    std::optional<int32_t> hub = NumberAfterEquals(line);
+    std::optional<int32_t> hub = line.NumberAfterEquals();
     if (!hub) continue;
     ClaimConference(run, *conference, std::to_string(*hub));
   }
@@ -178,18 +233,16 @@ void ReadHubDescriptions(Run& run, const std::string& name) {
   TextFiles& files = run.text_files;
   int file = files.OpenInput(name);
   for (int skipped = 0; skipped < kDescriptionHeaderLines && !files.AtEnd(file); ++skipped) {
-    files.ReadLine(file);
+    ReadEnds(files, file);
   }
   HubIndex index = IndexClaimedRows(run);
   while (!files.AtEnd(file)) {
-    std::string hub_line = files.ReadLine(file);
-    std::string_view hub = StripLeadingBlanks(hub_line);
-    if (hub.empty() || hub[0] < '0' || hub[0] > '9') continue;
+    LineEnds hub = ReadEnds(files, file);
+    if (hub.head().empty() || hub.head()[0] < '0' || hub.head()[0] > '9') continue;
     if (files.AtEnd(file)) break;
-    std::string description_line = files.ReadLine(file);
-    std::string_view description = StripLeadingBlanks(description_line);
-    if (description.empty()) continue;
-    DescribeHub(run, index, HubKey(HubText(StripBlanks(hub))), description);
+    LineEnds description = ReadEnds(files, file);
+    if (description.head().empty()) continue;
+    DescribeHub(run, index, HubKey(HubText(hub.tail())), description.head());
   }
   files.Close(file);
 }

@@ -9,6 +9,7 @@
 #include "console/diagnostics.h"
 #include "console/status_screen.h"
 #include "host/dos_text.h"
+#include "host/line_scan.h"
 #include "hubs/lenient_number.h"
 #include "files/data_file_locator.h"
 #include "table/conference_table.h"
@@ -23,20 +24,83 @@ struct ShortName {
 };
 
 // A short-name line: "SHORTNAME" and, after its first "=" (at least two characters follow
-// it), the conference number before a comma that is not the first character there, and
-// the short name after the comma.
-std::optional<ShortName> ParseShortNameLine(const std::string& line, int16_t max_conference) {
-  if (line.find("SHORTNAME") == std::string::npos) return std::nullopt;
-  size_t equals = line.find('=');
-  if (equals == std::string::npos || line.size() - equals - 1 < 2) return std::nullopt;
-  std::string value = std::string(StripLeadingBlanks(std::string_view(line).substr(equals + 1)));
-  size_t comma = value.find(',');
-  if (comma == std::string::npos || comma == 0) return std::nullopt;
-  std::optional<int32_t> conference = ReadLenientNumber(value.substr(0, comma));
-  if (!conference || *conference < 0 || *conference >= max_conference) return std::nullopt;
-  std::string after = value.substr(comma + 1);
-  std::string name = after.size() >= 2 ? std::string(StripLeadingBlanks(after)) : "";
-  return ShortName{*conference, CutOrFilled(name, kShortNameField.width)};
+// it), the conference number before a comma that is not the first character there once
+// the blanks after the "=" are skipped, and the short name after the comma (when at least
+// two characters follow it) without its leading blanks. Kept as the line comes in pieces.
+class ShortNameLine {
+ public:
+  void Take(std::string_view piece) {
+    key_.Take(piece);
+    if (stage_ == Stage::kKey) {
+      size_t equals = piece.find('=');
+      if (equals == std::string_view::npos) return;
+      stage_ = Stage::kValue;
+      piece.remove_prefix(equals + 1);
+    }
+    for (char c : piece) {
+      if (Complete()) return;
+      Take(c);
+    }
+  }
+  std::optional<ShortName> Result(int16_t max_conference) const {
+    if (!key_.found() || after_equals_ < 2 || stage_ != Stage::kName) return std::nullopt;
+    std::optional<int32_t> conference = number_.Value();
+    if (!conference || *conference < 0 || *conference >= max_conference) return std::nullopt;
+    std::string name = after_comma_ >= 2 ? name_ : "";
+    return ShortName{*conference, CutOrFilled(name, kShortNameField.width)};
+  }
+
+ private:
+  enum class Stage { kKey, kValue, kNumber, kName, kNoComma };
+
+  // Nothing later in the line can change the result.
+  bool Complete() const {
+    return stage_ == Stage::kNoComma ||
+           (stage_ == Stage::kName && after_comma_ >= 2 && name_.size() == kShortNameField.width);
+  }
+
+  void Take(char c) {
+    if (after_equals_ < 2) ++after_equals_;
+    switch (stage_) {
+      case Stage::kValue:
+        if (c == ' ') return;
+        stage_ = c == ',' ? Stage::kNoComma : Stage::kNumber;
+        if (stage_ == Stage::kNumber) number_open_ = number_.Take(c);
+        return;
+      case Stage::kNumber:
+        if (number_open_) number_open_ = c != ',' && number_.Take(c);
+        if (c == ',') stage_ = Stage::kName;
+        return;
+      case Stage::kName:
+        if (after_comma_ < 2) ++after_comma_;
+        if ((c != ' ' || !name_.empty()) && name_.size() < kShortNameField.width) {
+          name_.push_back(c);
+        }
+        return;
+      case Stage::kKey:
+      case Stage::kNoComma:
+        return;
+    }
+  }
+
+  OccurrenceScan key_{"SHORTNAME"};
+  Stage stage_ = Stage::kKey;
+  int after_equals_ = 0;  // counted up to 2
+  LenientNumberScan number_;
+  bool number_open_ = true;
+  int after_comma_ = 0;  // counted up to 2
+  std::string name_;     // its first characters after its leading blanks
+};
+
+std::optional<ShortName> ReadShortNameLine(TextFiles& files, int file, int16_t max_conference) {
+  ShortNameLine line;
+  std::string_view piece;
+  bool ended = false;
+  while (!ended) {
+    ended = files.ReadLinePiece(file, piece);
+    line.Take(piece);
+  }
+  return line.Result(max_conference);
 }
 
 void WriteShortName(Run& run, const ShortName& short_name) {
@@ -51,8 +115,7 @@ void ReadShortNames(Run& run, const std::string& name) {
   TextFiles& files = run.text_files;
   int file = files.OpenInput(name);
   while (!files.AtEnd(file)) {
-    std::optional<ShortName> short_name =
-        ParseShortNameLine(files.ReadLine(file), run.MaxConference);
+    std::optional<ShortName> short_name = ReadShortNameLine(files, file, run.MaxConference);
     if (short_name) WriteShortName(run, *short_name);
   }
   files.Close(file);

@@ -331,6 +331,63 @@ TEST_P(LongLineTest, FiftyMegabytesWithoutLineEnd) {
   EXPECT_EQ(ConferenceLines(bbs.Report()), c.lines);
 }
 
+// Lines whose fields stand far along, beyond what a reader keeps of a line's start: the
+// result is that of the same line without the long runs.
+struct FarAlong {
+  std::string file;
+  std::vector<std::string> parts;  // joined with a run of 200,000 of the filler between each
+  char filler;
+};
+
+std::ostream& operator<<(std::ostream& out, const FarAlong& c) { return out << c.file; }
+
+class FarAlongTest : public testing::TestWithParam<FarAlong> {};
+
+TEST_P(FarAlongTest, GivesTheResultOfTheShortLine) {
+  const FarAlong& c = GetParam();
+  std::string long_line;
+  std::string short_line;
+  for (size_t n = 0; n < c.parts.size(); ++n) {
+    if (n > 0) {
+      long_line += std::string(200000, c.filler);
+      short_line += std::string(1, c.filler);
+    }
+    long_line += c.parts[n];
+    short_line += c.parts[n];
+  }
+  FullBbsRun short_run;
+  short_run.t.files.AddFile("/bbs/" + c.file, short_line + "\r\n");
+  ASSERT_EQ(short_run.Run(), 0);
+  FullBbsRun long_run;
+  long_run.t.files.AddFile("/bbs/" + c.file, long_line + "\r\n");
+  ASSERT_EQ(long_run.Run(), 0);
+  EXPECT_EQ(long_run.Report(), short_run.Report());
+  EXPECT_EQ(long_run.t.Row(16), short_run.t.Row(16));
+  EXPECT_NE(long_run.Report(), FullBbsRun().Report()) << "the line changes the report";
+}
+
+std::string Header() {
+  std::string header;
+  for (int line = 1; line <= 11; ++line) header += "; " + std::to_string(line) + "\r\n";
+  return header;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextFiles, FarAlongTest,
+    testing::Values(
+        FarAlong{"HUB.CFG", {"CONF 0 = 0\r\nCONF", " 3 =", "3\r\nHUBNUM =", "00", "7.5"}, ' '},
+        FarAlong{"HUB.DAT", {Header() + "12\r\n", "Other Hub Name", ""}, ' '},
+        FarAlong{"TOMCAT.CFG", {"SHORTNAME =", "3,", "LONGWAYOFF"}, ' '},
+        FarAlong{"TOMCAT.CFG", {"SHORT", "NAME = 3,OFF"}, 'x'},
+        FarAlong{"ECHOGRID.CFG", {"", "TNET=HUB.CFG", "/D"}, ' '},
+        FarAlong{"ECHOGRID.CFG", {"TNET=HUB.CFG", "/D", "|"}, ' '},
+        FarAlong{"ECHOGRID.CFG", {"TNET=HUB.CFG /", "|"}, 'D'}),
+    [](const testing::TestParamInfo<FarAlong>& info) {
+      std::string name = info.param.file + "_" + std::to_string(info.index);
+      name[name.find('.')] = '_';
+      return name;
+    });
+
 // An entry of 8 MB that is nearly all separators: its display name is its last
 // component, found in time linear in its length.
 TEST(LongEntryTest, EightMegabytesOfFolders) {

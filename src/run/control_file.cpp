@@ -7,11 +7,11 @@
 
 #include "console/diagnostics.h"
 #include "host/dos_names.h"
-#include "host/dos_text.h"
 #include "hubs/gomail.h"
 #include "hubs/postlink.h"
 #include "hubs/tnet.h"
 #include "hubs/wildmail.h"
+#include "run/control_line.h"
 #include "files/data_file_locator.h"
 
 namespace echogrid {
@@ -33,9 +33,16 @@ bool BeginsWithKey(std::string_view line) {
          BeginsWith(line, kGomailKey) || BeginsWith(line, kPostlinkKey);
 }
 
-// Upper case, trailing then leading blanks removed.
-std::string Normalised(const std::string& line) {
-  return std::string(StripBlanks(UpperCase(line)));
+// The line is read to its end, or up to the "|" that ends the list.
+ControlLine ReadControlLine(TextFiles& files, int file) {
+  ControlLine line;
+  std::string_view piece;
+  bool ended = false;
+  while (!ended && !line.HasBar()) {
+    ended = files.ReadLinePiece(file, piece);
+    line.Take(piece);
+  }
+  return line;
 }
 
 // The text after the last separator that is not the last character; one backward search,
@@ -111,8 +118,9 @@ void ReadControlFile(Run& run) {
   int file = run.text_files.OpenInput(name);
   run.ControlEntryCount = 0;
   for (int line_number = 1; !run.text_files.AtEnd(file); ++line_number) {
-    std::string line = Normalised(run.text_files.ReadLine(file));
-    if (line.find('|') != std::string::npos) break;
+    ControlLine control_line = ReadControlLine(run.text_files, file);
+    if (control_line.HasBar()) break;
+    std::string line = control_line.Kept();
     if (!BeginsWithKey(line)) {
       if (std::string why = WhyNotAnEntry(line); !why.empty()) {
         Diagnose(run, "ECHOGRID.CFG line " + std::to_string(line_number) + " " + Quoted(line) +

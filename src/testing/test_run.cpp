@@ -5,6 +5,17 @@
 
 namespace echogrid {
 
+std::string ReadWholeLine(TextFiles& files, int file) {
+  std::string line;
+  std::string_view piece;
+  bool ended = false;
+  while (!ended) {
+    ended = files.ReadLinePiece(file, piece);
+    line += piece;
+  }
+  return line;
+}
+
 void StartRun(Run& run) { StartUp(run); }
 
 std::string TestRun::Row(int row) const { return run.screen.text.RowText(row); }

@@ -21,6 +21,9 @@ struct FakeHost {
   Host host{display, keyboard, clock, bounded_files, {}};
 };
 
+// The whole of the next line of a text file, read piece by piece.
+std::string ReadWholeLine(TextFiles& files, int file);
+
 // Start-up of the program on a run: the table and the flags made, for tests of the Parts
 // that work on a started run.
 void StartRun(Run& run);
