@@ -6,10 +6,11 @@ set(ECHOGRID_FOLDERS host base console files table bbsdata hubs run)
 # The host layer: what both platforms share, then each platform's own files.
 set(host_sources
     src/host/cp437.cpp
+    src/host/dir_listing.cpp
     src/host/dos_text.cpp
     src/host/host.cpp
     src/host/line_scan.cpp
-    src/host/listing_cache.cpp
+    src/host/listing_snapshot.cpp
     src/host/read_ahead.cpp
     src/host/replaced_file.cpp
     src/host/size_bound_file_system.cpp
@@ -89,7 +90,8 @@ set(tests_host
     src/host/line_scan_test.cpp
     src/host/size_bound_file_system_test.cpp
     src/host/error_codes_test.cpp
-    src/host/listing_cache_test.cpp
+    src/host/dir_listing_test.cpp
+    src/host/listing_snapshot_test.cpp
     src/host/read_ahead_test.cpp
     src/host/terminal_output_test.cpp
     src/host/text_file_test.cpp)

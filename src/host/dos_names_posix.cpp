@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <vector>
+
+#include "host/dir_listing.h"
 
 namespace echogrid {
 
@@ -18,10 +21,6 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
 bool SameLetters(char a, char b) { return UpperAscii(a) == UpperAscii(b); }
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), SameLetters);
-}
 
 std::string Join(const std::string& directory, std::string_view name) {
   std::string path = directory;
@@ -64,15 +63,12 @@ int ParseDosName(const Host& host, std::string_view name, DosName& parsed) {
 
 // The entry that stands for the component: the one spelled exactly like it, else the
 // first match in byte order; nullptr when none matches.
-const DirEntry* FindEntry(const std::vector<DirEntry>& entries, std::string_view component) {
-  const DirEntry* best = nullptr;
-  for (const DirEntry& entry : entries) {
-    if (entry.name == component) return &entry;
-    if (EqualsIgnoringCase(entry.name, component) && (!best || entry.name < best->name)) {
-      best = &entry;
-    }
+const DirEntry* FindEntry(const DirListing& listing, std::string_view component) {
+  std::span<const uint32_t> named = EntriesNamed(listing, component);
+  for (uint32_t n : named) {
+    if (listing.entries[n].name == component) return &listing.entries[n];
   }
-  return best;
+  return named.empty() ? nullptr : &listing.entries[named.front()];
 }
 
 bool PassesThrough(std::string_view component) { return component == "." || component == ".."; }
@@ -89,7 +85,7 @@ bool ExactEntryKind(const Host& host, const std::string& path, EntryKind& kind) 
 int WalkDirectories(const Host& host, const DosName& parsed, std::string& path,
                     size_t* stopped = nullptr) {
   path = parsed.base;
-  std::vector<DirEntry> entries;
+  std::shared_ptr<const DirListing> listing;
   for (size_t n = 0; n + 1 < parsed.components.size(); ++n) {
     std::string_view component = parsed.components[n];
     EntryKind kind;
@@ -101,11 +97,11 @@ int WalkDirectories(const Host& host, const DosName& parsed, std::string& path,
       path = Join(path, component);
       continue;
     }
-    int error = host.file_system.List(path, entries);
+    int error = host.file_system.Snapshot(path, listing);
     if (stopped) *stopped = n;
     if (error == ENOENT || error == ENOTDIR) return ENOTDIR;
     if (error != 0) return error;
-    const DirEntry* entry = FindEntry(entries, component);
+    const DirEntry* entry = FindEntry(*listing, component);
     if (!entry || entry->kind != EntryKind::kDirectory) return ENOTDIR;
     path = Join(path, entry->name);
   }
@@ -162,11 +158,11 @@ int ResolveDosName(const Host& host, std::string_view name, ResolveFor purpose,
     path = Join(directory, last);
     return 0;
   }
-  std::vector<DirEntry> entries;
-  int error = host.file_system.List(directory, entries);
+  std::shared_ptr<const DirListing> listing;
+  int error = host.file_system.Snapshot(directory, listing);
   if (error == ENOENT || error == ENOTDIR) return ENOTDIR;
   if (error != 0) return error;
-  const DirEntry* entry = FindEntry(entries, last);
+  const DirEntry* entry = FindEntry(*listing, last);
   if (!entry && purpose == ResolveFor::kExisting) return ENOENT;
   path = Join(directory, entry ? std::string_view(entry->name) : last);
   return 0;
@@ -174,31 +170,53 @@ int ResolveDosName(const Host& host, std::string_view name, ResolveFor purpose,
 
 namespace {
 
-// The entries of the directory that the name's last component is matched in, those that
-// match it first; false when the name cannot be searched. The iterator marks the end of
-// the matches.
-bool SortedOutMatches(const Host& host, std::string_view name, int attributes,
-                      std::vector<DirEntry>& entries, std::vector<DirEntry>::iterator& end) {
+// The listing of the directory that the name's last component is matched in, and that
+// component; false when the name cannot be searched.
+bool SearchedListing(const Host& host, std::string_view name,
+                     std::shared_ptr<const DirListing>& listing, std::string_view& pattern) {
   DosName parsed;
   std::string directory;
   if (ParseDosName(host, name, parsed) != 0 || WalkDirectories(host, parsed, directory) != 0 ||
-      host.file_system.List(directory, entries) != 0) {
+      host.file_system.Snapshot(directory, listing) != 0) {
     return false;
   }
-  std::string_view pattern = parsed.components.back();
-  end = std::stable_partition(entries.begin(), entries.end(), [&](const DirEntry& e) {
-    return CountsUnder(e, attributes) && MatchesDosPattern(e.name, pattern);
-  });
+  pattern = parsed.components.back();
   return true;
+}
+
+bool HasWildcards(std::string_view pattern) {
+  return pattern.find_first_of("*?") != std::string_view::npos;
+}
+
+// The numbers of the entries that match the pattern under the search attribute, in the
+// directory's order. A pattern without wildcards matches the names it equals but for case,
+// which the listing's index gives.
+std::vector<uint32_t> Matches(const DirListing& listing, std::string_view pattern,
+                              int attributes) {
+  std::vector<uint32_t> found;
+  if (!HasWildcards(pattern)) {
+    for (uint32_t n : EntriesNamed(listing, pattern)) {
+      if (CountsUnder(listing.entries[n], attributes)) found.push_back(n);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  }
+  for (uint32_t n = 0; n < listing.entries.size(); ++n) {
+    const DirEntry& entry = listing.entries[n];
+    if (CountsUnder(entry, attributes) && MatchesDosPattern(entry.name, pattern)) {
+      found.push_back(n);
+    }
+  }
+  return found;
 }
 
 }  // namespace
 
 int CountDosMatches(const Host& host, std::string_view name, int attributes) {
-  std::vector<DirEntry> entries;
-  std::vector<DirEntry>::iterator end;
-  if (!SortedOutMatches(host, name, attributes, entries, end)) return 0;
-  return static_cast<int>(end - entries.begin());
+  std::shared_ptr<const DirListing> listing;
+  std::string_view pattern;
+  if (!SearchedListing(host, name, listing, pattern)) return 0;
+  return static_cast<int>(Matches(*listing, pattern, attributes).size());
 }
 
 DosNameSearch DescribeDosSearch(const Host& host, std::string_view name) {
@@ -217,12 +235,11 @@ DosNameSearch DescribeDosSearch(const Host& host, std::string_view name) {
 }
 
 std::string FirstDosMatch(const Host& host, std::string_view name, int attributes) {
-  std::vector<DirEntry> entries;
-  std::vector<DirEntry>::iterator end;
-  if (!SortedOutMatches(host, name, attributes, entries, end) || end == entries.begin()) {
-    return "";
-  }
-  return entries.front().name;
+  std::shared_ptr<const DirListing> listing;
+  std::string_view pattern;
+  if (!SearchedListing(host, name, listing, pattern)) return "";
+  std::vector<uint32_t> found = Matches(*listing, pattern, attributes);
+  return found.empty() ? "" : listing->entries[found.front()].name;
 }
 
 // A pattern that ends in ".*" also matches names without an extension, as on DOS, so

@@ -33,31 +33,18 @@ std::string ParentOf(const std::string& path) {
 }  // namespace
 
 FakeFileSystem::FakeFileSystem() {
-  nodes_["/"] = Node{EntryKind::kDirectory, "", "", next_serial_++, 0, 0};
+  nodes_["/"] = Node{EntryKind::kDirectory, "", ""};
   AddDirectory(cwd_);
 }
 
 FakeFileSystem::FakeFileSystem::Node& FakeFileSystem::Put(const std::string& full, EntryKind kind) {
-  Node& node = nodes_[full] = Node{kind, "", "", next_serial_++, now_, now_};
-  Touch(ParentOf(full));
-  return node;
-}
-
-void FakeFileSystem::Touch(const std::string& directory) {
-  Node& node = nodes_[directory];
-  node.modified = node.changed = now_;
+  return nodes_[full] = Node{kind, "", ""};
 }
 
 std::string FakeFileSystem::Followed(const std::string& path) const {
   std::string full = Absolute(path);
   auto it = nodes_.find(full);
   return it != nodes_.end() && !it->second.link.empty() ? Absolute(it->second.link) : full;
-}
-
-void FakeFileSystem::SetModified(const std::string& directory, int64_t nanoseconds) {
-  Node& node = nodes_[Absolute(directory)];
-  node.modified = nanoseconds;
-  node.changed = now_;
 }
 
 std::string FakeFileSystem::Absolute(const std::string& path) const {
@@ -137,10 +124,7 @@ int FakeFileSystem::List(const std::string& directory, std::vector<DirEntry>& en
   for (const auto& [path, node] : nodes_) {
     if (path != "/" && path != full && ParentOf(path) == full) {
       DirEntry entry{path.substr(path.find_last_of('/') + 1), node.kind};
-      if (!node.link.empty()) {
-        entry.looked_up = true;
-        if (Kind(path, entry.kind) != 0) entry.kind = EntryKind::kOther;
-      }
+      if (!node.link.empty() && Kind(path, entry.kind) != 0) entry.kind = EntryKind::kOther;
       entries.push_back(entry);
     }
   }
@@ -153,15 +137,6 @@ int FakeFileSystem::Kind(const std::string& path, EntryKind& kind) {
   auto it = nodes_.find(full);
   if (it == nodes_.end()) return ENOENT;
   kind = it->second.kind;
-  return 0;
-}
-
-int FakeFileSystem::Stamp(const std::string& directory, DirectoryStamp& stamp) {
-  std::string full = Followed(directory);
-  auto it = nodes_.find(full);
-  if (it == nodes_.end()) return ENOENT;
-  if (it->second.kind != EntryKind::kDirectory) return ENOTDIR;
-  stamp = DirectoryStamp{0, it->second.serial, it->second.modified, it->second.changed, now_};
   return 0;
 }
 
@@ -287,8 +262,6 @@ int FakeFileSystem::Replace(const std::string& from, const std::string& to) {
   }
   nodes_[target] = node->second;
   nodes_.erase(source);
-  Touch(ParentOf(source));
-  Touch(ParentOf(target));
   return 0;
 }
 
@@ -297,7 +270,6 @@ int FakeFileSystem::Remove(const std::string& path) {
   if (node == nodes_.end()) return ENOENT;
   if (node->second.kind == EntryKind::kDirectory) return EISDIR;
   nodes_.erase(node);
-  Touch(ParentOf(Absolute(path)));
   return 0;
 }
 

@@ -65,8 +65,7 @@ class FakeKeyboard : public Keyboard {
 };
 
 // Paths are absolute ("/bbs/MAKEWILD.DAT"); relative ones are taken from the current
-// directory, "/bbs" at start. Adding a file adds its directories. Every entry added or
-// removed stamps its directory with the file system's time, which only SetTime moves.
+// directory, "/bbs" at start. Adding a file adds its directories.
 class FakeFileSystem : public FileSystem {
  public:
   FakeFileSystem();
@@ -77,10 +76,6 @@ class FakeFileSystem : public FileSystem {
   void AddOther(const std::string& path);
   // A symbolic link to the target: its kind is looked up, and opening it opens the target.
   void AddLink(const std::string& path, const std::string& target);
-  // The file system's time, in nanoseconds since 1970.
-  void SetTime(int64_t nanoseconds) { now_ = nanoseconds; }
-  // Sets a directory's modification time, as an archiver does; its change time is now.
-  void SetModified(const std::string& directory, int64_t nanoseconds);
   void SetCurrentDirectory(const std::string& path) { cwd_ = Absolute(path); }
   std::optional<std::string> Contents(const std::string& path) const;
 
@@ -118,7 +113,6 @@ class FakeFileSystem : public FileSystem {
 
   int List(const std::string& directory, std::vector<DirEntry>& entries) override;
   int Kind(const std::string& path, EntryKind& kind) override;
-  int Stamp(const std::string& directory, DirectoryStamp& stamp) override;
   int Open(const std::string& path, OpenAccess access, int& fd) override;
   int Read(int fd, char* buffer, size_t size, size_t& got) override;
   int Write(int fd, const char* buffer, size_t size) override;
@@ -136,9 +130,6 @@ class FakeFileSystem : public FileSystem {
     EntryKind kind = EntryKind::kRegular;
     std::string bytes;
     std::string link;  // the target of a symbolic link
-    uint64_t serial = 0;
-    int64_t modified = 0;
-    int64_t changed = 0;
   };
   struct OpenNode {
     std::string path;
@@ -157,10 +148,8 @@ class FakeFileSystem : public FileSystem {
     int error = 0;
   };
   int ParentCheck(const std::string& path) const;
-  // The node, created anew, and its directory stamped.
+  // The node, created anew.
   Node& Put(const std::string& full, EntryKind kind);
-  // Stamps the directory with the time now: one of its entries changed.
-  void Touch(const std::string& directory);
   // The absolute path, with a symbolic link at its end followed.
   std::string Followed(const std::string& path) const;
 
@@ -168,8 +157,6 @@ class FakeFileSystem : public FileSystem {
   std::map<int, OpenNode> open_;
   int next_fd_ = 3;
   std::string cwd_ = "/bbs";
-  int64_t now_ = 0;
-  uint64_t next_serial_ = 1;
   std::map<std::string, int> open_errors_;
   std::map<std::string, ReadFailure> read_errors_;
   std::map<std::string, int> write_errors_;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,20 +16,9 @@ enum class EntryKind { kRegular, kDirectory, kOther };
 struct DirEntry {
   std::string name;
   EntryKind kind = EntryKind::kRegular;
-  // The kind was looked up through the entry's path (a symbolic link, or a directory that
-  // does not say), so it may change while the directory stays as it is.
-  bool looked_up = false;
 };
 
-// What a directory's own entry says of it: which directory it is and when its entries last
-// changed (times in nanoseconds since 1970), with the file system's time when it was asked.
-struct DirectoryStamp {
-  uint64_t device = 0;
-  uint64_t serial = 0;
-  int64_t modified = 0;
-  int64_t changed = 0;
-  int64_t now = 0;
-};
+struct DirListing;  // a listing indexed by name, host/dir_listing.h
 
 enum class OpenAccess {
   kRead,       // an existing file, read only
@@ -45,9 +35,10 @@ class FileSystem {
   virtual int List(const std::string& directory, std::vector<DirEntry>& entries) = 0;
   // What the path names, following symbolic links.
   virtual int Kind(const std::string& path, EntryKind& kind) = 0;
-  // The stamp of a directory: adding, removing or renaming one of its entries changes it.
-  // Fails for a path that is no directory, and on a host that keeps no such stamps.
-  virtual int Stamp(const std::string& directory, DirectoryStamp& stamp) = 0;
+  // The entries of a directory as one listing indexed by name. Here it is listed anew each
+  // time; a file system may give one listing of the directory for a whole run instead
+  // (host/listing_snapshot.h).
+  virtual int Snapshot(const std::string& directory, std::shared_ptr<const DirListing>& listing);
   // Only regular files are opened: anything else gives EACCES, and finding that out
   // never blocks.
   virtual int Open(const std::string& path, OpenAccess access, int& fd) = 0;

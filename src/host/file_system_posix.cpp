@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <ctime>
 #include <string>
 
 #include "host/pending_files_posix.h"
@@ -116,24 +115,12 @@ int ReadListing(const std::string& directory, std::vector<DirEntry>& entries) {
     if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) {
       continue;
     }
-    if (KindIsGiven(*entry)) {
-      entries.push_back(DirEntry{entry->d_name, GivenKind(*entry)});
-    } else {
-      entries.push_back(DirEntry{entry->d_name, LookedUpKind(directory, entry->d_name), true});
-    }
+    EntryKind kind =
+        KindIsGiven(*entry) ? GivenKind(*entry) : LookedUpKind(directory, entry->d_name);
+    entries.push_back(DirEntry{entry->d_name, kind});
   }
   ::closedir(dir);
   return error;
-}
-
-int64_t Nanoseconds(const struct timespec& time) {
-  return int64_t{time.tv_sec} * 1'000'000'000 + time.tv_nsec;
-}
-
-int64_t Now() {
-  struct timespec now;
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  return Nanoseconds(now);
 }
 
 int ReadWithRetry(int fd, char* buffer, size_t size, size_t& got) {
@@ -296,17 +283,6 @@ class PosixFileSystem : public FileSystem {
     struct stat status;
     if (::stat(path.c_str(), &status) != 0) return errno;
     kind = KindOf(status);
-    return 0;
-  }
-
-  // The directory's device and inode, and its modification and status-change times.
-  int Stamp(const std::string& directory, DirectoryStamp& stamp) override {
-    struct stat status;
-    if (::stat(directory.c_str(), &status) != 0) return errno;
-    if (!S_ISDIR(status.st_mode)) return ENOTDIR;
-    stamp = DirectoryStamp{static_cast<uint64_t>(status.st_dev),
-                           static_cast<uint64_t>(status.st_ino), Nanoseconds(status.st_mtim),
-                           Nanoseconds(status.st_ctim), Now()};
     return 0;
   }
 

@@ -12,13 +12,12 @@
 #include <future>
 #include <memory>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "host/file_system_posix.h"
-#include "host/listing_cache.h"
+#include "host/listing_snapshot.h"
 #include "host/read_ahead.h"
 #include "host/size_bound_file_system.h"
 
@@ -56,8 +55,8 @@ class PosixFileSystemTest : public testing::Test {
   // The file system as the host lays it out.
   std::unique_ptr<FileSystem> posix_files = MakePosixFileSystem();
   ReadAhead read_ahead{*posix_files};
-  ListingCache listing_cache{read_ahead};
-  FileSystem* files = &listing_cache;
+  ListingSnapshot listing_snapshot{read_ahead};
+  FileSystem* files = &listing_snapshot;
 };
 
 TEST_F(PosixFileSystemTest, ListsEntriesWithTheKindsTheyLeadTo) {
@@ -72,26 +71,17 @@ TEST_F(PosixFileSystemTest, ListsEntriesWithTheKindsTheyLeadTo) {
   ASSERT_EQ(files->List(dir_, entries), 0);
   std::sort(entries.begin(), entries.end(),
             [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
-  std::vector<std::tuple<std::string, EntryKind, bool>> seen;
-  for (const DirEntry& e : entries) seen.emplace_back(e.name, e.kind, e.looked_up);
-  EXPECT_EQ(seen, (std::vector<std::tuple<std::string, EntryKind, bool>>{
-                      {"Data", EntryKind::kDirectory, false},
-                      {"broken-link", EntryKind::kOther, true},
-                      {"dir-link", EntryKind::kDirectory, true},
-                      {"file-link", EntryKind::kRegular, true},
-                      {"loop-link", EntryKind::kOther, true},
-                      {"makewild.dat", EntryKind::kRegular, false},
-                      {"pipe", EntryKind::kOther, false},
+  std::vector<std::pair<std::string, EntryKind>> seen;
+  for (const DirEntry& e : entries) seen.emplace_back(e.name, e.kind);
+  EXPECT_EQ(seen, (std::vector<std::pair<std::string, EntryKind>>{
+                      {"Data", EntryKind::kDirectory},
+                      {"broken-link", EntryKind::kOther},
+                      {"dir-link", EntryKind::kDirectory},
+                      {"file-link", EntryKind::kRegular},
+                      {"loop-link", EntryKind::kOther},
+                      {"makewild.dat", EntryKind::kRegular},
+                      {"pipe", EntryKind::kOther},
                   }));
-}
-
-// Sets the folder's modification time an hour back, as for a folder left alone that long.
-void Settle(const std::string& folder) {
-  struct timespec times[2];
-  ::clock_gettime(CLOCK_REALTIME, &times[0]);
-  times[0].tv_sec -= 3600;
-  times[1] = times[0];
-  ASSERT_EQ(::utimensat(AT_FDCWD, folder.c_str(), times, 0), 0);
 }
 
 std::vector<std::pair<std::string, EntryKind>> Sorted(const std::vector<DirEntry>& entries) {
@@ -101,65 +91,27 @@ std::vector<std::pair<std::string, EntryKind>> Sorted(const std::vector<DirEntry
   return seen;
 }
 
-// Listings of a folder that had been left alone may be kept between calls; every change of
-// its entries, and of the kind a link leads to, still shows in the next listing.
-TEST_F(PosixFileSystemTest, EveryListingShowsTheFolderAsItIsNow) {
+// A run lists a folder once and sees it as it stood then; what the run itself writes into
+// it shows.
+TEST_F(PosixFileSystemTest, ARunSeesAFolderAsFirstListedWithItsOwnChanges) {
   using Seen = std::vector<std::pair<std::string, EntryKind>>;
   Put("a", "x");
-  std::filesystem::create_directory(Path("other"));
-  Put("other/target", "x");
-  std::filesystem::create_symlink(Path("other/target"), Path("link"));
   std::vector<DirEntry> entries;
   auto list = [&] {
     entries.clear();
     EXPECT_EQ(files->List(dir_, entries), 0);
     return Sorted(entries);
   };
-  Settle(dir_);
-  Seen first = {{"a", EntryKind::kRegular}, {"link", EntryKind::kRegular},
-                {"other", EntryKind::kDirectory}};
-  EXPECT_EQ(list(), first);
-  EXPECT_EQ(list(), first);
-
-  std::filesystem::remove(Path("other/target"));
-  std::filesystem::create_directory(Path("other/target"));
-  EXPECT_EQ(list(), (Seen{{"a", EntryKind::kRegular}, {"link", EntryKind::kDirectory},
-                          {"other", EntryKind::kDirectory}}));
-
-  // Changes show also when the folder's time is set back after them, as an archiver does.
-  for (bool set_back : {false, true}) {
-    Settle(dir_);
-    list();
-    Put("b", "x");
-    if (set_back) Settle(dir_);
-    EXPECT_EQ(list(), (Seen{{"a", EntryKind::kRegular}, {"b", EntryKind::kRegular},
-                            {"link", EntryKind::kDirectory}, {"other", EntryKind::kDirectory}}));
-    Settle(dir_);
-    list();
-    std::filesystem::rename(Path("b"), Path("c"));
-    std::filesystem::rename(Path("a"), Path("b"));
-    if (set_back) Settle(dir_);
-    EXPECT_EQ(list(), (Seen{{"b", EntryKind::kRegular}, {"c", EntryKind::kRegular},
-                            {"link", EntryKind::kDirectory}, {"other", EntryKind::kDirectory}}));
-    std::filesystem::remove(Path("c"));
-    std::filesystem::rename(Path("b"), Path("a"));
-  }
-}
-
-// A change within the same tick of the clock as the change before it leaves the folder's
-// times as they were; a listing made right after a change is therefore not kept.
-TEST_F(PosixFileSystemTest, AChangeThatLeavesTheFolderTimesAsTheyWereStillShows) {
-  Put("a", "x");
-  struct stat before;
-  ASSERT_EQ(::stat(dir_.c_str(), &before), 0);
-  std::vector<DirEntry> entries;
-  ASSERT_EQ(files->List(dir_, entries), 0);
+  EXPECT_EQ(list(), (Seen{{"a", EntryKind::kRegular}}));
   Put("b", "x");
-  struct timespec times[2] = {before.st_atim, before.st_mtim};
-  ASSERT_EQ(::utimensat(AT_FDCWD, dir_.c_str(), times, 0), 0);
-  ASSERT_EQ(files->List(dir_, entries), 0);
-  EXPECT_EQ(Sorted(entries), (std::vector<std::pair<std::string, EntryKind>>{
-                                 {"a", EntryKind::kRegular}, {"b", EntryKind::kRegular}}));
+  EXPECT_EQ(list(), (Seen{{"a", EntryKind::kRegular}}));
+  EntryKind kind;
+  EXPECT_EQ(files->Kind(Path("b"), kind), ENOENT);
+  int fd = -1;
+  ASSERT_EQ(files->Open(Path("log"), OpenAccess::kAppend, fd), 0);
+  files->Close(fd);
+  EXPECT_EQ(list(), (Seen{{"a", EntryKind::kRegular}, {"b", EntryKind::kRegular},
+                          {"log", EntryKind::kRegular}}));
 }
 
 TEST_F(PosixFileSystemTest, ListAndKindReportMissingPaths) {

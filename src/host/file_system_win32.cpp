@@ -101,7 +101,6 @@ class Win32FileSystem : public FileSystem {
 
   int List(const std::string& directory, std::vector<DirEntry>& entries) override;
   int Kind(const std::string& path, EntryKind& kind) override;
-  int Stamp(const std::string& directory, DirectoryStamp& stamp) override;
   int Open(const std::string& path, OpenAccess access, int& fd) override;
   int Read(int fd, char* buffer, size_t size, size_t& got) override;
   int Write(int fd, const char* buffer, size_t size) override;
@@ -168,9 +167,6 @@ int Win32FileSystem::Kind(const std::string& path, EntryKind& kind) {
   kind = KindOf(attributes);
   return 0;
 }
-
-// No stamps are given, so no listing is kept over this file system.
-int Win32FileSystem::Stamp(const std::string&, DirectoryStamp&) { return ERROR_NOT_SUPPORTED; }
 
 // Only disk files are kept: a device (CON, NUL, COM1) or a pipe is refused as access
 // denied. A directory is refused by the system itself.

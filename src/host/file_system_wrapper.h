@@ -15,8 +15,8 @@ class FileSystemWrapper : public FileSystem {
     return base_.List(directory, entries);
   }
   int Kind(const std::string& path, EntryKind& kind) override { return base_.Kind(path, kind); }
-  int Stamp(const std::string& directory, DirectoryStamp& stamp) override {
-    return base_.Stamp(directory, stamp);
+  int Snapshot(const std::string& directory, std::shared_ptr<const DirListing>& listing) override {
+    return base_.Snapshot(directory, listing);
   }
   int Open(const std::string& path, OpenAccess access, int& fd) override {
     return base_.Open(path, access, fd);

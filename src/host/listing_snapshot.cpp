@@ -1,0 +1,74 @@
+#include "host/listing_snapshot.h"
+
+#include <cerrno>
+#include <utility>
+
+namespace echogrid {
+
+namespace {
+
+std::string Named(const std::string& directory) { return directory.empty() ? "." : directory; }
+
+}  // namespace
+
+int ListingSnapshot::Snapshot(const std::string& directory,
+                              std::shared_ptr<const DirListing>& listing) {
+  std::string named = Named(directory);
+  if (auto kept = kept_.find(named); kept != kept_.end()) {
+    listing = kept->second;
+    return 0;
+  }
+  std::shared_ptr<const DirListing> listed;
+  if (int error = base().Snapshot(named, listed); error != 0) return error;
+  listing = kept_[named] = std::move(listed);
+  return 0;
+}
+
+int ListingSnapshot::List(const std::string& directory, std::vector<DirEntry>& entries) {
+  std::shared_ptr<const DirListing> listing;
+  if (int error = Snapshot(directory, listing); error != 0) return error;
+  entries = listing->entries;
+  return 0;
+}
+
+int ListingSnapshot::Kind(const std::string& path, EntryKind& kind) {
+  size_t slash = path.find_last_of('/');
+  std::string_view name =
+      slash == std::string::npos ? "" : std::string_view(path).substr(slash + 1);
+  auto kept = kept_.end();
+  if (!name.empty() && name != "." && name != "..") {
+    kept = kept_.find(slash == 0 ? "/" : path.substr(0, slash));
+  }
+  if (kept == kept_.end()) return base().Kind(path, kind);
+  for (uint32_t n : EntriesNamed(*kept->second, name)) {
+    const DirEntry& entry = kept->second->entries[n];
+    if (entry.name == name) {
+      kind = entry.kind;
+      return 0;
+    }
+  }
+  return ENOENT;
+}
+
+// Opening for appending may create the file.
+int ListingSnapshot::Open(const std::string& path, OpenAccess access, int& fd) {
+  if (access == OpenAccess::kAppend) kept_.clear();
+  return base().Open(path, access, fd);
+}
+
+int ListingSnapshot::CreateTemporary(const std::string& beside, std::string& path, int& fd) {
+  kept_.clear();
+  return base().CreateTemporary(beside, path, fd);
+}
+
+int ListingSnapshot::Replace(const std::string& from, const std::string& to) {
+  kept_.clear();
+  return base().Replace(from, to);
+}
+
+int ListingSnapshot::Remove(const std::string& path) {
+  kept_.clear();
+  return base().Remove(path);
+}
+
+}  // namespace echogrid

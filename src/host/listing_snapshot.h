@@ -1,0 +1,37 @@
+// One listing of each folder for a whole run, over any file system: the first listing of a
+// directory is kept and shared by every later call, so that the many lookups of a run in
+// one folder list it once and see it as it stood then. A file that another program adds or
+// removes during the run need not be seen; what the run itself creates, replaces or removes
+// through this file system drops the kept listings, so its own changes show.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "host/dir_listing.h"
+#include "host/file_system_wrapper.h"
+
+namespace echogrid {
+
+class ListingSnapshot : public FileSystemWrapper {
+ public:
+  explicit ListingSnapshot(FileSystem& base) : FileSystemWrapper(base) {}
+
+  int List(const std::string& directory, std::vector<DirEntry>& entries) override;
+  int Snapshot(const std::string& directory, std::shared_ptr<const DirListing>& listing) override;
+  // A path in a directory of which a listing is kept is looked up in it: the entry spelled
+  // exactly like its last component, or ENOENT. Any other path is looked up in the base.
+  int Kind(const std::string& path, EntryKind& kind) override;
+  int Open(const std::string& path, OpenAccess access, int& fd) override;
+  int CreateTemporary(const std::string& beside, std::string& path, int& fd) override;
+  int Replace(const std::string& from, const std::string& to) override;
+  int Remove(const std::string& path) override;
+
+ private:
+  // By the directory as named; "" is ".".
+  std::unordered_map<std::string, std::shared_ptr<const DirListing>> kept_;
+};
+
+}  // namespace echogrid
