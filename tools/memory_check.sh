@@ -74,8 +74,12 @@ long_line_bbs() {
   "$make_sample_bbs" "$bbs"
   printf '%s' "$extra" >>"$bbs/ECHOGRID.CFG"
   printf '%s' "$start" >"$bbs/$file.part"
-  if [ "$file" = ECHOGRID.CFG ]; then cat "$bbs/$file.part" >>"$bbs/$file"; else mv "$bbs/$file.part" "$bbs/$file"; fi
-  rm -f "$bbs/$file.part"
+  if [ "$file" = ECHOGRID.CFG ]; then
+    cat "$bbs/$file.part" >>"$bbs/$file"
+    rm "$bbs/$file.part"
+  else
+    mv "$bbs/$file.part" "$bbs/$file"
+  fi
   truncate -s "$size" "$bbs/$file"
 }
 

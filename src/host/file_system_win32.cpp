@@ -80,7 +80,8 @@ int ReplaceWhole(const std::string& from, const std::string& to) {
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     int error = LastError();
     if (error != ERROR_FILE_NOT_FOUND) return error;
-    if (!MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!MoveFileExA(from.c_str(), to.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       return LastError();
     }
     return 0;

@@ -41,15 +41,15 @@ class ControlLine {
   uint64_t value_length_ = 0;  // characters after the first "="
   char first_value_char_ = 0;
   char previous_value_char_ = 0;
-  bool switch_seen_ = false;       // "/D" stands in the value
-  bool switch_at_start_ = false;   // the value begins with "/D": no switch, no cut
+  bool switch_seen_ = false;      // "/D" stands in the value
+  bool switch_at_start_ = false;  // the value begins with "/D": no switch, no cut
   bool name_open_ = true;
-  bool held_slash_ = false;        // a "/" that may begin the "/D" that ends the name
+  bool held_slash_ = false;  // a "/" that may begin the "/D" that ends the name
 
   uint64_t name_length_ = 0;
-  std::string name_;           // its first kLongestControlLine characters
-  std::string last_;           // after the name's last separator so far
-  std::string before_last_;    // after the separator before that one, up to the last
+  std::string name_;         // its first kLongestControlLine characters
+  std::string last_;         // after the name's last separator so far
+  std::string before_last_;  // after the separator before that one, up to the last
   bool name_ends_in_separator_ = false;
 };
 
