@@ -1,14 +1,16 @@
-// The whole program, headless, over a BBS folder decoded from the input (see FolderEntry).
-// Whatever the folder holds, the run ends once with status 0 or 1 and a drawn frame; a
-// normal end leaves a report, no log and no open file; a failure leaves at most one whole
-// log entry.
+// The whole program, headless, over a BBS folder decoded from the input (see FolderEntry),
+// asked for the claims table. Whatever the folder holds, the run ends once with status 0 or
+// 1 and a drawn frame; a normal end leaves a report, no log, no open file and a claims
+// table that agrees with the report; a failure leaves at most one whole log entry.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
 #include "fuzz/fuzz_target.h"
+#include "run/command_line.h"
 #include "run/run_sequence.h"
+#include "testing/claims_check.h"
 
 namespace echogrid {
 namespace {
@@ -60,6 +62,8 @@ void Fuzz(const std::string& input) {
   for (size_t k = 0; k < parts.size() && k < kBbsNames.size(); ++k) {
     AddEntry(t, kBbsNames[k], parts[k]);
   }
+  PrepareRun(t.run, ParseCommandLine({"--claims", "/claims/claims.csv"}));
+  t.files.AddDirectory("/claims");
   int status = RunProgram(t.run);
   Check(status == kExitSuccess || status == kExitFailure, "exit status");
   Check(t.display.final_screen.has_value(), "the screen is shown at the end");
@@ -70,6 +74,10 @@ void Fuzz(const std::string& input) {
     Check(!log, "a normal run writes no log");
     Check(t.files.Contents("/bbs/ECHOGRID.RPT").has_value(), "a normal run writes the report");
     Check(t.files.open_count() == 0, "a normal run leaves no file open");
+    Check(ClaimsDisagreeWithReport(t.files.Contents("/claims/claims.csv").value_or(""),
+                                   *t.files.Contents("/bbs/ECHOGRID.RPT"), false)
+              .empty(),
+          "the claims table agrees with the report");
     return;
   }
   CheckLog(log);

@@ -27,12 +27,13 @@ HubClaim ClaimHubDescription(Run& run, int conference, std::string_view text) {
                 ClaimRole::kCrossEcho);
     return HubClaim::kCrossEcho;
   }
-  // An empty text writes nothing: no claim.
-  if (!text.empty()) {
+  size_t width = std::min(text.size(), kHubDescriptionField.width);
+  // A text that puts only blanks into the free columns, or nothing, changes nothing that
+  // the report shows: no claim.
+  if (text.substr(0, width).find_first_not_of(' ') != std::string_view::npos) {
     RecordClaim(run.claims, conference, row, ClaimColumn::kHubDescription, text,
                 ClaimRole::kWrote);
   }
-  size_t width = std::min(text.size(), kHubDescriptionField.width);
   row.replace(kHubDescriptionField.start(), width, text.substr(0, width));
   StoreRow(run, ElementOf(conference));
   return HubClaim::kWritten;

@@ -29,7 +29,8 @@ enum class HubClaim {
 // Fetches the conference's row. A row that does not take hub data (an empty description, or
 // no row at all) is passed over. When columns 58-59 are not two blanks, the cross-echo is
 // flagged. Otherwise the first 14 characters of text replace as many columns from 58 on (an
-// empty text replaces none) and the row is stored.
+// empty text replaces none) and the row is stored. Each flag, and each write that puts more
+// than blanks into the row, is a claim of the entry under way (table/claims.h).
 // REQUIRES: 0 <= conference <= 999 and the flag arrays are made.
 HubClaim ClaimHubDescription(Run& run, int conference, std::string_view text);
 

@@ -112,7 +112,7 @@ std::optional<std::vector<std::vector<std::string>>> ParseCsv(const std::string&
 }
 
 std::vector<std::string> ClaimsDisagreeWithReport(const std::string& table,
-                                                  const std::string& report) {
+                                                  const std::string& report, bool values) {
   std::optional<std::vector<std::vector<std::string>>> rows = ParseCsv(table);
   if (!rows) return {"the table is not CSV in UTF-8"};
   if (rows->empty() || (*rows)[0] != ParseCsv(std::string(kHeader) + "\r\n")->at(0)) {
@@ -148,9 +148,9 @@ std::vector<std::string> ClaimsDisagreeWithReport(const std::string& table,
                          (line.cross_echo ? " a cross-echo row" : " an asterisk"));
     }
     const std::vector<std::string>& numbers = written[{conference, "hub number"}];
-    if (line.hub_number == "    " ? !numbers.empty()
-                                  : numbers.size() != 1 || HubNumberText(numbers[0]) !=
-                                                               line.hub_number) {
+    if (line.hub_number == "    "
+            ? !numbers.empty()
+            : numbers.size() != 1 || (values && HubNumberText(numbers[0]) != line.hub_number)) {
       findings.push_back(where + "hub number '" + line.hub_number + "' and " +
                          std::to_string(numbers.size()) + " wrote rows");
     }
@@ -158,8 +158,8 @@ std::vector<std::string> ClaimsDisagreeWithReport(const std::string& table,
     bool empty = line.hub_description.empty() || line.filler;
     if (empty ? !descriptions.empty()
               : descriptions.size() != 1 ||
-                    WithoutTrailingBlanks(Utf8Prefix(descriptions[0], 14)) !=
-                        line.hub_description) {
+                    (values && WithoutTrailingBlanks(Utf8Prefix(descriptions[0], 14)) !=
+                                   line.hub_description)) {
       findings.push_back(where + "hub description '" + line.hub_description + "' and " +
                          std::to_string(descriptions.size()) + " wrote rows");
     }

@@ -20,8 +20,11 @@ std::optional<std::vector<std::vector<std::string>>> ParseCsv(const std::string&
 // a report line carries the asterisk exactly when its conference has a cross-echo row; for
 // each conference and column there is no "wrote" row when the report's column is empty or
 // holds the TNET filler, and else one, whose hub, cut to the column as the readers cut it,
-// is what the report shows there.
+// is what the report shows there. Without values, what the wrote row's hub is goes
+// unchecked: a WILDMAIL name that begins with two blanks leaves the column free, so that
+// the next name is written over it in part and the report shows the two mixed.
 std::vector<std::string> ClaimsDisagreeWithReport(const std::string& table,
-                                                  const std::string& report);
+                                                  const std::string& report,
+                                                  bool values = true);
 
 }  // namespace echogrid
