@@ -91,6 +91,9 @@ std::vector<Fault> Faults() {
   const std::string no_count = MakewildBytes("TEST BBS", 0);
   std::vector<Fault> faults = {
       Logged("report on a full disk, log written", {FailWrite("ECHOGRID.RPT", ENOSPC)}, 61),
+      Logged("report on a full disk, the old report kept",
+             {File("ECHOGRID.RPT", "the old report\r\n"), FailWrite("ECHOGRID.RPT", ENOSPC)},
+             61),
       DiskError("report on a faulty disk", {FailWrite("ECHOGRID.RPT", EIO)}, kFaulty),
       DiskError("report read only", {File("ECHOGRID.RPT", "old"), ReadOnly("ECHOGRID.RPT")},
                 kRefused),
@@ -165,14 +168,36 @@ void Inject(FullBbsRun& bbs, const Injection& injection) {
   }
 }
 
+// Every file of the fake file system, by path.
+std::map<std::string, std::string> Snapshot(FakeFileSystem& files, const std::string& directory,
+                                            std::map<std::string, std::string> found = {}) {
+  std::vector<DirEntry> entries;
+  files.List(directory, entries);
+  for (const DirEntry& entry : entries) {
+    std::string path = (directory == "/" ? "" : directory) + "/" + entry.name;
+    if (entry.kind == EntryKind::kDirectory) {
+      found = Snapshot(files, path, std::move(found));
+    } else {
+      found[path] = files.Contents(path).value_or("<not a file>");
+    }
+  }
+  return found;
+}
+
 class FaultTest : public testing::TestWithParam<Fault> {};
 
 TEST_P(FaultTest, EndsAsTheTableSays) {
   const Fault& c = GetParam();
   FullBbsRun bbs;
   for (const Injection& injection : c.injections) Inject(bbs, injection);
+  std::map<std::string, std::string> before = Snapshot(bbs.t.files, "/");
   ASSERT_EQ(bbs.Run(), 1);
   TestRun& t = bbs.t;
+  // Every file is as it was, an old report included, and none was added but the log.
+  std::map<std::string, std::string> after = Snapshot(t.files, "/");
+  after.erase("/bbs/ECHOGRID.ERR");
+  before.erase("/bbs/ECHOGRID.ERR");
+  EXPECT_TRUE(after == before) << "the files changed";
   for (int row = 20; row <= 23; ++row) {
     bool named = false;
     for (const auto& [expected_row, text] : c.rows) named |= expected_row == row;
@@ -204,22 +229,6 @@ std::string FaultName(const testing::TestParamInfo<Fault>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(InjectedFaults, FaultTest, testing::ValuesIn(Faults()), FaultName);
-
-// Every file of the fake file system, by path.
-std::map<std::string, std::string> Snapshot(FakeFileSystem& files, const std::string& directory,
-                                            std::map<std::string, std::string> found = {}) {
-  std::vector<DirEntry> entries;
-  files.List(directory, entries);
-  for (const DirEntry& entry : entries) {
-    std::string path = (directory == "/" ? "" : directory) + "/" + entry.name;
-    if (entry.kind == EntryKind::kDirectory) {
-      found = Snapshot(files, path, std::move(found));
-    } else {
-      found[path] = files.Contents(path).value_or("<not a file>");
-    }
-  }
-  return found;
-}
 
 class TwoFailedRunsTest : public testing::TestWithParam<Fault> {};
 
