@@ -237,6 +237,19 @@ TEST(ClaimsTableTest, NamesEachFileAsItsEntryGivesIt) {
             std::string::npos);
 }
 
+TEST(ClaimsTableTest, ARunThatFailsWritesNoneAndLeavesAnOldOneAlone) {
+  Files bbs = FullBbsFilesBytes();
+  bbs.erase("MAKEWILD.DAT");
+  bbs["claims.csv"] = "an old table";
+  Outcome plain = RunBbs(bbs, std::nullopt);
+  Outcome claimed = RunBbs(bbs, "claims.csv");
+  EXPECT_EQ(claimed.status, 1);
+  EXPECT_EQ(claimed.table, "an old table");
+  EXPECT_EQ(claimed.screen, plain.screen);
+  EXPECT_EQ(claimed.log, plain.log);
+  EXPECT_EQ(claimed.diagnostics, plain.diagnostics);
+}
+
 TEST(ClaimsTableTest, ToStandardOutputTakesThePlaceOfTheFinalScreen) {
   Outcome to_file = RunBbs(FullBbsFilesBytes(), "claims.csv");
   BbsRun to_output(FullBbsFilesBytes(), "-");

@@ -32,7 +32,7 @@ std::string_view HubOf(const ClaimsRecord& claims, const ClaimRow& row) {
   return std::string_view(claims.hub_texts).substr(row.hub_start, row.hub_length);
 }
 
-// The row's columns as one number each eight bytes of its hub, mixed as MurmurHash3 mixes.
+// One word mixed into the hash as MurmurHash3's finaliser mixes.
 uint64_t Mix(uint64_t hash, uint64_t word) {
   hash ^= word;
   hash ^= hash >> 33;
@@ -41,6 +41,7 @@ uint64_t Mix(uint64_t hash, uint64_t word) {
   return hash;
 }
 
+// The hash of a row's columns: its numbers as one word, then its hub eight bytes at a time.
 uint64_t KeyHash(const ClaimRow& key, std::string_view hub) {
   uint64_t hash = Mix(0, uint64_t{key.conference} | uint64_t{key.entry} << 16 |
                              uint64_t{static_cast<uint8_t>(key.column)} << 32 |
