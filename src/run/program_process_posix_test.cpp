@@ -1,6 +1,7 @@
 // The program as a process of its own, headless, in a folder of the host's file system:
 // the report replaced whole (a full disk, signals at random moments, links named
-// ECHOGRID.RPT), log entries of runs that fail at once, and data that may only be read.
+// ECHOGRID.RPT), log entries of runs that fail at once, and data that may only be read
+// (another owner's read-only files, a read-only mount).
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <grp.h>
@@ -274,6 +275,24 @@ TEST_F(FullDiskTest, TheOldReportStaysWholeAndTheErrorIsShownAndLogged) {
   EXPECT_EQ(Names(disk_), names);
   EXPECT_EQ(LogEntryBody(Read(disk_ / "ECHOGRID.ERR")),
             std::vector<std::string>{" ++ TRACEBACK: 61"});
+}
+
+// The BBS's files on a file system mounted read-only, each linked into the folder the
+// program runs in (root only, for the mount).
+class ReadOnlyMountTest : public FullDiskTest {};
+
+TEST_F(ReadOnlyMountTest, DataOnAReadOnlyMountGivesANormalRun) {
+  std::map<std::string, std::string> files = Full();
+  std::string report = ReportOf(files);
+  for (const auto& [name, bytes] : files) Write(disk_ / name, bytes);
+  ASSERT_EQ(::mount("tmpfs", disk_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=8m"), 0)
+      << std::strerror(errno);
+  fs::path folder = root_ / "bbs";
+  fs::create_directory(folder);
+  for (const auto& [name, bytes] : files) fs::create_symlink(disk_ / name, folder / name);
+  ASSERT_EQ(RunProgram(folder), 0);
+  EXPECT_EQ(Read(folder / "ECHOGRID.RPT"), report);
+  EXPECT_FALSE(fs::exists(folder / "ECHOGRID.ERR"));
 }
 
 }  // namespace
