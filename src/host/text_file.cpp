@@ -1,6 +1,7 @@
 #include "host/text_file.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "host/dos_names.h"
 #include "host/error_codes.h"
@@ -98,44 +99,48 @@ TextFiles::OpenFile& TextFiles::File(int file, bool input) {
 // Appends the next piece of the file to the buffer, cut at a byte 26; true when bytes
 // were added. Marks the file ended at its end or at the byte 26.
 bool TextFiles::Fill(OpenFile& file) {
-  file.buffer.erase(0, file.taken);
+  size_t left = file.size - file.taken;
+  if (!file.buffer) file.buffer.reset(new char[kChunk + 1]);
+  std::memmove(file.buffer.get(), file.buffer.get() + file.taken, left);
   file.taken = 0;
-  size_t old_size = file.buffer.size();
-  file.buffer.resize(old_size + kChunk);
+  file.size = left;
   size_t got = 0;
-  int error = host_.file_system.Read(file.fd, file.buffer.data() + old_size, kChunk, got);
-  file.buffer.resize(old_size + (error == 0 ? got : 0));
+  int error = host_.file_system.Read(file.fd, file.buffer.get() + left, kChunk, got);
   if (error != 0) ThrowErrno(error, file.name);
+  file.size = left + got;
   if (got == 0) file.ended = true;
-  if (size_t mark = file.buffer.find(kEndOfFileMark, old_size); mark != std::string::npos) {
-    file.buffer.resize(mark);
+  if (const void* mark = std::memchr(file.buffer.get() + left, kEndOfFileMark, got)) {
+    file.size = static_cast<size_t>(static_cast<const char*>(mark) - file.buffer.get());
     file.ended = true;
   }
-  return file.buffer.size() > old_size;
+  return file.size > left;
 }
 
-bool TextFiles::AtEnd(int file) {
-  OpenFile& open = File(file, true);
-  while (open.taken == open.buffer.size()) {
-    if (open.ended) return true;
-    Fill(open);
+bool TextFiles::AtEnd(int file) { return AtEnd(File(file, true)); }
+
+bool TextFiles::AtEnd(OpenFile& file) {
+  while (file.taken == file.size) {
+    if (file.ended) return true;
+    Fill(file);
   }
   return false;
 }
 
 // A CR at the end of the bytes at hand is held back: it may stand before the LF of the
-// next piece.
+// next piece. So at most that CR is left when the buffer is filled again.
 bool TextFiles::ReadLinePiece(int file, std::string_view& piece) {
-  if (!File(file, true).in_line && AtEnd(file)) throw RuntimeError{kInputPastEnd};
-  OpenFile& open = File(file);
+  OpenFile& open = File(file, true);
+  if (!open.in_line && AtEnd(open)) throw RuntimeError{kInputPastEnd};
   for (;;) {
-    size_t lf = open.buffer.find('\n', open.taken);
-    size_t end = lf != std::string::npos ? lf : open.buffer.size();
-    bool ends_line = lf != std::string::npos || open.ended;
-    if (end > open.taken && open.buffer[end - 1] == '\r') --end;
+    const char* bytes = open.buffer.get();
+    const void* found = std::memchr(bytes + open.taken, '\n', open.size - open.taken);
+    size_t lf = found ? static_cast<size_t>(static_cast<const char*>(found) - bytes) : open.size;
+    bool ends_line = found != nullptr || open.ended;
+    size_t end = lf;
+    if (end > open.taken && bytes[end - 1] == '\r') --end;
     if (ends_line || end > open.taken) {
-      piece = std::string_view(open.buffer).substr(open.taken, end - open.taken);
-      open.taken = lf != std::string::npos ? lf + 1 : ends_line ? open.buffer.size() : end;
+      piece = std::string_view(bytes + open.taken, end - open.taken);
+      open.taken = found ? lf + 1 : ends_line ? open.size : end;
       open.in_line = !ends_line;
       return ends_line;
     }

@@ -9,6 +9,7 @@
 // stay registered until closed, so that the error path can close them all.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,8 +57,11 @@ class TextFiles {
     std::string name;         // as the program named it
     bool input = false;
     bool ended = false;       // end of the file or a byte 26 was reached
-    std::string buffer;       // bytes read but not yet taken
-    size_t taken = 0;
+    // Of an input file, once read: the bytes of one read and what was left of the one before
+    // (at most a CR), not cleared before they are read into.
+    std::unique_ptr<char[]> buffer;
+    size_t size = 0;          // bytes in the buffer
+    size_t taken = 0;         // of them
     bool in_line = false;     // a line has been read in part
     Replacement output;       // of an output file
     std::string unwritten;    // lines of an output file not yet written
@@ -68,6 +72,7 @@ class TextFiles {
   OpenFile& File(int file);
   OpenFile& File(int file, bool input);  // also of the right direction
   bool Fill(OpenFile& file);
+  bool AtEnd(OpenFile& file);
   void Write(OpenFile& file, std::string bytes);
   int WriteUnwritten(OpenFile& file);
 

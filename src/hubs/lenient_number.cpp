@@ -10,6 +10,8 @@ constexpr int64_t kExponentLimit = 1000000;  // far beyond any value that fits
 // A value that fits has at most ten digits before the point; rounding looks at the digit
 // after them and whether any later one is not zero.
 constexpr size_t kKeptDigits = 12;
+// Significant digits that always fit a 32-bit signed integer.
+constexpr size_t kPlainDigits = 9;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsExponentLetter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
@@ -33,6 +35,8 @@ void LenientNumberScan::Digit(char digit, bool fraction) {
     nonzero_beyond_ = true;
   }
   if (!fraction) ++point_;
+  plain_only_ = plain_only_ && !fraction && digits_.size() <= kPlainDigits;
+  if (plain_only_) plain_ = plain_ * 10 + (digit - '0');
 }
 
 // An exponent letter without digits counts as no exponent.
@@ -52,8 +56,10 @@ bool LenientNumberScan::Take(char c) {
         Digit(c, state_ == State::kFraction);
       } else if (c == '.' && state_ == State::kInteger) {
         state_ = State::kFraction;
+        plain_only_ = false;
       } else if (IsExponentLetter(c)) {
         state_ = State::kExponentSign;
+        plain_only_ = false;
       } else {
         return Stop();
       }
@@ -78,6 +84,7 @@ bool LenientNumberScan::Take(char c) {
 // The magnitude rounded to the nearest whole number, halves to the even neighbour; empty
 // when it has more than ten digits before the point.
 std::optional<int32_t> LenientNumberScan::Value() const {
+  if (plain_only_) return negative_ ? -plain_ : plain_;
   int64_t point = point_ + (exponent_negative_ ? -exponent_ : exponent_);
   auto digit_at = [&](int64_t position) {
     return position >= 0 && position < static_cast<int64_t>(digits_.size())

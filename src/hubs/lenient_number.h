@@ -36,6 +36,10 @@ class LenientNumberScan {
   int64_t point_ = 0;
   bool exponent_negative_ = false;
   int64_t exponent_ = 0;
+  // The integer of the digits, while the text is plain digits that fit it (no fraction, no
+  // exponent, at most kPlainDigits of them): its value then needs no rounding.
+  int32_t plain_ = 0;
+  bool plain_only_ = true;
 };
 
 }  // namespace echogrid

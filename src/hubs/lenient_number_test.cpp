@@ -67,6 +67,12 @@ TEST(LenientNumberTest, ReadsAsMuchAsCanBeANumber) {
       {"99999999999999999999", std::nullopt},
       {"1E10", std::nullopt},
       {"000000000000000000000042", 42},
+      {"999999999", 999999999},  // the most digits that need no rounding at all
+      {"-999999999", -999999999},
+      {"1000000000", 1000000000},
+      {"00123456789 ", 123456789},
+      {"12.", 12},
+      {"12.6", 13},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ReadLenientNumber(c.text), c.expected) << "text: \"" << c.text << "\"";

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/conference_row.h"
@@ -170,6 +171,7 @@ struct HubIndex {
   // For the first row of each hub: how far the hub's descriptions have come. No row of the
   // hub before it holds the filler, and each of them that holds a description is flagged.
   std::vector<size_t> next;
+  std::unordered_map<uint64_t, size_t> first_row;  // of each hub, by its key
 };
 
 HubIndex IndexClaimedRows(Run& run) {
@@ -181,7 +183,10 @@ HubIndex IndexClaimedRows(Run& run) {
     index.rows.push_back(hub << kConferenceBits | static_cast<uint32_t>(conference));
   }
   std::sort(index.rows.begin(), index.rows.end());
-  for (size_t row = 0; row < index.rows.size(); ++row) index.next.push_back(row);
+  for (size_t row = 0; row < index.rows.size(); ++row) {
+    index.next.push_back(row);
+    index.first_row.emplace(index.rows[row] >> kConferenceBits, row);
+  }
   return index;
 }
 
@@ -205,9 +210,9 @@ void ClaimDescribedRowsAgain(Run& run, const HubIndex& index, size_t first,
 // Gives the description to the lowest claimed conference of the hub that still holds the
 // filler; the claimed conferences of the hub before it that hold a description are flagged.
 void DescribeHub(Run& run, HubIndex& index, uint64_t hub, std::string_view description) {
-  auto found = std::lower_bound(index.rows.begin(), index.rows.end(), hub << kConferenceBits);
-  if (found == index.rows.end() || *found >> kConferenceBits != hub) return;
-  size_t first = static_cast<size_t>(found - index.rows.begin());
+  auto found = index.first_row.find(hub);
+  if (found == index.first_row.end()) return;
+  size_t first = found->second;
   if (run.claims.on) ClaimDescribedRowsAgain(run, index, first, description);
   size_t& next = index.next[first];
   for (; next < index.rows.size() && index.rows[next] >> kConferenceBits == hub; ++next) {
