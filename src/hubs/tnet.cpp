@@ -1,11 +1,11 @@
 #include "hubs/tnet.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "base/conference_row.h"
@@ -93,7 +93,8 @@ LineEnds ReadEnds(TextFiles& files, int file) {
   return line;
 }
 
-// The hub's number as the file gives it; its last four characters go into the row.
+// The hub's number as the file gives it; its last four characters go into the row. A row
+// that already holds a hub number stays as it is, and is not stored again.
 void ClaimConference(Run& run, int conference, const std::string& hub) {
   run.HubAssignedFlags[conference] = kTrue;
   if (!FetchFullRow(run, conference)) return;
@@ -109,8 +110,8 @@ void ClaimConference(Run& run, int conference, const std::string& hub) {
       RecordReplacement(run.claims, conference, ClaimColumn::kHubDescription);
       run.CurrentRow.replace(kHubDescriptionField.start(), kHubDescriptionField.width, kFiller);
     }
+    StoreRow(run, ElementOf(conference));
   }
-  StoreRow(run, ElementOf(conference));
 }
 
 // Conference lines ("CONF " and "=") each followed directly by a hub line ("HUBNUM" and
@@ -162,6 +163,37 @@ uint64_t HubKey(std::string_view hub_text) {
   return key;
 }
 
+// The first row of each hub in the index, by the hub's key: a table of open addressing whose
+// lookup costs a multiplication and a probe or two, as a description file looks up every
+// hub it describes.
+class FirstRows {
+ public:
+  explicit FirstRows(size_t hubs = 0) : slots_(std::bit_ceil(2 * hubs + 2)) {}
+  // Keeps the row first added for the hub.
+  void Add(uint64_t hub, size_t row) {
+    size_t slot = SlotOf(hub);
+    while (slots_[slot].used && slots_[slot].hub != hub) slot = (slot + 1) & (slots_.size() - 1);
+    if (!slots_[slot].used) slots_[slot] = Slot{hub, row, true};
+  }
+  std::optional<size_t> Find(uint64_t hub) const {
+    for (size_t slot = SlotOf(hub); slots_[slot].used; slot = (slot + 1) & (slots_.size() - 1)) {
+      if (slots_[slot].hub == hub) return slots_[slot].row;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  struct Slot {
+    uint64_t hub = 0;
+    size_t row = 0;
+    bool used = false;
+  };
+  size_t SlotOf(uint64_t hub) const {
+    return static_cast<size_t>((hub * 0x9E3779B97F4A7C15u) >> 32) & (slots_.size() - 1);
+  }
+  std::vector<Slot> slots_;  // a power of two of them, at most half used
+};
+
 // The claimed conferences whose rows take hub data, each as the key of the hub number text
 // in its columns 51-54 above its conference number, in ascending order: by hub, and for one
 // hub by conference. Describing a hub changes only columns 58-71 of one row, so every row
@@ -171,7 +203,7 @@ struct HubIndex {
   // For the first row of each hub: how far the hub's descriptions have come. No row of the
   // hub before it holds the filler, and each of them that holds a description is flagged.
   std::vector<size_t> next;
-  std::unordered_map<uint64_t, size_t> first_row;  // of each hub, by its key
+  FirstRows first_row;
 };
 
 HubIndex IndexClaimedRows(Run& run) {
@@ -183,9 +215,10 @@ HubIndex IndexClaimedRows(Run& run) {
     index.rows.push_back(hub << kConferenceBits | static_cast<uint32_t>(conference));
   }
   std::sort(index.rows.begin(), index.rows.end());
+  index.first_row = FirstRows(index.rows.size());
   for (size_t row = 0; row < index.rows.size(); ++row) {
     index.next.push_back(row);
-    index.first_row.emplace(index.rows[row] >> kConferenceBits, row);
+    index.first_row.Add(index.rows[row] >> kConferenceBits, row);
   }
   return index;
 }
@@ -210,9 +243,9 @@ void ClaimDescribedRowsAgain(Run& run, const HubIndex& index, size_t first,
 // Gives the description to the lowest claimed conference of the hub that still holds the
 // filler; the claimed conferences of the hub before it that hold a description are flagged.
 void DescribeHub(Run& run, HubIndex& index, uint64_t hub, std::string_view description) {
-  auto found = index.first_row.find(hub);
-  if (found == index.first_row.end()) return;
-  size_t first = found->second;
+  std::optional<size_t> found = index.first_row.Find(hub);
+  if (!found) return;
+  size_t first = *found;
   if (run.claims.on) ClaimDescribedRowsAgain(run, index, first, description);
   size_t& next = index.next[first];
   for (; next < index.rows.size() && index.rows[next] >> kConferenceBits == hub; ++next) {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
+#include "base/conference_row.h"
 #include "testing/test_run.h"
 
 namespace echogrid {
@@ -24,6 +26,23 @@ TEST_F(ConferenceTableTest, TakesThePoolAboveTheKeptBytes) {
   EXPECT_EQ(run.store.memory.size(), 245760u);
   EXPECT_EQ(run.store.index_size, 5264);
   EXPECT_EQ(run.store.count, 1000);
+}
+
+// A row is stored again after it was fetched only when it changed: storing it unchanged
+// could fail only with a full table (the fetch has shown the table and the element good),
+// and the program's table never fills with rows of the program's length, whatever order
+// they come in. Shorter and longer rows among them, up to twice the length, neither.
+TEST_F(ConferenceTableTest, RowsOfTheProgramsLengthNeverFillTheTable) {
+  StartRun(run);
+  std::mt19937 random(15);
+  for (int put = 0; put < 200000; ++put) {
+    int16_t element = static_cast<int16_t>(random() % 1001);
+    size_t length = put % 7 == 0 ? random() % (2 * kRowLength + 1) : kRowLength;
+    run.CurrentRow.assign(length, static_cast<char>('a' + put % 26));
+    StoreRow(run, element);
+    ASSERT_EQ(run.ECode, 0) << "put " << put;
+  }
+  EXPECT_EQ(ErrorLog(), "");
 }
 
 TEST_F(ConferenceTableTest, FetchBeforeAndAfterTheFirstStore) {
