@@ -94,9 +94,8 @@ TEST_F(ClaimsTablePosixTest, AFolderOrAMissingFolderIsSaidAndLeavesNothingBehind
     EXPECT_EQ(Entries().size(), entries + 1);
     EXPECT_TRUE(std::filesystem::is_empty(folder_ / "tables"));
     ASSERT_EQ(display_.diagnostics.size(), 1u);
-    EXPECT_TRUE(display_.diagnostics[0].starts_with("echogrid: cannot write the claims table to \"" +
-                                                    file + "\": "))
-        << display_.diagnostics[0];
+    std::string wanted = "echogrid: cannot write the claims table to \"" + file + "\": ";
+    EXPECT_TRUE(display_.diagnostics[0].starts_with(wanted)) << display_.diagnostics[0];
   }
 }
 

@@ -11,7 +11,8 @@ namespace echogrid {
 
 namespace {
 
-constexpr char kHeader[] = "conference,description,short_name,entry,kind,file,column,hub,role,claims";
+constexpr char kHeader[] =
+    "conference,description,short_name,entry,kind,file,column,hub,role,claims";
 
 bool ValidUtf8(const std::string& text) {
   for (size_t at = 0; at < text.size();) {
