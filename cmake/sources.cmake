@@ -9,10 +9,12 @@ set(host_sources
     src/host/dir_listing.cpp
     src/host/dos_text.cpp
     src/host/host.cpp
+    src/host/host_error.cpp
     src/host/line_scan.cpp
     src/host/listing_snapshot.cpp
     src/host/read_ahead.cpp
     src/host/replaced_file.cpp
+    src/host/runtime_error.cpp
     src/host/size_bound_file_system.cpp
     src/host/terminal_output.cpp
     src/host/text_file.cpp
@@ -21,8 +23,8 @@ set(host_posix_sources
     src/host/clock_posix.cpp
     src/host/display_posix.cpp
     src/host/dos_names_posix.cpp
-    src/host/error_codes_posix.cpp
     src/host/file_system_posix.cpp
+    src/host/host_error_posix.cpp
     src/host/host_posix.cpp
     src/host/keyboard_posix.cpp
     src/host/path_rules_posix.cpp
@@ -31,15 +33,16 @@ set(host_win32_sources
     src/host/clock_win32.cpp
     src/host/console_win32.cpp
     src/host/dos_names_win32.cpp
-    src/host/error_codes_win32.cpp
     src/host/file_system_win32.cpp
     src/host/host_win32.cpp
     src/host/path_rules_win32.cpp)
-# How a host that is not DOS takes DOS names, PATH and its errors: the rules that the fakes
-# of the tests are made for.
+# The Windows host's rules for its errors, which the tests over the fakes run with too.
+set(host_win32_error_sources
+    src/host/host_error_win32.cpp)
+# How a host that is not DOS takes DOS names and PATH: the rules that the fake file system
+# of the tests, with its POSIX paths, is made for.
 set(host_emulated_sources
     src/host/dos_names_posix.cpp
-    src/host/error_codes_posix.cpp
     src/host/path_rules_posix.cpp)
 
 # The Parts, from the ground floor up.
@@ -85,18 +88,19 @@ set(testing_sources
 # only on POSIX, *_win32_test.cpp only on Windows (in the binary tests_win32).
 set(tests_host
     src/host/cp437_test.cpp
+    src/host/dir_listing_test.cpp
     src/host/dos_names_test.cpp
     src/host/dos_text_test.cpp
+    src/host/host_error_test.cpp
     src/host/line_scan_test.cpp
-    src/host/size_bound_file_system_test.cpp
-    src/host/error_codes_test.cpp
-    src/host/dir_listing_test.cpp
     src/host/listing_snapshot_test.cpp
     src/host/read_ahead_test.cpp
+    src/host/size_bound_file_system_test.cpp
     src/host/terminal_output_test.cpp
     src/host/text_file_test.cpp)
 set(tests_host_posix
     src/host/file_system_posix_test.cpp
+    src/host/host_error_posix_test.cpp
     src/host/keyboard_posix_test.cpp
     src/host/replaced_file_posix_test.cpp)
 set(tests_files
@@ -141,4 +145,5 @@ set(tests_win32
     src/files/data_file_locator_win32_test.cpp
     src/host/dos_names_win32_test.cpp
     src/files/file_services_win32_test.cpp
+    src/host/host_error_win32_test.cpp
     src/host/path_rules_win32_test.cpp)

@@ -1,7 +1,8 @@
 # The Windows build: echogrid.exe over the Windows host (the *_win32.cpp files in place of
 # the POSIX host's), and the tests, which run under wine when cross-built.
 
-add_library(echogrid_core STATIC ${host_sources} ${host_win32_sources} ${logic_sources})
+add_library(echogrid_core STATIC ${host_sources} ${host_win32_sources} ${host_win32_error_sources}
+                                 ${logic_sources})
 target_include_directories(echogrid_core PUBLIC ${PROJECT_SOURCE_DIR}/src)
 
 add_executable(echogrid src/main_win32.cpp)
@@ -18,12 +19,11 @@ set(ECHOGRID_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sour
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(${ECHOGRID_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
-# The tests over the fakes run the same logic with the emulated rules. The fakes speak the
-# errno values of a POSIX host; the two that the Windows C library lacks get numbers of
-# their own.
-add_library(echogrid_emulated STATIC ${host_sources} ${host_emulated_sources} ${logic_sources})
+# The tests over the fakes run the same logic with the Windows host's error rules; DOS names
+# and PATH are taken as a POSIX host takes them, since the fake file system has POSIX paths.
+add_library(echogrid_emulated STATIC ${host_sources} ${host_win32_error_sources}
+                                     ${host_emulated_sources} ${logic_sources})
 target_include_directories(echogrid_emulated PUBLIC ${PROJECT_SOURCE_DIR}/src)
-target_compile_definitions(echogrid_emulated PUBLIC ENOMEDIUM=2001 EDQUOT=2002)
 
 add_library(echogrid_testing STATIC ${testing_sources})
 target_link_libraries(echogrid_testing PUBLIC echogrid_emulated)

@@ -68,9 +68,9 @@ struct Run {
   bool writing_log = false;  // WriteErrorLog is appending its entry
   bool failed = false;       // the run is ending through the error path
   // What the host said about the failure being handled, for the diagnostics: the file as
-  // the program named it ("" when none) and the host's error (0 when none).
+  // the program named it ("" when none) and the host's error (kNoError when none).
   std::string failed_file;
-  int system_error = 0;
+  HostError host_error;
   std::string record_file;  // the file of fixed-length records opened last
 
   // Conference table.

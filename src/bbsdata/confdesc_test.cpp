@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <random>
 
 #include "testing/bbs_files.h"
@@ -84,7 +83,7 @@ TEST(ReadConfdescFileTest, RecordsBeyondTheHighestConferenceAreNeverRead) {
     TestRun t;
     Start(t, max_conference, ConfdescBytes({"Zero", "One", "Two", "Three", "Four"}));
     // A read that reached beyond the highest conference's record would fail.
-    t.files.FailReadAfter("/bbs/CONFDESC.DAT", (max_conference + 1) * 600, EIO);
+    t.files.FailReadAfter("/bbs/CONFDESC.DAT", (max_conference + 1) * 600, ErrorKind::kMediaError);
     ASSERT_EQ(Read(t), -1) << max_conference;
     EXPECT_EQ(t.RowOf(max_conference), RowWith(max_conference == 0 ? "Zero" : "Two"));
     EXPECT_EQ(t.RowOf(max_conference + 1), kBlankRow);
@@ -123,13 +122,13 @@ TEST(ReadConfdescFileTest, AMissingFileStopsTheRunNamingIt) {
 TEST(ReadConfdescFileTest, AFileServiceFailureEndsThroughTheECodeLine) {
   TestRun t;
   Start(t, 5, ConfdescBytes({"Zero", "One", "Two"}));
-  t.files.FailReadAfter("/bbs/CONFDESC.DAT", 600, EIO);
+  t.files.FailReadAfter("/bbs/CONFDESC.DAT", 600, ErrorKind::kMediaError);
   EXPECT_EQ(Read(t), kExitFailure);
   EXPECT_THAT(t.Row(22), HasSubstr("ECode error: 339, Element: 1"));
 
   TestRun refused;
   Start(refused, 5, ConfdescBytes({"Zero"}));
-  refused.files.FailOpen("/bbs/CONFDESC.DAT", EACCES);
+  refused.files.FailOpen("/bbs/CONFDESC.DAT", ErrorKind::kAccessDenied);
   EXPECT_EQ(Read(refused), kExitFailure);
   EXPECT_THAT(refused.Row(22), HasSubstr("ECode error: 261"));
 }

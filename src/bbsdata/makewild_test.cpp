@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <random>
 
 #include "console/status_screen.h"
@@ -116,10 +115,12 @@ TEST(ReadMakewildFileTest, AFileServiceFailureEndsThroughTheECodeLine) {
   const Case cases[] = {
       {"missing", [](FakeFileSystem& files) { files.Remove("/bbs/MAKEWILD.DAT"); },
        "ECode error: 258, Element: 0"},
-      {"refused", [](FakeFileSystem& files) { files.FailOpen("/bbs/MAKEWILD.DAT", EACCES); },
+      {"refused", [](FakeFileSystem& files) { files.FailOpen("/bbs/MAKEWILD.DAT", ErrorKind::kAccessDenied); },
        "ECode error: 261, Element: 0"},
       {"unreadable",
-       [](FakeFileSystem& files) { files.FailReadAfter("/bbs/MAKEWILD.DAT", 0, EIO); },
+       [](FakeFileSystem& files) {
+         files.FailReadAfter("/bbs/MAKEWILD.DAT", 0, ErrorKind::kMediaError);
+       },
        "ECode error: 339, Element: 0"},
   };
   for (const Case& c : cases) {

@@ -3,7 +3,8 @@
 #include <optional>
 
 #include "host/cp437.h"
-#include "host/error_codes.h"
+#include "host/dos_errors.h"
+#include "host/host_error.h"
 #include "host/path_rules.h"
 #include "host/runtime_error.h"
 
@@ -45,16 +46,42 @@ std::string RuntimeErrorAdvice(int number) {
   }
 }
 
+// The words of the DOS errors that the file services give, "" for another.
+std::string DosErrorWords(int dos_error) {
+  switch (dos_error) {
+    case kDosFileNotFound:
+      return "file not found";
+    case kDosPathNotFound:
+      return "path not found";
+    case kDosTooManyOpenFiles:
+      return "too many open files";
+    case kDosAccessDenied:
+      return "access denied";
+    case kDosInvalidHandle:
+      return "invalid handle";
+    case kDosInsufficientMemory:
+      return "insufficient memory";
+    case kDosInvalidAccessCode:
+      return "invalid access code";
+    case kDosSharingViolation:
+      return "sharing violation";
+    case kDosFailedByCriticalError:
+      return "failed through the critical-error handler: a device failure";
+    default:
+      return "";
+  }
+}
+
 std::string ECodeAdvice(int ecode) {
   switch (ecode) {
-    case 258:
-    case 259:
+    case ECodeOfDosError(kDosFileNotFound):
+    case ECodeOfDosError(kDosPathNotFound):
       return kRunInTheBbsFolder;
-    case 260:
+    case ECodeOfDosError(kDosTooManyOpenFiles):
       return "close other programs or raise the limit of open files (ulimit -n)";
-    case 261:
+    case ECodeOfDosError(kDosAccessDenied):
       return "check that the file is a readable file, not a folder or a device";
-    case 339:
+    case ECodeOfDosError(kDosFailedByCriticalError):
       return "check the disk or device that holds the file";
     default:
       return "check the file, then run echogrid again";
@@ -62,10 +89,10 @@ std::string ECodeAdvice(int ecode) {
 }
 
 // "FILE: what the system said" or "FILE" or "", for a failure on a file.
-std::string FileAndSystemWords(const std::string& file, int system_error) {
+std::string FileAndSystemWords(const std::string& file, const HostError& error) {
   std::string text;
   if (!file.empty()) text = Quoted(file);
-  if (system_error != 0) text += (text.empty() ? "" : ": ") + SystemErrorText(system_error);
+  if (!error.ok()) text += (text.empty() ? "" : ": ") + SystemErrorText(error);
   return text;
 }
 
@@ -84,7 +111,7 @@ std::string NoticeExplained(Run& run, const std::string& notice) {
 std::string TrapExplained(Run& run) {
   int number = run.ErrorNumber;
   if (number <= 0) return NoticeExplained(run, run.TrapNotice);
-  std::string text = FileAndSystemWords(run.failed_file, run.system_error);
+  std::string text = FileAndSystemWords(run.failed_file, run.host_error);
   if (!text.empty()) text += " ";
   text += "(run-time error " + NumberText(number) + ", " + RuntimeErrorMeaning(number) + ")";
   if (run.writing_log) {
@@ -97,8 +124,8 @@ std::string TrapExplained(Run& run) {
 
 std::string ECodeExplained(Run& run) {
   int ecode = run.ECode;
-  bool from_host = run.system_error != 0 && ECodeFromErrno(run.system_error) == ecode;
-  std::string text = FileAndSystemWords(run.record_file, from_host ? run.system_error : 0);
+  bool from_host = !run.host_error.ok() && ECodeOf(run.host_error) == ecode;
+  std::string text = FileAndSystemWords(run.record_file, from_host ? run.host_error : kNoError);
   if (!text.empty()) text += " ";
   text += "(ECode " + NumberText(ecode) + ", " + ECodeMeaning(ecode) + "; Element " +
           NumberText(run.StoreElement) + ")";
@@ -170,30 +197,13 @@ std::string RuntimeErrorMeaning(int number) {
 }
 
 std::string ECodeMeaning(int ecode) {
-  switch (ecode) {
-    case 258:
-      return "DOS error 2, file not found";
-    case 259:
-      return "DOS error 3, path not found";
-    case 260:
-      return "DOS error 4, too many open files";
-    case 261:
-      return "DOS error 5, access denied";
-    case 262:
-      return "DOS error 6, invalid handle";
-    case 264:
-      return "DOS error 8, insufficient memory";
-    case 268:
-      return "DOS error 12, invalid access code";
-    case 288:
-      return "DOS error 32, sharing violation";
-    case 339:
-      return "DOS error 83, failed through the critical-error handler: a device failure";
-    default:
-      if (ecode > 256) return "DOS error " + NumberText(ecode - 256);
-      if (ecode >= 1 && ecode <= 12) return "disk critical error " + NumberText(ecode);
-      return "an unknown code";
+  if (ecode > 256) {
+    int dos_error = ecode - 256;
+    std::string words = DosErrorWords(dos_error);
+    return "DOS error " + NumberText(dos_error) + (words.empty() ? "" : ", " + words);
   }
+  if (ecode >= 1 && ecode <= 12) return "disk critical error " + NumberText(ecode);
+  return "an unknown code";
 }
 
 void DiagnoseFailure(Run& run, Failure failure) {
@@ -211,7 +221,7 @@ void DiagnoseFailure(Run& run, Failure failure) {
 }
 
 void DiagnoseUntrapped(Run& run, int error_number) {
-  std::string text = FileAndSystemWords(run.failed_file, run.system_error);
+  std::string text = FileAndSystemWords(run.failed_file, run.host_error);
   if (!text.empty()) text += " ";
   Diagnose(run, text + "(run-time error " + NumberText(error_number) + ", " +
                     RuntimeErrorMeaning(error_number) + ") before the status screen was drawn; " +

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -266,7 +265,7 @@ TEST_F(ErrorTrapTest, AnEntryThatDoesNotFitLeavesNoPartOfItInTheLog) {
 }
 
 TEST_F(ErrorTrapTest, StoreFailureOnAFullDiskEndsOnce) {
-  files.FailWrite("ECHOGRID.ERR", ENOSPC);
+  files.FailWrite("ECHOGRID.ERR", ErrorKind::kDiskFull);
   run.ECode = 10;
   EXPECT_EQ(Trapped([&] { WriteErrorLog(run); }), kExitFailure);
   EXPECT_EQ(traps, 1);
@@ -275,7 +274,7 @@ TEST_F(ErrorTrapTest, StoreFailureOnAFullDiskEndsOnce) {
 }
 
 TEST_F(ErrorTrapTest, DeviceErrorWhileWritingTheLogTakesTheDiskErrorPath) {
-  files.FailWrite("ECHOGRID.ERR", EIO);
+  files.FailWrite("ECHOGRID.ERR", ErrorKind::kMediaError);
   run.ErrorNotice = "Unable to locate TOMCAT.CFG";
   EXPECT_EQ(Trapped([&] { ErrorTrap(run, 0); }), kExitFailure);
   EXPECT_EQ(traps, 1);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/error_trap.h"
+#include "host/dos_errors.h"
 #include "host/dos_names.h"
 #include "host/dos_text.h"
 #include "host/path_rules.h"
@@ -13,7 +14,7 @@ namespace echogrid {
 
 namespace {
 
-constexpr int16_t kECodeFileNotFound = 256 + 2;
+constexpr int16_t kECodeFileNotFound = ECodeOfDosError(kDosFileNotFound);
 constexpr int kLargestCount = 32767;
 // The walk along PATH examines at most this many characters of its value.
 constexpr size_t kPathBudget = 32768;

@@ -5,7 +5,8 @@
 #include <string_view>
 
 #include "host/dos_names.h"
-#include "host/error_codes.h"
+#include "host/dos_errors.h"
+#include "host/host_error.h"
 
 namespace echogrid {
 
@@ -15,17 +16,17 @@ constexpr int16_t kHostDosVersion = 330;
 constexpr uint8_t kAccessBits = 0x03;     // the sharing bits above them have no use here
 constexpr uint8_t kAccessWriteOnly = 1;
 constexpr uint8_t kAccessReadWrite = 2;
-constexpr int16_t kInvalidAccessCode = 256 + 12;
-constexpr int16_t kTooManyOpenFiles = 256 + 4;
-constexpr int16_t kInsufficientMemory = 256 + 8;
-constexpr int16_t kInvalidHandle = 256 + 6;
+constexpr int16_t kInvalidAccessCode = ECodeOfDosError(kDosInvalidAccessCode);
+constexpr int16_t kTooManyOpenFiles = ECodeOfDosError(kDosTooManyOpenFiles);
+constexpr int16_t kInsufficientMemory = ECodeOfDosError(kDosInsufficientMemory);
+constexpr int16_t kInvalidHandle = ECodeOfDosError(kDosInvalidHandle);
 constexpr int kLargestHandle = 65535;
 
 // The ECode of the host's error, which is kept for the diagnostics.
-int16_t ResultOf(Run& run, int error) {
-  if (error == 0) return 0;
-  run.system_error = error;
-  return ECodeFromErrno(error);
+int16_t ResultOf(Run& run, const HostError& error) {
+  if (error.ok()) return 0;
+  run.host_error = error;
+  return ECodeOf(error);
 }
 
 // Handle 0 means no file, and the standard streams are never a data file's handle.
@@ -40,14 +41,14 @@ int16_t OpenExisting(Run& run, std::string_view name, uint8_t open_mode, uint16_
   uint8_t access = open_mode & kAccessBits;
   if (access > kAccessReadWrite) return kInvalidAccessCode;
   std::string path;
-  if (int error = ResolveDosName(run.host, name, ResolveFor::kExisting, path); error != 0) {
+  if (HostError error = ResolveDosName(run.host, name, ResolveFor::kExisting, path); !error.ok()) {
     return ResultOf(run, error);
   }
   int fd = -1;
   OpenAccess mode = access == kAccessReadWrite || access == kAccessWriteOnly
                         ? OpenAccess::kReadWrite
                         : OpenAccess::kRead;
-  if (int error = run.host.file_system.Open(path, mode, fd); error != 0) {
+  if (HostError error = run.host.file_system.Open(path, mode, fd); !error.ok()) {
     return ResultOf(run, error);
   }
   if (fd > kLargestHandle) {
@@ -87,10 +88,10 @@ void FileSize(Run& run, uint16_t handle, uint32_t& size) {
   }
   FileSystem& files = run.host.file_system;
   int64_t position = 0;
-  int first = files.Seek(handle, 0, SeekFrom::kEnd, position);
-  if (first == 0) size = static_cast<uint32_t>(std::min<int64_t>(position, UINT32_MAX));
-  int second = files.Seek(handle, 0, SeekFrom::kStart, position);
-  run.ECode = ResultOf(run, first != 0 ? first : second);
+  HostError first = files.Seek(handle, 0, SeekFrom::kEnd, position);
+  if (first.ok()) size = static_cast<uint32_t>(std::min<int64_t>(position, UINT32_MAX));
+  HostError second = files.Seek(handle, 0, SeekFrom::kStart, position);
+  run.ECode = ResultOf(run, !first.ok() ? first : second);
 }
 
 // The function code is always 0, read.
@@ -103,7 +104,7 @@ void ReadAt(Run& run, uint16_t handle, int16_t, uint32_t position, std::string& 
   FileSystem& files = run.host.file_system;
   if (position != 0) {
     int64_t reached = 0;
-    if (int error = files.Seek(handle, position, SeekFrom::kStart, reached); error != 0) {
+    if (HostError error = files.Seek(handle, position, SeekFrom::kStart, reached); !error.ok()) {
       run.ECode = ResultOf(run, error);
       return;
     }
@@ -112,7 +113,8 @@ void ReadAt(Run& run, uint16_t handle, int16_t, uint32_t position, std::string& 
   size_t done = 0;
   while (done < wanted) {
     size_t got = 0;
-    if (int error = files.Read(handle, buffer.data() + done, wanted - done, got); error != 0) {
+    HostError error = files.Read(handle, buffer.data() + done, wanted - done, got);
+    if (!error.ok()) {
       run.ECode = ResultOf(run, error);
       return;
     }

@@ -1,6 +1,5 @@
 #include "files/file_services.h"
 
-#include <cerrno>
 #include <ostream>
 #include <string>
 
@@ -60,8 +59,8 @@ TEST_F(FileServicesTest, OpenGivesTheDosCodeOfEachFailure) {
   files.AddDirectory("/bbs/DATA");
   files.AddOther("/bbs/PIPE");
   files.SetReadOnly("/bbs/LOCKED.DAT");
-  files.FailOpen("/bbs/BAD.DAT", EIO);
-  files.FailOpen("/bbs/BUSY.DAT", EMFILE);
+  files.FailOpen("/bbs/BAD.DAT", ErrorKind::kMediaError);
+  files.FailOpen("/bbs/BUSY.DAT", ErrorKind::kTooManyOpenFiles);
   struct Case {
     std::string name;
     uint8_t mode;
@@ -190,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FileServicesTest, ReadFailureLeavesTheCount) {
   files.AddFile("/bbs/GOMAIL.CFG", Numbered(2000));
-  files.FailReadAfter("/bbs/GOMAIL.CFG", 500, EIO);
+  files.FailReadAfter("/bbs/GOMAIL.CFG", 500, ErrorKind::kMediaError);
   uint16_t handle = Open("GOMAIL.CFG");
   std::string buffer(956, ' ');
   uint16_t count = 956;

@@ -1,5 +1,5 @@
 // The Windows file system under the file services and the text files: the system's
-// error codes as ECodes and run-time errors, deny-none opens, and no prompt for a drive.
+// errors as ECodes and run-time errors, deny-none opens, and no prompt for a drive.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "files/file_services.h"
-#include "host/error_codes.h"
 #include "host/runtime_error.h"
 #include "host/text_file.h"
 #include "base/run.h"
@@ -38,28 +37,6 @@ class FileSystemWin32Test : public testing::Test {
   Win32TestHost t;
   echogrid::Run run{t.host};
 };
-
-TEST(ErrorCodesWin32Test, SystemCodesBecomeTheirDosNumbers) {
-  struct Case {
-    int code;
-    int16_t ecode;
-    int runtime_error;
-  } cases[] = {
-      {ERROR_FILE_NOT_FOUND, 258, 53},     {ERROR_PATH_NOT_FOUND, 259, 53},
-      {ERROR_TOO_MANY_OPEN_FILES, 260, 67}, {ERROR_ACCESS_DENIED, 261, 70},
-      {ERROR_INVALID_HANDLE, 262, 57},     {ERROR_NOT_ENOUGH_MEMORY, 264, 7},
-      {ERROR_INVALID_DRIVE, 271, 53},      {ERROR_WRITE_PROTECT, 275, 70},
-      {ERROR_NOT_READY, 277, 71},          {ERROR_CRC, 279, 72},
-      {ERROR_GEN_FAILURE, 287, 57},        {ERROR_SHARING_VIOLATION, 288, 71},
-      {ERROR_HANDLE_DISK_FULL, 295, 61},   {ERROR_DISK_FULL, 368, 61},
-      {ERROR_INVALID_NAME, 379, 64},       {ERROR_NO_MEDIA_IN_DRIVE, 1368, 71},
-      {40000, 287, 57},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(ECodeFromErrno(c.code), c.ecode) << c.code;
-    EXPECT_EQ(RuntimeErrorFromErrno(c.code), c.runtime_error) << c.code;
-  }
-}
 
 TEST_F(FileSystemWin32Test, FailedOpensGiveTheSystemsCodeAndKeepTheHandle) {
   scratch.Folder(In("FOLDER.DAT"));
@@ -215,7 +192,7 @@ TEST_F(FileSystemWin32Test, AReportReplacesTheOldOneOnlyWhenItIsWhole) {
     EXPECT_EQ(error.number, 70);
   }
   std::vector<DirEntry> entries;
-  ASSERT_EQ(t.files->List(folder, entries), 0);
+  ASSERT_TRUE(t.files->List(folder, entries).ok());
   std::vector<std::string> names;
   for (const DirEntry& entry : entries) names.push_back(entry.name);
   std::sort(names.begin(), names.end());

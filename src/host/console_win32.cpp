@@ -53,8 +53,8 @@ class ConsoleDisplay : public Display {
   void Diagnose(std::string_view line) override;
   // The console keeps the window's cells itself; nothing needs drawing anew.
   void Attend() override {}
-  int WriteOutput(std::string_view bytes) override {
-    return static_cast<int>(Send(output_, bytes));
+  HostError WriteOutput(std::string_view bytes) override {
+    return HostErrorFromSystemCode(Send(output_, bytes));
   }
 
  private:

@@ -60,12 +60,12 @@ std::span<const uint32_t> EntriesNamed(const DirListing& listing, std::string_vi
           static_cast<size_t>(last - first)};
 }
 
-int FileSystem::Snapshot(const std::string& directory,
-                         std::shared_ptr<const DirListing>& listing) {
+HostError FileSystem::Snapshot(const std::string& directory,
+                               std::shared_ptr<const DirListing>& listing) {
   std::vector<DirEntry> entries;
-  if (int error = List(directory, entries); error != 0) return error;
+  if (HostError error = List(directory, entries); !error.ok()) return error;
   listing = std::make_shared<const DirListing>(IndexedListing(std::move(entries)));
-  return 0;
+  return kNoError;
 }
 
 }  // namespace echogrid

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "host/host_error.h"
 #include "host/text_screen.h"
 
 namespace echogrid {
@@ -34,8 +35,8 @@ class Display {
   // something happened to the terminal (a resize, a return from a stop).
   virtual void Attend() = 0;
   // Writes the bytes to standard output as they are, for output that the user sends there
-  // instead of the final screen. Returns 0 or the host's error.
-  virtual int WriteOutput(std::string_view bytes) = 0;
+  // instead of the final screen. Returns kNoError or the host's error.
+  virtual HostError WriteOutput(std::string_view bytes) = 0;
 };
 
 }  // namespace echogrid

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/host_error_posix.h"
 #include "host/keyboard_posix.h"
 #include "host/terminal_output.h"
 
@@ -64,7 +65,9 @@ class TerminalDisplay : public Display {
   void Finish(const TextScreen& screen) override;
   void Diagnose(std::string_view line) override;
   void Attend() override;
-  int WriteOutput(std::string_view bytes) override { return Send(bytes); }
+  HostError WriteOutput(std::string_view bytes) override {
+    return HostErrorFromErrno(Send(bytes));
+  }
 
  private:
   void MeasureTerminal();

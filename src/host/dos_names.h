@@ -22,12 +22,12 @@ enum class ResolveFor {
   kCreate,    // the last component may be missing; it then keeps its spelling
 };
 
-// Turns a DOS name (no wildcards) into a host path. Returns 0, or ENOENT when the last
-// component matches nothing, ENOTDIR when a directory of the path is missing, or another
-// errno of the host. Where several entries match one component, one spelled exactly like
-// it wins, else the first in byte order.
-int ResolveDosName(const Host& host, std::string_view name, ResolveFor purpose,
-                   std::string& path);
+// Turns a DOS name (no wildcards) into a host path. Returns kNoError, kFileNotFound when
+// the last component matches nothing, kPathNotFound when a directory of the path is
+// missing, or another error of the host. Where several entries match one component, one
+// spelled exactly like it wins, else the first in byte order.
+HostError ResolveDosName(const Host& host, std::string_view name, ResolveFor purpose,
+                         std::string& path);
 
 // The number of directory entries that match the name under a search attribute; 0 when
 // nothing matches or the name cannot be searched (missing directory, no such drive).

@@ -1,7 +1,6 @@
 #include "host/dos_names.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <memory>
 #include <vector>
 
@@ -35,15 +34,15 @@ struct DosName {
   std::vector<std::string_view> components;
 };
 
-// 0, or ENOENT when the name is empty or names a drive without a host directory.
-int ParseDosName(const Host& host, std::string_view name, DosName& parsed) {
+// kFileNotFound when the name is empty or names a drive without a host directory.
+HostError ParseDosName(const Host& host, std::string_view name, DosName& parsed) {
   name = name.substr(0, name.find('\0'));
   if (name.size() >= 2 && name[1] == ':' && UpperAscii(name[0]) >= 'A' &&
       UpperAscii(name[0]) <= 'Z') {
     std::string variable = "ECHOGRID_DRIVE_";
     variable += UpperAscii(name[0]);
     std::optional<std::string> root = GetEnvironment(host, variable);
-    if (!root || root->empty()) return ENOENT;
+    if (!root || root->empty()) return MakeHostError(ErrorKind::kFileNotFound);
     parsed.base = *root;
     name.remove_prefix(2);
   } else if (!name.empty() && IsSeparator(name[0])) {
@@ -58,7 +57,7 @@ int ParseDosName(const Host& host, std::string_view name, DosName& parsed) {
     if (end > start) parsed.components.push_back(name.substr(start, end - start));
     start = end + 1;
   }
-  return parsed.components.empty() ? ENOENT : 0;
+  return parsed.components.empty() ? MakeHostError(ErrorKind::kFileNotFound) : kNoError;
 }
 
 // The entry that stands for the component: the one spelled exactly like it, else the
@@ -76,14 +75,26 @@ bool PassesThrough(std::string_view component) { return component == "." || comp
 // Looks up the entry spelled exactly like the component, which wins over every other match,
 // without listing its directory; false when the path leads nowhere.
 bool ExactEntryKind(const Host& host, const std::string& path, EntryKind& kind) {
-  return host.file_system.Kind(path, kind) == 0;
+  return host.file_system.Kind(path, kind).ok();
+}
+
+// The listing of a directory on the way to a name: a directory that is missing or no
+// directory is a path that is not found.
+HostError ListedToWalk(const Host& host, const std::string& directory,
+                       std::shared_ptr<const DirListing>& listing) {
+  HostError error = host.file_system.Snapshot(directory, listing);
+  if (error.kind == ErrorKind::kFileNotFound || error.kind == ErrorKind::kPathNotFound) {
+    return MakeHostError(ErrorKind::kPathNotFound);
+  }
+  return error;
 }
 
 // Follows every component but the last down from the base; path becomes the directory
-// that holds the last one. ENOTDIR when one of them is missing or not a directory; path is
-// then the deepest directory reached, and stopped, when given, the missing one's index.
-int WalkDirectories(const Host& host, const DosName& parsed, std::string& path,
-                    size_t* stopped = nullptr) {
+// that holds the last one. kPathNotFound when one of them is missing or not a directory;
+// path is then the deepest directory reached, and stopped, when given, the missing one's
+// index.
+HostError WalkDirectories(const Host& host, const DosName& parsed, std::string& path,
+                          size_t* stopped = nullptr) {
   path = parsed.base;
   std::shared_ptr<const DirListing> listing;
   for (size_t n = 0; n + 1 < parsed.components.size(); ++n) {
@@ -92,20 +103,21 @@ int WalkDirectories(const Host& host, const DosName& parsed, std::string& path,
     if (PassesThrough(component) || ExactEntryKind(host, Join(path, component), kind)) {
       if (!PassesThrough(component) && kind != EntryKind::kDirectory) {
         if (stopped) *stopped = n;
-        return ENOTDIR;
+        return MakeHostError(ErrorKind::kPathNotFound);
       }
       path = Join(path, component);
       continue;
     }
-    int error = host.file_system.Snapshot(path, listing);
+    HostError error = ListedToWalk(host, path, listing);
     if (stopped) *stopped = n;
-    if (error == ENOENT || error == ENOTDIR) return ENOTDIR;
-    if (error != 0) return error;
+    if (!error.ok()) return error;
     const DirEntry* entry = FindEntry(*listing, component);
-    if (!entry || entry->kind != EntryKind::kDirectory) return ENOTDIR;
+    if (!entry || entry->kind != EntryKind::kDirectory) {
+      return MakeHostError(ErrorKind::kPathNotFound);
+    }
     path = Join(path, entry->name);
   }
-  return 0;
+  return kNoError;
 }
 
 bool CountsUnder(const DirEntry& entry, int attributes) {
@@ -146,26 +158,24 @@ bool MatchesGlob(std::string_view name, std::string_view pattern) {
 
 }  // namespace
 
-int ResolveDosName(const Host& host, std::string_view name, ResolveFor purpose,
-                   std::string& path) {
+HostError ResolveDosName(const Host& host, std::string_view name, ResolveFor purpose,
+                         std::string& path) {
   DosName parsed;
-  if (int error = ParseDosName(host, name, parsed); error != 0) return error;
+  if (HostError error = ParseDosName(host, name, parsed); !error.ok()) return error;
   std::string directory;
-  if (int error = WalkDirectories(host, parsed, directory); error != 0) return error;
+  if (HostError error = WalkDirectories(host, parsed, directory); !error.ok()) return error;
   std::string_view last = parsed.components.back();
   EntryKind kind;
   if (PassesThrough(last) || ExactEntryKind(host, Join(directory, last), kind)) {
     path = Join(directory, last);
-    return 0;
+    return kNoError;
   }
   std::shared_ptr<const DirListing> listing;
-  int error = host.file_system.Snapshot(directory, listing);
-  if (error == ENOENT || error == ENOTDIR) return ENOTDIR;
-  if (error != 0) return error;
+  if (HostError error = ListedToWalk(host, directory, listing); !error.ok()) return error;
   const DirEntry* entry = FindEntry(*listing, last);
-  if (!entry && purpose == ResolveFor::kExisting) return ENOENT;
+  if (!entry && purpose == ResolveFor::kExisting) return MakeHostError(ErrorKind::kFileNotFound);
   path = Join(directory, entry ? std::string_view(entry->name) : last);
-  return 0;
+  return kNoError;
 }
 
 namespace {
@@ -176,8 +186,8 @@ bool SearchedListing(const Host& host, std::string_view name,
                      std::shared_ptr<const DirListing>& listing, std::string_view& pattern) {
   DosName parsed;
   std::string directory;
-  if (ParseDosName(host, name, parsed) != 0 || WalkDirectories(host, parsed, directory) != 0 ||
-      host.file_system.Snapshot(directory, listing) != 0) {
+  if (!ParseDosName(host, name, parsed).ok() || !WalkDirectories(host, parsed, directory).ok() ||
+      !host.file_system.Snapshot(directory, listing).ok()) {
     return false;
   }
   pattern = parsed.components.back();
@@ -222,13 +232,13 @@ int CountDosMatches(const Host& host, std::string_view name, int attributes) {
 DosNameSearch DescribeDosSearch(const Host& host, std::string_view name) {
   DosNameSearch search;
   DosName parsed;
-  if (ParseDosName(host, name, parsed) != 0) {
+  if (!ParseDosName(host, name, parsed).ok()) {
     if (name.size() >= 2 && name[1] == ':') search.unset_drive = UpperAscii(name[0]);
     search.directory = host.file_system.CurrentDirectory();
     return search;
   }
   size_t stopped = 0;
-  if (WalkDirectories(host, parsed, search.directory, &stopped) != 0) {
+  if (!WalkDirectories(host, parsed, search.directory, &stopped).ok()) {
     search.missing = parsed.components[stopped];
   }
   return search;

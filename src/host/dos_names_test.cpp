@@ -1,6 +1,5 @@
 #include "host/dos_names.h"
 
-#include <cerrno>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -38,54 +37,55 @@ class DosNamesTest : public testing::Test {
 struct ResolveCase {
   std::string name;
   ResolveFor purpose;
-  int error;
+  ErrorKind error;
   std::string path;
 };
 
 TEST_F(DosNamesTest, ResolvesNames) {
   const ResolveCase cases[] = {
-      {"MAKEWILD.DAT", ResolveFor::kExisting, 0, "/bbs/makewild.dat"},
-      {"data\\CONFDESC.DAT", ResolveFor::kExisting, 0, "/bbs/Data/ConfDesc.dat"},
-      {"DATA/confdesc.dat", ResolveFor::kExisting, 0, "/bbs/Data/ConfDesc.dat"},
-      {"DATA\\\\confdesc.dat", ResolveFor::kExisting, 0, "/bbs/Data/ConfDesc.dat"},
-      {"\\BBS\\MAKEWILD.DAT", ResolveFor::kExisting, 0, "/bbs/makewild.dat"},
-      {"/bbs/makewild.dat", ResolveFor::kExisting, 0, "/bbs/makewild.dat"},
-      {"..\\BBS\\.\\MAKEWILD.DAT", ResolveFor::kExisting, 0, "/bbs/../bbs/./makewild.dat"},
-      {"C:\\WILDCAT\\HUB1.CFG", ResolveFor::kExisting, 0, "/srv/c/WILDCAT/Hub1.cfg"},
-      {"c:wildcat\\hub2.cfg", ResolveFor::kExisting, 0, "/srv/c/WILDCAT/hub2.CFG"},
-      {"MAKEWILD.DAT\0junk"s, ResolveFor::kExisting, 0, "/bbs/makewild.dat"},
-      {"DUP\\dup.txt", ResolveFor::kExisting, 0, "/bbs/dup/dup.txt"},
-      {"DUP\\Dup.txt", ResolveFor::kExisting, 0, "/bbs/dup/Dup.txt"},
-      {"DUP\\dUP.TXT", ResolveFor::kExisting, 0, "/bbs/dup/DUP.TXT"},
-      {"case\\A", ResolveFor::kExisting, 0, "/bbs/case/A"},
-      {"Data\\ConfDesc.dat", ResolveFor::kExisting, 0, "/bbs/Data/ConfDesc.dat"},
-      {"pipe", ResolveFor::kExisting, 0, "/bbs/pipe"},
-      {"makewild.dat\\X", ResolveFor::kExisting, ENOTDIR, ""},
-      {"pipe\\X", ResolveFor::kCreate, ENOTDIR, ""},
-      {"D:\\HUB1.CFG", ResolveFor::kExisting, ENOENT, ""},
-      {"E:\\HUB1.CFG", ResolveFor::kExisting, ENOENT, ""},
-      {"MISSING.DAT", ResolveFor::kExisting, ENOENT, ""},
-      {"NODIR\\MAKEWILD.DAT", ResolveFor::kExisting, ENOTDIR, ""},
-      {"MAKEWILD.DAT\\X", ResolveFor::kExisting, ENOTDIR, ""},
-      {"", ResolveFor::kExisting, ENOENT, ""},
-      {"\\", ResolveFor::kExisting, ENOENT, ""},
-      {"ECHOGRID.RPT", ResolveFor::kCreate, 0, "/bbs/ECHOGRID.RPT"},
-      {"TOMCAT.CFG", ResolveFor::kCreate, 0, "/bbs/tomcat.cfg"},
-      {"Data\\New.Rpt", ResolveFor::kCreate, 0, "/bbs/Data/New.Rpt"},
-      {"NODIR\\ECHOGRID.RPT", ResolveFor::kCreate, ENOTDIR, ""},
-      {"D:\\ECHOGRID.RPT", ResolveFor::kCreate, ENOENT, ""},
+      {"MAKEWILD.DAT", ResolveFor::kExisting, ErrorKind::kNone, "/bbs/makewild.dat"},
+      {"data\\CONFDESC.DAT", ResolveFor::kExisting, ErrorKind::kNone, "/bbs/Data/ConfDesc.dat"},
+      {"DATA/confdesc.dat", ResolveFor::kExisting, ErrorKind::kNone, "/bbs/Data/ConfDesc.dat"},
+      {"DATA\\\\confdesc.dat", ResolveFor::kExisting, ErrorKind::kNone, "/bbs/Data/ConfDesc.dat"},
+      {"\\BBS\\MAKEWILD.DAT", ResolveFor::kExisting, ErrorKind::kNone, "/bbs/makewild.dat"},
+      {"/bbs/makewild.dat", ResolveFor::kExisting, ErrorKind::kNone, "/bbs/makewild.dat"},
+      {"..\\BBS\\.\\MAKEWILD.DAT", ResolveFor::kExisting, ErrorKind::kNone,
+       "/bbs/../bbs/./makewild.dat"},
+      {"C:\\WILDCAT\\HUB1.CFG", ResolveFor::kExisting, ErrorKind::kNone, "/srv/c/WILDCAT/Hub1.cfg"},
+      {"c:wildcat\\hub2.cfg", ResolveFor::kExisting, ErrorKind::kNone, "/srv/c/WILDCAT/hub2.CFG"},
+      {"MAKEWILD.DAT\0junk"s, ResolveFor::kExisting, ErrorKind::kNone, "/bbs/makewild.dat"},
+      {"DUP\\dup.txt", ResolveFor::kExisting, ErrorKind::kNone, "/bbs/dup/dup.txt"},
+      {"DUP\\Dup.txt", ResolveFor::kExisting, ErrorKind::kNone, "/bbs/dup/Dup.txt"},
+      {"DUP\\dUP.TXT", ResolveFor::kExisting, ErrorKind::kNone, "/bbs/dup/DUP.TXT"},
+      {"case\\A", ResolveFor::kExisting, ErrorKind::kNone, "/bbs/case/A"},
+      {"Data\\ConfDesc.dat", ResolveFor::kExisting, ErrorKind::kNone, "/bbs/Data/ConfDesc.dat"},
+      {"pipe", ResolveFor::kExisting, ErrorKind::kNone, "/bbs/pipe"},
+      {"makewild.dat\\X", ResolveFor::kExisting, ErrorKind::kPathNotFound, ""},
+      {"pipe\\X", ResolveFor::kCreate, ErrorKind::kPathNotFound, ""},
+      {"D:\\HUB1.CFG", ResolveFor::kExisting, ErrorKind::kFileNotFound, ""},
+      {"E:\\HUB1.CFG", ResolveFor::kExisting, ErrorKind::kFileNotFound, ""},
+      {"MISSING.DAT", ResolveFor::kExisting, ErrorKind::kFileNotFound, ""},
+      {"NODIR\\MAKEWILD.DAT", ResolveFor::kExisting, ErrorKind::kPathNotFound, ""},
+      {"MAKEWILD.DAT\\X", ResolveFor::kExisting, ErrorKind::kPathNotFound, ""},
+      {"", ResolveFor::kExisting, ErrorKind::kFileNotFound, ""},
+      {"\\", ResolveFor::kExisting, ErrorKind::kFileNotFound, ""},
+      {"ECHOGRID.RPT", ResolveFor::kCreate, ErrorKind::kNone, "/bbs/ECHOGRID.RPT"},
+      {"TOMCAT.CFG", ResolveFor::kCreate, ErrorKind::kNone, "/bbs/tomcat.cfg"},
+      {"Data\\New.Rpt", ResolveFor::kCreate, ErrorKind::kNone, "/bbs/Data/New.Rpt"},
+      {"NODIR\\ECHOGRID.RPT", ResolveFor::kCreate, ErrorKind::kPathNotFound, ""},
+      {"D:\\ECHOGRID.RPT", ResolveFor::kCreate, ErrorKind::kFileNotFound, ""},
   };
   for (const ResolveCase& c : cases) {
     std::string path = "unchanged";
-    EXPECT_EQ(ResolveDosName(fake.host, c.name, c.purpose, path), c.error) << c.name;
-    EXPECT_EQ(path, c.error == 0 ? c.path : "unchanged") << c.name;
+    EXPECT_EQ(ResolveDosName(fake.host, c.name, c.purpose, path).kind, c.error) << c.name;
+    EXPECT_EQ(path, c.error == ErrorKind::kNone ? c.path : "unchanged") << c.name;
   }
 }
 
 TEST_F(DosNamesTest, RelativeNamesFollowTheCurrentDirectory) {
   fake.files.SetCurrentDirectory("/srv/c");
   std::string path;
-  ASSERT_EQ(ResolveDosName(fake.host, "WildCat\\HUB1.CFG", ResolveFor::kExisting, path), 0);
+  ASSERT_TRUE(ResolveDosName(fake.host, "WildCat\\HUB1.CFG", ResolveFor::kExisting, path).ok());
   EXPECT_EQ(path, "/srv/c/WILDCAT/Hub1.cfg");
 }
 

@@ -32,9 +32,9 @@ DosNameSearch DescribeDosSearch(const Host& host, std::string_view name) {
 }
 
 // The system resolves the name when it is opened, and reports what is missing itself.
-int ResolveDosName(const Host&, std::string_view name, ResolveFor, std::string& path) {
+HostError ResolveDosName(const Host&, std::string_view name, ResolveFor, std::string& path) {
   path = BareName(name);
-  return 0;
+  return kNoError;
 }
 
 // The "." and ".." entries of a directory count as directories, as DOS returns them.

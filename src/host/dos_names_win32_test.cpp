@@ -63,9 +63,9 @@ TEST_F(DosNamesWin32Test, NamesThatCannotBeSearchedCountNothing) {
 
 TEST_F(DosNamesWin32Test, NamesGoToTheSystemAsTheyStand) {
   std::string path;
-  EXPECT_EQ(ResolveDosName(t.host, std::string("c:\\Bbs/X.DAT\0Y", 14), ResolveFor::kExisting,
-                           path),
-            0);
+  EXPECT_TRUE(ResolveDosName(t.host, std::string("c:\\Bbs/X.DAT\0Y", 14),
+                             ResolveFor::kExisting, path)
+                  .ok());
   EXPECT_EQ(path, "c:\\Bbs/X.DAT");
 }
 

@@ -1,15 +1,14 @@
 #include "host/fake_host.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 namespace echogrid {
 
-int FakeDisplay::WriteOutput(std::string_view bytes) {
-  if (output_error != 0) return output_error;
+HostError FakeDisplay::WriteOutput(std::string_view bytes) {
+  if (!output_error.ok()) return output_error;
   output += bytes;
-  return 0;
+  return kNoError;
 }
 
 int FakeKeyboard::waiting() const {
@@ -102,69 +101,69 @@ std::optional<std::string> FakeFileSystem::Contents(const std::string& path) con
   return it->second.bytes;
 }
 
-void FakeFileSystem::FailReadAfter(const std::string& path, size_t bytes, int error) {
-  read_errors_[Absolute(path)] = ReadFailure{bytes, error};
+void FakeFileSystem::FailReadAfter(const std::string& path, size_t bytes, ErrorKind kind) {
+  read_errors_[Absolute(path)] = ReadFailure{bytes, MakeHostError(kind)};
 }
 
-int FakeFileSystem::ParentCheck(const std::string& full) const {
+HostError FakeFileSystem::ParentCheck(const std::string& full) const {
   auto parent = nodes_.find(ParentOf(full));
-  if (parent == nodes_.end()) return ENOENT;
-  if (parent->second.kind != EntryKind::kDirectory) return ENOTDIR;
-  return 0;
+  if (parent == nodes_.end()) return MakeHostError(ErrorKind::kFileNotFound);
+  if (parent->second.kind != EntryKind::kDirectory) return MakeHostError(ErrorKind::kPathNotFound);
+  return kNoError;
 }
 
 // A link's kind is that of its target, kOther when the target is missing.
-int FakeFileSystem::List(const std::string& directory, std::vector<DirEntry>& entries) {
+HostError FakeFileSystem::List(const std::string& directory, std::vector<DirEntry>& entries) {
   ++calls.list;
   std::string full = Followed(directory);
   auto it = nodes_.find(full);
-  if (it == nodes_.end()) return ENOENT;
-  if (it->second.kind != EntryKind::kDirectory) return ENOTDIR;
+  if (it == nodes_.end()) return MakeHostError(ErrorKind::kFileNotFound);
+  if (it->second.kind != EntryKind::kDirectory) return MakeHostError(ErrorKind::kPathNotFound);
   entries.clear();
   for (const auto& [path, node] : nodes_) {
     if (path != "/" && path != full && ParentOf(path) == full) {
       DirEntry entry{path.substr(path.find_last_of('/') + 1), node.kind};
-      if (!node.link.empty() && Kind(path, entry.kind) != 0) entry.kind = EntryKind::kOther;
+      if (!node.link.empty() && !Kind(path, entry.kind).ok()) entry.kind = EntryKind::kOther;
       entries.push_back(entry);
     }
   }
-  return 0;
+  return kNoError;
 }
 
-int FakeFileSystem::Kind(const std::string& path, EntryKind& kind) {
+HostError FakeFileSystem::Kind(const std::string& path, EntryKind& kind) {
   std::string full = Followed(path);
-  if (int error = ParentCheck(full); error != 0 && full != "/") return error;
+  if (HostError error = ParentCheck(full); !error.ok() && full != "/") return error;
   auto it = nodes_.find(full);
-  if (it == nodes_.end()) return ENOENT;
+  if (it == nodes_.end()) return MakeHostError(ErrorKind::kFileNotFound);
   kind = it->second.kind;
-  return 0;
+  return kNoError;
 }
 
-int FakeFileSystem::Open(const std::string& path, OpenAccess access, int& fd) {
+HostError FakeFileSystem::Open(const std::string& path, OpenAccess access, int& fd) {
   std::string full = Followed(path);
   if (auto it = open_errors_.find(full); it != open_errors_.end()) return it->second;
-  if (int error = ParentCheck(full); error != 0) return error;
+  if (HostError error = ParentCheck(full); !error.ok()) return error;
   auto it = nodes_.find(full);
   bool writes = access != OpenAccess::kRead;
   if (it == nodes_.end()) {
-    if (access != OpenAccess::kAppend) return ENOENT;
+    if (access != OpenAccess::kAppend) return MakeHostError(ErrorKind::kFileNotFound);
     Put(full, EntryKind::kRegular);
     it = nodes_.find(full);
   }
-  if (it->second.kind != EntryKind::kRegular) return EACCES;
-  if (writes && read_only_.count(full)) return EACCES;
+  if (it->second.kind != EntryKind::kRegular) return MakeHostError(ErrorKind::kAccessDenied);
+  if (writes && read_only_.count(full)) return MakeHostError(ErrorKind::kAccessDenied);
   fd = next_fd_++;
   open_[fd] = OpenNode{full, 0, writes, access == OpenAccess::kAppend, 0, full};
-  return 0;
+  return kNoError;
 }
 
-int FakeFileSystem::Read(int fd, char* buffer, size_t size, size_t& got) {
+HostError FakeFileSystem::Read(int fd, char* buffer, size_t size, size_t& got) {
   ++calls.read;
   auto it = open_.find(fd);
-  if (it == open_.end()) return EBADF;
+  if (it == open_.end()) return MakeHostError(ErrorKind::kInvalidHandle);
   OpenNode& open = it->second;
   auto node = nodes_.find(open.path);
-  if (node == nodes_.end()) return EIO;
+  if (node == nodes_.end()) return MakeHostError(ErrorKind::kMediaError);
   if (auto growth = growth_.find(open.path); growth != growth_.end() && growth->second.times > 0) {
     node->second.bytes += growth->second.bytes;
     --growth->second.times;
@@ -183,18 +182,18 @@ int FakeFileSystem::Read(int fd, char* buffer, size_t size, size_t& got) {
   open.position += static_cast<int64_t>(n);
   open.read_so_far += n;
   got = n;
-  return 0;
+  return kNoError;
 }
 
-int FakeFileSystem::Write(int fd, const char* buffer, size_t size) {
+HostError FakeFileSystem::Write(int fd, const char* buffer, size_t size) {
   auto it = open_.find(fd);
-  if (it == open_.end() || !it->second.writable) return EBADF;
+  if (it == open_.end() || !it->second.writable) return MakeHostError(ErrorKind::kInvalidHandle);
   OpenNode& open = it->second;
   if (auto failure = write_errors_.find(open.stands_for); failure != write_errors_.end()) {
     return failure->second;
   }
   if (space_left_) {
-    if (size > *space_left_) return ENOSPC;
+    if (size > *space_left_) return MakeHostError(ErrorKind::kDiskFull);
     *space_left_ -= size;
   }
   std::string& bytes = nodes_[open.path].bytes;
@@ -203,24 +202,26 @@ int FakeFileSystem::Write(int fd, const char* buffer, size_t size) {
   if (bytes.size() < position + size) bytes.resize(position + size);
   std::memcpy(bytes.data() + position, buffer, size);
   open.position += static_cast<int64_t>(size);
-  return 0;
+  return kNoError;
 }
 
-int FakeFileSystem::Seek(int fd, int64_t offset, SeekFrom from, int64_t& position) {
+HostError FakeFileSystem::Seek(int fd, int64_t offset, SeekFrom from, int64_t& position) {
   ++calls.seek;
   auto it = open_.find(fd);
-  if (it == open_.end()) return EBADF;
+  if (it == open_.end()) return MakeHostError(ErrorKind::kInvalidHandle);
   int64_t base = 0;
   if (from == SeekFrom::kEnd) {
     base = static_cast<int64_t>(nodes_[it->second.path].bytes.size());
   }
-  if (base + offset < 0) return EINVAL;
+  if (base + offset < 0) return MakeHostError(ErrorKind::kOther);
   it->second.position = base + offset;
   position = it->second.position;
-  return 0;
+  return kNoError;
 }
 
-int FakeFileSystem::Close(int fd) { return open_.erase(fd) ? 0 : EBADF; }
+HostError FakeFileSystem::Close(int fd) {
+  return open_.erase(fd) ? kNoError : MakeHostError(ErrorKind::kInvalidHandle);
+}
 
 std::vector<std::string> FakeFileSystem::FilePaths() const {
   std::vector<std::string> paths;
@@ -230,53 +231,55 @@ std::vector<std::string> FakeFileSystem::FilePaths() const {
   return paths;
 }
 
-int FakeFileSystem::CreateTemporary(const std::string& beside, std::string& path, int& fd) {
+HostError FakeFileSystem::CreateTemporary(const std::string& beside, std::string& path, int& fd) {
   std::string target = Absolute(beside);
   size_t slash = target.find_last_of('/');
   std::string full = target.substr(0, slash + 1) + "." + target.substr(slash + 1) + "." +
                      std::to_string(++temporaries_made_);
   if (auto it = open_errors_.find(target); it != open_errors_.end()) return it->second;
-  if (int error = ParentCheck(full); error != 0) return error;
-  if (nodes_.count(full)) return EEXIST;
+  if (HostError error = ParentCheck(full); !error.ok()) return error;
+  if (nodes_.count(full)) return MakeHostError(ErrorKind::kFileExists);
   Put(full, EntryKind::kRegular);
   path = full;
   fd = next_fd_++;
   open_[fd] = OpenNode{full, 0, true, false, 0, target};
-  return 0;
+  return kNoError;
 }
 
-int FakeFileSystem::Flush(int fd) {
-  if (!open_.count(fd)) return EBADF;
+HostError FakeFileSystem::Flush(int fd) {
+  if (!open_.count(fd)) return MakeHostError(ErrorKind::kInvalidHandle);
   return flush_error_;
 }
 
-int FakeFileSystem::Replace(const std::string& from, const std::string& to) {
+HostError FakeFileSystem::Replace(const std::string& from, const std::string& to) {
   std::string source = Absolute(from);
   std::string target = Absolute(to);
   if (auto it = replace_errors_.find(target); it != replace_errors_.end()) return it->second;
   auto node = nodes_.find(source);
-  if (node == nodes_.end()) return ENOENT;
-  if (int error = ParentCheck(target); error != 0) return error;
+  if (node == nodes_.end()) return MakeHostError(ErrorKind::kFileNotFound);
+  if (HostError error = ParentCheck(target); !error.ok()) return error;
   if (auto old = nodes_.find(target); old != nodes_.end()) {
-    if (old->second.kind != EntryKind::kRegular || read_only_.count(target)) return EACCES;
+    if (old->second.kind != EntryKind::kRegular || read_only_.count(target)) {
+      return MakeHostError(ErrorKind::kAccessDenied);
+    }
   }
   nodes_[target] = node->second;
   nodes_.erase(source);
-  return 0;
+  return kNoError;
 }
 
-int FakeFileSystem::Remove(const std::string& path) {
+HostError FakeFileSystem::Remove(const std::string& path) {
   auto node = nodes_.find(Absolute(path));
-  if (node == nodes_.end()) return ENOENT;
-  if (node->second.kind == EntryKind::kDirectory) return EISDIR;
+  if (node == nodes_.end()) return MakeHostError(ErrorKind::kFileNotFound);
+  if (node->second.kind == EntryKind::kDirectory) return MakeHostError(ErrorKind::kAccessDenied);
   nodes_.erase(node);
-  return 0;
+  return kNoError;
 }
 
 // A link of the fake leads to its target at once.
-int FakeFileSystem::FinalTarget(const std::string& path, std::string& target) {
+HostError FakeFileSystem::FinalTarget(const std::string& path, std::string& target) {
   target = Followed(path);
-  return 0;
+  return kNoError;
 }
 
 }  // namespace echogrid

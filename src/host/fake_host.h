@@ -23,7 +23,7 @@ class FakeDisplay : public Display {
   std::optional<TextScreen> final_screen;  // set by Finish
   std::vector<std::string> diagnostics;    // every line of diagnostics, in order
   std::string output;                      // every byte of WriteOutput
-  int output_error = 0;                    // when not 0, WriteOutput fails with it
+  HostError output_error;                  // when not ok, WriteOutput fails with it
 
   DisplayInfo Query() override { return info; }
   void Refresh(const TextScreen&) override { ++refreshes; }
@@ -31,7 +31,7 @@ class FakeDisplay : public Display {
   void Finish(const TextScreen& screen) override { final_screen = screen; }
   void Diagnose(std::string_view line) override { diagnostics.emplace_back(line); }
   void Attend() override { ++attends; }
-  int WriteOutput(std::string_view bytes) override;
+  HostError WriteOutput(std::string_view bytes) override;
 };
 
 // Time moves only when the program pauses: each Pause adds pause_step seconds.
@@ -81,24 +81,30 @@ class FakeFileSystem : public FileSystem {
 
   // Failures to inject: every open of the path, and the making of a temporary file beside
   // it, fails with the error.
-  void FailOpen(const std::string& path, int error) { open_errors_[Absolute(path)] = error; }
+  void FailOpen(const std::string& path, ErrorKind kind) {
+    open_errors_[Absolute(path)] = MakeHostError(kind);
+  }
   // Reads of the path fail once the given number of bytes has been read.
-  void FailReadAfter(const std::string& path, size_t bytes, int error);
+  void FailReadAfter(const std::string& path, size_t bytes, ErrorKind kind);
   // Another program writing to the file: each of the next `times` reads of the path first
   // appends the bytes to it.
   void GrowOnRead(const std::string& path, const std::string& bytes, int times) {
     growth_[Absolute(path)] = Growth{bytes, times};
   }
-  // Writes fail with ENOSPC once this many more bytes have been written, on any file.
+  // Writes fail with kDiskFull once this many more bytes have been written, on any file.
   void SetSpaceLeft(size_t bytes) { space_left_ = bytes; }
   // Writes to the path, or to a temporary file made beside it, fail with the error.
-  void FailWrite(const std::string& path, int error) { write_errors_[Absolute(path)] = error; }
-  // Opening the path for writing, or replacing it, gives EACCES.
+  void FailWrite(const std::string& path, ErrorKind kind) {
+    write_errors_[Absolute(path)] = MakeHostError(kind);
+  }
+  // Opening the path for writing, or replacing it, gives kAccessDenied.
   void SetReadOnly(const std::string& path) { read_only_.insert(Absolute(path)); }
   // Flushing any file fails with the error.
-  void FailFlush(int error) { flush_error_ = error; }
+  void FailFlush(ErrorKind kind) { flush_error_ = MakeHostError(kind); }
   // Replacing the path fails with the error.
-  void FailReplace(const std::string& path, int error) { replace_errors_[Absolute(path)] = error; }
+  void FailReplace(const std::string& path, ErrorKind kind) {
+    replace_errors_[Absolute(path)] = MakeHostError(kind);
+  }
   // The paths of every regular file, in byte order.
   std::vector<std::string> FilePaths() const;
 
@@ -111,19 +117,19 @@ class FakeFileSystem : public FileSystem {
   } calls;
   std::string Absolute(const std::string& path) const;
 
-  int List(const std::string& directory, std::vector<DirEntry>& entries) override;
-  int Kind(const std::string& path, EntryKind& kind) override;
-  int Open(const std::string& path, OpenAccess access, int& fd) override;
-  int Read(int fd, char* buffer, size_t size, size_t& got) override;
-  int Write(int fd, const char* buffer, size_t size) override;
-  int Seek(int fd, int64_t offset, SeekFrom from, int64_t& position) override;
-  int Close(int fd) override;
+  HostError List(const std::string& directory, std::vector<DirEntry>& entries) override;
+  HostError Kind(const std::string& path, EntryKind& kind) override;
+  HostError Open(const std::string& path, OpenAccess access, int& fd) override;
+  HostError Read(int fd, char* buffer, size_t size, size_t& got) override;
+  HostError Write(int fd, const char* buffer, size_t size) override;
+  HostError Seek(int fd, int64_t offset, SeekFrom from, int64_t& position) override;
+  HostError Close(int fd) override;
   std::string CurrentDirectory() override { return cwd_; }
-  int CreateTemporary(const std::string& beside, std::string& path, int& fd) override;
-  int Flush(int fd) override;
-  int Replace(const std::string& from, const std::string& to) override;
-  int Remove(const std::string& path) override;
-  int FinalTarget(const std::string& path, std::string& target) override;
+  HostError CreateTemporary(const std::string& beside, std::string& path, int& fd) override;
+  HostError Flush(int fd) override;
+  HostError Replace(const std::string& from, const std::string& to) override;
+  HostError Remove(const std::string& path) override;
+  HostError FinalTarget(const std::string& path, std::string& target) override;
 
  private:
   struct Node {
@@ -145,9 +151,9 @@ class FakeFileSystem : public FileSystem {
   };
   struct ReadFailure {
     size_t after = 0;
-    int error = 0;
+    HostError error;
   };
-  int ParentCheck(const std::string& path) const;
+  HostError ParentCheck(const std::string& path) const;
   // The node, created anew.
   Node& Put(const std::string& full, EntryKind kind);
   // The absolute path, with a symbolic link at its end followed.
@@ -157,13 +163,13 @@ class FakeFileSystem : public FileSystem {
   std::map<int, OpenNode> open_;
   int next_fd_ = 3;
   std::string cwd_ = "/bbs";
-  std::map<std::string, int> open_errors_;
+  std::map<std::string, HostError> open_errors_;
   std::map<std::string, ReadFailure> read_errors_;
-  std::map<std::string, int> write_errors_;
+  std::map<std::string, HostError> write_errors_;
   std::set<std::string> read_only_;
   std::optional<size_t> space_left_;
-  int flush_error_ = 0;
-  std::map<std::string, int> replace_errors_;
+  HostError flush_error_;
+  std::map<std::string, HostError> replace_errors_;
   int temporaries_made_ = 0;
   std::map<std::string, Growth> growth_;
 };

@@ -1,5 +1,5 @@
-// The file system of the host, on host paths. Every operation returns 0 or an errno value
-// (on Windows, the system's error code) and never throws; the DOS meaning of names (case,
+// The file system of the host, on host paths. Every operation returns its HostError
+// (host_error.h: kNoError on success) and never throws; the DOS meaning of names (case,
 // wildcards, drives) is laid on top of it in dos_names.h.
 #pragma once
 
@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "host/host_error.h"
 
 namespace echogrid {
 
@@ -32,22 +34,23 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
   // The entries of a directory, without "." and "..", in no particular order.
-  virtual int List(const std::string& directory, std::vector<DirEntry>& entries) = 0;
+  virtual HostError List(const std::string& directory, std::vector<DirEntry>& entries) = 0;
   // What the path names, following symbolic links.
-  virtual int Kind(const std::string& path, EntryKind& kind) = 0;
+  virtual HostError Kind(const std::string& path, EntryKind& kind) = 0;
   // The entries of a directory as one listing indexed by name. Here it is listed anew each
   // time; a file system may give one listing of the directory for a whole run instead
   // (host/listing_snapshot.h).
-  virtual int Snapshot(const std::string& directory, std::shared_ptr<const DirListing>& listing);
-  // Only regular files are opened: anything else gives EACCES, and finding that out
+  virtual HostError Snapshot(const std::string& directory,
+                             std::shared_ptr<const DirListing>& listing);
+  // Only regular files are opened: anything else gives kAccessDenied, and finding that out
   // never blocks.
-  virtual int Open(const std::string& path, OpenAccess access, int& fd) = 0;
+  virtual HostError Open(const std::string& path, OpenAccess access, int& fd) = 0;
   // Reads up to size bytes; got is 0 at the end of the file.
-  virtual int Read(int fd, char* buffer, size_t size, size_t& got) = 0;
+  virtual HostError Read(int fd, char* buffer, size_t size, size_t& got) = 0;
   // Writes all size bytes or fails.
-  virtual int Write(int fd, const char* buffer, size_t size) = 0;
-  virtual int Seek(int fd, int64_t offset, SeekFrom from, int64_t& position) = 0;
-  virtual int Close(int fd) = 0;
+  virtual HostError Write(int fd, const char* buffer, size_t size) = 0;
+  virtual HostError Seek(int fd, int64_t offset, SeekFrom from, int64_t& position) = 0;
+  virtual HostError Close(int fd) = 0;
   // The absolute path of the current directory.
   virtual std::string CurrentDirectory() = 0;
 
@@ -56,18 +59,18 @@ class FileSystem {
   // no other file has and that begins with "." and the last component of that path; path
   // is set to it. Until it is renamed or removed, an end of the process by SIGINT, SIGTERM
   // or SIGHUP (on Windows, a console control event) removes it.
-  virtual int CreateTemporary(const std::string& beside, std::string& path, int& fd) = 0;
+  virtual HostError CreateTemporary(const std::string& beside, std::string& path, int& fd) = 0;
   // Puts what was written to the file on the disk.
-  virtual int Flush(int fd) = 0;
+  virtual HostError Flush(int fd) = 0;
   // Renames the closed file from over the file to in one step, giving it the permission
   // bits of the file it replaces: to then names the new file whole, or, on failure, still
   // the old one. A file to that exists but may not be written, or is no regular file, is
   // refused with the error that opening it for writing gives.
-  virtual int Replace(const std::string& from, const std::string& to) = 0;
-  virtual int Remove(const std::string& path) = 0;
+  virtual HostError Replace(const std::string& from, const std::string& to) = 0;
+  virtual HostError Remove(const std::string& path) = 0;
   // The path that a symbolic link leads to, through every link on the way; the path
   // itself when it is no link. The target need not exist.
-  virtual int FinalTarget(const std::string& path, std::string& target) = 0;
+  virtual HostError FinalTarget(const std::string& path, std::string& target) = 0;
 };
 
 }  // namespace echogrid

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "host/host_error_posix.h"
 #include "host/pending_files_posix.h"
 
 namespace echogrid {
@@ -254,6 +255,50 @@ int FollowLinks(const std::string& path, std::string& target) {
   return EACCES;
 }
 
+// Kinds follow symbolic links; a broken link or a link loop is kOther. "" is the current
+// directory.
+int ListEntries(const std::string& directory, std::vector<DirEntry>& entries) {
+  std::vector<DirEntry> listed;
+  if (int error = ReadListing(directory.empty() ? "." : directory, listed); error != 0) {
+    return error;
+  }
+  entries.swap(listed);
+  return 0;
+}
+
+int KindOfPath(const std::string& path, EntryKind& kind) {
+  struct stat status;
+  if (::stat(path.c_str(), &status) != 0) return errno;
+  kind = KindOf(status);
+  return 0;
+}
+
+// What the path names is looked at before it is opened, so that a FIFO or a device is
+// refused without being opened at all. A symbolic link that leads round to itself is no
+// regular file either, and is refused the same way.
+int OpenFile(const std::string& path, OpenAccess access, int& fd) {
+  struct stat status;
+  if (::stat(path.c_str(), &status) != 0) {
+    if (errno == ELOOP && ::lstat(path.c_str(), &status) == 0) return EACCES;
+    if (errno != ENOENT || !Creates(access)) return errno;
+  } else if (!S_ISREG(status.st_mode)) {
+    return EACCES;
+  }
+  return OpenRegular(path, access, fd);
+}
+
+int SeekTo(int fd, int64_t offset, SeekFrom from, int64_t& position) {
+  int whence = from == SeekFrom::kEnd ? SEEK_END : SEEK_SET;
+  off_t reached = ::lseek(fd, static_cast<off_t>(offset), whence);
+  if (reached < 0) return errno;
+  position = static_cast<int64_t>(reached);
+  return 0;
+}
+
+// An interrupted close has released the descriptor all the same.
+int CloseFile(int fd) { return ::close(fd) == 0 || errno == EINTR ? 0 : errno; }
+
+// "." when the current directory has no name any more (it was removed).
 std::string AskCurrentDirectory() {
   std::string path(PATH_MAX, '\0');
   for (;;) {
@@ -266,90 +311,59 @@ std::string AskCurrentDirectory() {
   }
 }
 
+int FlushFile(int fd) {
+  int result;
+  do {
+    result = ::fsync(fd);
+  } while (result != 0 && errno == EINTR);
+  return result == 0 ? 0 : errno;
+}
+
+int RemoveFile(const std::string& path) {
+  int error = ::unlink(path.c_str()) == 0 ? 0 : errno;
+  if (error == 0 || error == ENOENT) ReleasePendingFile(path);
+  return error;
+}
+
+// The calls above, with their errno values made the seam's error.
 class PosixFileSystem : public FileSystem {
  public:
-  // Kinds follow symbolic links; a broken link or a link loop is kOther. "" is the current
-  // directory.
-  int List(const std::string& directory, std::vector<DirEntry>& entries) override {
-    std::vector<DirEntry> listed;
-    if (int error = ReadListing(directory.empty() ? "." : directory, listed); error != 0) {
-      return error;
-    }
-    entries.swap(listed);
-    return 0;
+  HostError List(const std::string& directory, std::vector<DirEntry>& entries) override {
+    return HostErrorFromErrno(ListEntries(directory, entries));
   }
-
-  int Kind(const std::string& path, EntryKind& kind) override {
-    struct stat status;
-    if (::stat(path.c_str(), &status) != 0) return errno;
-    kind = KindOf(status);
-    return 0;
+  HostError Kind(const std::string& path, EntryKind& kind) override {
+    return HostErrorFromErrno(KindOfPath(path, kind));
   }
-
-  // What the path names is looked at before it is opened, so that a FIFO or a device is
-  // refused without being opened at all. A symbolic link that leads round to itself is no
-  // regular file either, and is refused the same way.
-  int Open(const std::string& path, OpenAccess access, int& fd) override {
-    struct stat status;
-    if (::stat(path.c_str(), &status) != 0) {
-      if (errno == ELOOP && ::lstat(path.c_str(), &status) == 0) return EACCES;
-      if (errno != ENOENT || !Creates(access)) return errno;
-    } else if (!S_ISREG(status.st_mode)) {
-      return EACCES;
-    }
-    return OpenRegular(path, access, fd);
+  HostError Open(const std::string& path, OpenAccess access, int& fd) override {
+    return HostErrorFromErrno(OpenFile(path, access, fd));
   }
-
-  int Read(int fd, char* buffer, size_t size, size_t& got) override {
-    return ReadWithRetry(fd, buffer, size, got);
+  HostError Read(int fd, char* buffer, size_t size, size_t& got) override {
+    return HostErrorFromErrno(ReadWithRetry(fd, buffer, size, got));
   }
-
-  int Write(int fd, const char* buffer, size_t size) override {
-    return WriteAll(fd, buffer, size);
+  HostError Write(int fd, const char* buffer, size_t size) override {
+    return HostErrorFromErrno(WriteAll(fd, buffer, size));
   }
-
-  int Seek(int fd, int64_t offset, SeekFrom from, int64_t& position) override {
-    int whence = from == SeekFrom::kEnd ? SEEK_END : SEEK_SET;
-    off_t reached = ::lseek(fd, static_cast<off_t>(offset), whence);
-    if (reached < 0) return errno;
-    position = static_cast<int64_t>(reached);
-    return 0;
+  HostError Seek(int fd, int64_t offset, SeekFrom from, int64_t& position) override {
+    return HostErrorFromErrno(SeekTo(fd, offset, from, position));
   }
-
-  // An interrupted close has released the descriptor all the same.
-  int Close(int fd) override { return ::close(fd) == 0 || errno == EINTR ? 0 : errno; }
-
-  // "." when the current directory has no name any more (it was removed). The program never
-  // changes its current directory, so it is asked for once.
+  HostError Close(int fd) override { return HostErrorFromErrno(CloseFile(fd)); }
+  // The program never changes its current directory, so it is asked for once.
   std::string CurrentDirectory() override {
     if (current_directory_.empty()) current_directory_ = AskCurrentDirectory();
     return current_directory_;
   }
-
-  int CreateTemporary(const std::string& beside, std::string& path, int& fd) override {
-    return CreateUnique(beside, temporaries_made_, path, fd);
+  HostError CreateTemporary(const std::string& beside, std::string& path, int& fd) override {
+    return HostErrorFromErrno(CreateUnique(beside, temporaries_made_, path, fd));
   }
-
-  int Flush(int fd) override {
-    int result;
-    do {
-      result = ::fsync(fd);
-    } while (result != 0 && errno == EINTR);
-    return result == 0 ? 0 : errno;
+  HostError Flush(int fd) override { return HostErrorFromErrno(FlushFile(fd)); }
+  HostError Replace(const std::string& from, const std::string& to) override {
+    return HostErrorFromErrno(ReplaceFile(from, to));
   }
-
-  int Replace(const std::string& from, const std::string& to) override {
-    return ReplaceFile(from, to);
+  HostError Remove(const std::string& path) override {
+    return HostErrorFromErrno(RemoveFile(path));
   }
-
-  int Remove(const std::string& path) override {
-    int error = ::unlink(path.c_str()) == 0 ? 0 : errno;
-    if (error == 0 || error == ENOENT) ReleasePendingFile(path);
-    return error;
-  }
-
-  int FinalTarget(const std::string& path, std::string& target) override {
-    return FollowLinks(path, target);
+  HostError FinalTarget(const std::string& path, std::string& target) override {
+    return HostErrorFromErrno(FollowLinks(path, target));
   }
 
  private:

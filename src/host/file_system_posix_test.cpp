@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "host/file_system_posix.h"
+#include "host/host_error_posix.h"
 #include "host/listing_snapshot.h"
 #include "host/read_ahead.h"
 #include "host/size_bound_file_system.h"
@@ -47,7 +48,7 @@ class PosixFileSystemTest : public testing::Test {
     std::string bytes;
     char chunk[4096];
     size_t got = 0;
-    while (files->Read(fd, chunk, sizeof chunk, got) == 0 && got > 0) bytes.append(chunk, got);
+    while (files->Read(fd, chunk, sizeof chunk, got).ok() && got > 0) bytes.append(chunk, got);
     return bytes;
   }
 
@@ -68,7 +69,7 @@ TEST_F(PosixFileSystemTest, ListsEntriesWithTheKindsTheyLeadTo) {
   std::filesystem::create_symlink("nowhere", Path("broken-link"));
   std::filesystem::create_symlink("loop-link", Path("loop-link"));
   std::vector<DirEntry> entries;
-  ASSERT_EQ(files->List(dir_, entries), 0);
+  ASSERT_TRUE(files->List(dir_, entries).ok());
   std::sort(entries.begin(), entries.end(),
             [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
   std::vector<std::pair<std::string, EntryKind>> seen;
@@ -99,16 +100,16 @@ TEST_F(PosixFileSystemTest, ARunSeesAFolderAsFirstListedWithItsOwnChanges) {
   std::vector<DirEntry> entries;
   auto list = [&] {
     entries.clear();
-    EXPECT_EQ(files->List(dir_, entries), 0);
+    EXPECT_TRUE(files->List(dir_, entries).ok());
     return Sorted(entries);
   };
   EXPECT_EQ(list(), (Seen{{"a", EntryKind::kRegular}}));
   Put("b", "x");
   EXPECT_EQ(list(), (Seen{{"a", EntryKind::kRegular}}));
   EntryKind kind;
-  EXPECT_EQ(files->Kind(Path("b"), kind), ENOENT);
+  EXPECT_EQ(files->Kind(Path("b"), kind).kind, ErrorKind::kFileNotFound);
   int fd = -1;
-  ASSERT_EQ(files->Open(Path("log"), OpenAccess::kAppend, fd), 0);
+  ASSERT_TRUE(files->Open(Path("log"), OpenAccess::kAppend, fd).ok());
   files->Close(fd);
   EXPECT_EQ(list(), (Seen{{"a", EntryKind::kRegular}, {"b", EntryKind::kRegular},
                           {"log", EntryKind::kRegular}}));
@@ -117,15 +118,15 @@ TEST_F(PosixFileSystemTest, ARunSeesAFolderAsFirstListedWithItsOwnChanges) {
 TEST_F(PosixFileSystemTest, ListAndKindReportMissingPaths) {
   Put("file", "x");
   std::vector<DirEntry> entries{DirEntry{"kept", EntryKind::kRegular}};
-  EXPECT_EQ(files->List(Path("missing"), entries), ENOENT);
-  EXPECT_EQ(files->List(Path("file"), entries), ENOTDIR);
+  EXPECT_EQ(files->List(Path("missing"), entries), HostErrorFromErrno(ENOENT));
+  EXPECT_EQ(files->List(Path("file"), entries), HostErrorFromErrno(ENOTDIR));
   EXPECT_EQ(entries.size(), 1u);
   EntryKind kind = EntryKind::kOther;
-  EXPECT_EQ(files->Kind(Path("missing"), kind), ENOENT);
-  EXPECT_EQ(files->Kind(Path("file/below"), kind), ENOTDIR);
-  ASSERT_EQ(files->Kind(Path("file"), kind), 0);
+  EXPECT_EQ(files->Kind(Path("missing"), kind), HostErrorFromErrno(ENOENT));
+  EXPECT_EQ(files->Kind(Path("file/below"), kind), HostErrorFromErrno(ENOTDIR));
+  ASSERT_TRUE(files->Kind(Path("file"), kind).ok());
   EXPECT_EQ(kind, EntryKind::kRegular);
-  ASSERT_EQ(files->Kind(dir_, kind), 0);
+  ASSERT_TRUE(files->Kind(dir_, kind).ok());
   EXPECT_EQ(kind, EntryKind::kDirectory);
 }
 
@@ -143,7 +144,7 @@ TEST_F(PosixFileSystemTest, RefusesAFifoWithoutBlocking) {
       ::close(release);
       continue;
     }
-    EXPECT_EQ(open.get(), EACCES);
+    EXPECT_EQ(open.get(), HostErrorFromErrno(EACCES));
   }
 }
 
@@ -151,11 +152,11 @@ TEST_F(PosixFileSystemTest, RefusesADirectoryAndReportsMissingFiles) {
   std::filesystem::create_directory(Path("Data"));
   int fd = -1;
   for (OpenAccess access : {OpenAccess::kRead, OpenAccess::kReadWrite, OpenAccess::kAppend}) {
-    EXPECT_EQ(files->Open(Path("Data"), access, fd), EACCES);
+    EXPECT_EQ(files->Open(Path("Data"), access, fd), HostErrorFromErrno(EACCES));
   }
-  EXPECT_EQ(files->Open(Path("missing"), OpenAccess::kRead, fd), ENOENT);
-  EXPECT_EQ(files->Open(Path("missing"), OpenAccess::kReadWrite, fd), ENOENT);
-  EXPECT_EQ(files->Open(Path("nodir/new"), OpenAccess::kAppend, fd), ENOENT);
+  EXPECT_EQ(files->Open(Path("missing"), OpenAccess::kRead, fd), HostErrorFromErrno(ENOENT));
+  EXPECT_EQ(files->Open(Path("missing"), OpenAccess::kReadWrite, fd), HostErrorFromErrno(ENOENT));
+  EXPECT_EQ(files->Open(Path("nodir/new"), OpenAccess::kAppend, fd), HostErrorFromErrno(ENOENT));
   EXPECT_EQ(fd, -1);
 }
 
@@ -164,22 +165,22 @@ TEST_F(PosixFileSystemTest, ReadOnlyFileOpensForReadingOnly) {
   Put("locked", "data");
   ASSERT_EQ(::chmod(Path("locked").c_str(), 0444), 0);
   int fd = -1;
-  EXPECT_EQ(files->Open(Path("locked"), OpenAccess::kReadWrite, fd), EACCES);
-  EXPECT_EQ(files->Open(Path("locked"), OpenAccess::kAppend, fd), EACCES);
-  ASSERT_EQ(files->Open(Path("locked"), OpenAccess::kRead, fd), 0);
+  EXPECT_EQ(files->Open(Path("locked"), OpenAccess::kReadWrite, fd), HostErrorFromErrno(EACCES));
+  EXPECT_EQ(files->Open(Path("locked"), OpenAccess::kAppend, fd), HostErrorFromErrno(EACCES));
+  ASSERT_TRUE(files->Open(Path("locked"), OpenAccess::kRead, fd).ok());
   EXPECT_EQ(ReadAll(fd), "data");
-  EXPECT_EQ(files->Close(fd), 0);
+  EXPECT_TRUE(files->Close(fd).ok());
 }
 
 TEST_F(PosixFileSystemTest, AppendExtendsOrCreates) {
   Put("report", "new");
   int fd = -1;
-  ASSERT_EQ(files->Open(Path("report"), OpenAccess::kAppend, fd), 0);
-  EXPECT_EQ(files->Write(fd, "+more", 5), 0);
-  EXPECT_EQ(files->Close(fd), 0);
-  ASSERT_EQ(files->Open(Path("log"), OpenAccess::kAppend, fd), 0);
-  EXPECT_EQ(files->Write(fd, "entry", 5), 0);
-  EXPECT_EQ(files->Close(fd), 0);
+  ASSERT_TRUE(files->Open(Path("report"), OpenAccess::kAppend, fd).ok());
+  EXPECT_TRUE(files->Write(fd, "+more", 5).ok());
+  EXPECT_TRUE(files->Close(fd).ok());
+  ASSERT_TRUE(files->Open(Path("log"), OpenAccess::kAppend, fd).ok());
+  EXPECT_TRUE(files->Write(fd, "entry", 5).ok());
+  EXPECT_TRUE(files->Close(fd).ok());
   EXPECT_EQ(Get("report"), "new+more");
   EXPECT_EQ(Get("log"), "entry");
 }
@@ -189,28 +190,28 @@ TEST_F(PosixFileSystemTest, WritesSeeksAndReadsBack) {
   for (size_t n = 0; n < bytes.size(); ++n) bytes[n] = static_cast<char>(n * 7);
   Put("data", "");
   int fd = -1;
-  ASSERT_EQ(files->Open(Path("data"), OpenAccess::kReadWrite, fd), 0);
+  ASSERT_TRUE(files->Open(Path("data"), OpenAccess::kReadWrite, fd).ok());
   EXPECT_GE(fd, 3);
   EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
   EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
-  ASSERT_EQ(files->Write(fd, bytes.data(), bytes.size()), 0);
+  ASSERT_TRUE(files->Write(fd, bytes.data(), bytes.size()).ok());
   int64_t position = -1;
-  ASSERT_EQ(files->Seek(fd, 0, SeekFrom::kEnd, position), 0);
+  ASSERT_TRUE(files->Seek(fd, 0, SeekFrom::kEnd, position).ok());
   EXPECT_EQ(position, 300000);
-  ASSERT_EQ(files->Seek(fd, 0, SeekFrom::kStart, position), 0);
+  ASSERT_TRUE(files->Seek(fd, 0, SeekFrom::kStart, position).ok());
   EXPECT_EQ(ReadAll(fd), bytes);
-  ASSERT_EQ(files->Seek(fd, 299990, SeekFrom::kStart, position), 0);
+  ASSERT_TRUE(files->Seek(fd, 299990, SeekFrom::kStart, position).ok());
   EXPECT_EQ(ReadAll(fd), bytes.substr(299990));
-  ASSERT_EQ(files->Seek(fd, 400000, SeekFrom::kStart, position), 0);
+  ASSERT_TRUE(files->Seek(fd, 400000, SeekFrom::kStart, position).ok());
   char c;
   size_t got = 9;
-  EXPECT_EQ(files->Read(fd, &c, 1, got), 0);
+  EXPECT_TRUE(files->Read(fd, &c, 1, got).ok());
   EXPECT_EQ(got, 0u);
-  EXPECT_EQ(files->Seek(fd, -1, SeekFrom::kStart, position), EINVAL);
-  EXPECT_EQ(files->Close(fd), 0);
-  EXPECT_EQ(files->Close(fd), EBADF);
-  EXPECT_EQ(files->Read(fd, &c, 1, got), EBADF);
-  EXPECT_EQ(files->Write(fd, &c, 1), EBADF);
+  EXPECT_EQ(files->Seek(fd, -1, SeekFrom::kStart, position), HostErrorFromErrno(EINVAL));
+  EXPECT_TRUE(files->Close(fd).ok());
+  EXPECT_EQ(files->Close(fd), HostErrorFromErrno(EBADF));
+  EXPECT_EQ(files->Read(fd, &c, 1, got), HostErrorFromErrno(EBADF));
+  EXPECT_EQ(files->Write(fd, &c, 1), HostErrorFromErrno(EBADF));
 }
 
 // Records read one by one after seeks, in and across the bytes read ahead, give the file.
@@ -219,48 +220,48 @@ TEST_F(PosixFileSystemTest, RecordReadsAfterSeeksGiveTheFileAtEveryPosition) {
   for (size_t n = 0; n < bytes.size(); ++n) bytes[n] = static_cast<char>(n * 13 + n / 251);
   Put("records", bytes);
   int fd = -1;
-  ASSERT_EQ(files->Open(Path("records"), OpenAccess::kRead, fd), 0);
+  ASSERT_TRUE(files->Open(Path("records"), OpenAccess::kRead, fd).ok());
   const size_t positions[] = {0, 843, 65000, 65536 - 100, 65536, 131072 - 1, 10, 199990,
                               199999, 200000, 250000, 64 * 1024 * 2 + 5};
   for (size_t position : positions) {
     int64_t reached = -1;
-    ASSERT_EQ(files->Seek(fd, static_cast<int64_t>(position), SeekFrom::kStart, reached), 0);
+    ASSERT_TRUE(files->Seek(fd, static_cast<int64_t>(position), SeekFrom::kStart, reached).ok());
     EXPECT_EQ(reached, static_cast<int64_t>(position));
     std::string record(843, '?');
     size_t done = 0;
     size_t got = 0;
     while (done < record.size() &&
-           files->Read(fd, record.data() + done, record.size() - done, got) == 0 && got > 0) {
+           files->Read(fd, record.data() + done, record.size() - done, got).ok() && got > 0) {
       done += got;
     }
     std::string expected = position < bytes.size() ? bytes.substr(position, 843) : "";
     EXPECT_EQ(record.substr(0, done), expected) << position;
   }
   int64_t end = -1;
-  ASSERT_EQ(files->Seek(fd, 0, SeekFrom::kEnd, end), 0);
+  ASSERT_TRUE(files->Seek(fd, 0, SeekFrom::kEnd, end).ok());
   EXPECT_EQ(end, 200000);
   int64_t start = -1;
-  ASSERT_EQ(files->Seek(fd, 0, SeekFrom::kStart, start), 0);
+  ASSERT_TRUE(files->Seek(fd, 0, SeekFrom::kStart, start).ok());
   EXPECT_EQ(ReadAll(fd), bytes);
-  EXPECT_EQ(files->Close(fd), 0);
+  EXPECT_TRUE(files->Close(fd).ok());
 }
 
 // A write between reads is seen by the reads after it, and lands where the reads stood.
 TEST_F(PosixFileSystemTest, AWriteBetweenReadsIsReadBack) {
   Put("data", std::string(100000, 'a'));
   int fd = -1;
-  ASSERT_EQ(files->Open(Path("data"), OpenAccess::kReadWrite, fd), 0);
+  ASSERT_TRUE(files->Open(Path("data"), OpenAccess::kReadWrite, fd).ok());
   char some[10];
   size_t got = 0;
-  ASSERT_EQ(files->Read(fd, some, sizeof some, got), 0);
+  ASSERT_TRUE(files->Read(fd, some, sizeof some, got).ok());
   ASSERT_EQ(got, sizeof some);
-  ASSERT_EQ(files->Write(fd, "XYZ", 3), 0);
+  ASSERT_TRUE(files->Write(fd, "XYZ", 3).ok());
   int64_t position = -1;
-  ASSERT_EQ(files->Seek(fd, 8, SeekFrom::kStart, position), 0);
+  ASSERT_TRUE(files->Seek(fd, 8, SeekFrom::kStart, position).ok());
   char back[7];
-  ASSERT_EQ(files->Read(fd, back, sizeof back, got), 0);
+  ASSERT_TRUE(files->Read(fd, back, sizeof back, got).ok());
   EXPECT_EQ(std::string(back, got), "aaXYZaa");
-  EXPECT_EQ(files->Close(fd), 0);
+  EXPECT_TRUE(files->Close(fd).ok());
   EXPECT_EQ(Get("data").substr(0, 16), "aaaaaaaaaaXYZaaa");
   EXPECT_EQ(Get("data").size(), 100000u);
 }
@@ -271,10 +272,10 @@ TEST_F(PosixFileSystemTest, NeverHandsOutAStandardStream) {
   ASSERT_GE(saved, 0);
   ::close(0);
   int fd = -1;
-  int error = files->Open(Path("data"), OpenAccess::kRead, fd);
+  HostError error = files->Open(Path("data"), OpenAccess::kRead, fd);
   ::dup2(saved, 0);
   ::close(saved);
-  ASSERT_EQ(error, 0);
+  ASSERT_TRUE(error.ok());
   EXPECT_GE(fd, 3);
   files->Close(fd);
 }
@@ -290,14 +291,14 @@ TEST_F(PosixFileSystemTest, AFileAppendedToAfterTheOpenIsReadToItsOldSize) {
   Put("hub.cfg", start);
   SizeBoundFileSystem bounded(*files);
   int fd = -1;
-  ASSERT_EQ(bounded.Open(Path("hub.cfg"), OpenAccess::kRead, fd), 0);
+  ASSERT_TRUE(bounded.Open(Path("hub.cfg"), OpenAccess::kRead, fd).ok());
   std::ofstream(Path("hub.cfg"), std::ios::binary | std::ios::app) << std::string(200000, 'b');
   std::string bytes;
   char chunk[7000];
   size_t got = 0;
-  while (bounded.Read(fd, chunk, sizeof chunk, got) == 0 && got > 0) bytes.append(chunk, got);
+  while (bounded.Read(fd, chunk, sizeof chunk, got).ok() && got > 0) bytes.append(chunk, got);
   EXPECT_EQ(bytes, start);
-  EXPECT_EQ(bounded.Close(fd), 0);
+  EXPECT_TRUE(bounded.Close(fd).ok());
 }
 
 }  // namespace

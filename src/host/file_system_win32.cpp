@@ -1,5 +1,6 @@
-// The host file system over the Win32 API. Every error is the system's own code; files
-// are opened deny-none, so that the BBS and other programs may keep them open meanwhile.
+// The host file system over the Win32 API. Every error is made from the system's own
+// code (HostErrorFromSystemCode); files are opened deny-none, so that the BBS and other
+// programs may keep them open meanwhile.
 #include <windows.h>
 
 #include <climits>
@@ -19,7 +20,7 @@ constexpr int kFirstHandle = 3;
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 constexpr DWORD kLargestTransfer = 1 << 30;
 
-int LastError() { return static_cast<int>(GetLastError()); }
+HostError LastError() { return HostErrorFromSystemCode(GetLastError()); }
 
 EntryKind KindOf(DWORD attributes) {
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) return EntryKind::kDirectory;
@@ -75,47 +76,48 @@ BOOL WINAPI RemovePendingOnControl(DWORD) {
 
 // The system's replace operation keeps the old file's attributes and security; a target
 // that does not exist yet is simply renamed to.
-int ReplaceWhole(const std::string& from, const std::string& to) {
+DWORD ReplaceWhole(const std::string& from, const std::string& to) {
   DWORD attributes = GetFileAttributesA(to.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
-    int error = LastError();
+    DWORD error = GetLastError();
     if (error != ERROR_FILE_NOT_FOUND) return error;
     if (!MoveFileExA(from.c_str(), to.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      return LastError();
+      return GetLastError();
     }
-    return 0;
+    return ERROR_SUCCESS;
   }
   if (KindOf(attributes) != EntryKind::kRegular || (attributes & FILE_ATTRIBUTE_READONLY)) {
     return ERROR_ACCESS_DENIED;
   }
   if (!ReplaceFileA(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
                     nullptr)) {
-    return LastError();
+    return GetLastError();
   }
-  return 0;
+  return ERROR_SUCCESS;
 }
 
 class Win32FileSystem : public FileSystem {
  public:
   ~Win32FileSystem() override;
 
-  int List(const std::string& directory, std::vector<DirEntry>& entries) override;
-  int Kind(const std::string& path, EntryKind& kind) override;
-  int Open(const std::string& path, OpenAccess access, int& fd) override;
-  int Read(int fd, char* buffer, size_t size, size_t& got) override;
-  int Write(int fd, const char* buffer, size_t size) override;
-  int Seek(int fd, int64_t offset, SeekFrom from, int64_t& position) override;
-  int Close(int fd) override;
+  HostError List(const std::string& directory, std::vector<DirEntry>& entries) override;
+  HostError Kind(const std::string& path, EntryKind& kind) override;
+  HostError Open(const std::string& path, OpenAccess access, int& fd) override;
+  HostError Read(int fd, char* buffer, size_t size, size_t& got) override;
+  HostError Write(int fd, const char* buffer, size_t size) override;
+  HostError Seek(int fd, int64_t offset, SeekFrom from, int64_t& position) override;
+  HostError Close(int fd) override;
   std::string CurrentDirectory() override;
-  int CreateTemporary(const std::string& beside, std::string& path, int& fd) override;
-  int Flush(int fd) override;
-  int Replace(const std::string& from, const std::string& to) override;
-  int Remove(const std::string& path) override;
-  int FinalTarget(const std::string& path, std::string& target) override;
+  HostError CreateTemporary(const std::string& beside, std::string& path, int& fd) override;
+  HostError Flush(int fd) override;
+  HostError Replace(const std::string& from, const std::string& to) override;
+  HostError Remove(const std::string& path) override;
+  HostError FinalTarget(const std::string& path, std::string& target) override;
 
  private:
-  int Keep(HANDLE file, int& fd);
+  // Gives the open file a handle.
+  void Keep(HANDLE file, int& fd);
   // The open file of the handle, or nullptr.
   HANDLE* Find(int fd);
 
@@ -137,7 +139,7 @@ HANDLE* Win32FileSystem::Find(int fd) {
   return *slot != nullptr ? slot : nullptr;
 }
 
-int Win32FileSystem::List(const std::string& directory, std::vector<DirEntry>& entries) {
+HostError Win32FileSystem::List(const std::string& directory, std::vector<DirEntry>& entries) {
   std::string pattern = directory.empty() ? "." : directory;
   if (pattern.back() != '\\' && pattern.back() != '/') pattern += '\\';
   pattern += '*';
@@ -145,100 +147,102 @@ int Win32FileSystem::List(const std::string& directory, std::vector<DirEntry>& e
   HANDLE search = FindFirstFileA(pattern.c_str(), &entry);
   std::vector<DirEntry> found;
   if (search == INVALID_HANDLE_VALUE) {
-    int error = LastError();
-    if (error != ERROR_FILE_NOT_FOUND) return error;
+    DWORD error = GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND) return HostErrorFromSystemCode(error);
     entries.swap(found);
-    return 0;
+    return kNoError;
   }
   do {
     if (!IsDotEntry(entry.cFileName)) {
       found.push_back(DirEntry{entry.cFileName, KindOf(entry.dwFileAttributes)});
     }
   } while (FindNextFileA(search, &entry));
-  int error = LastError();
+  DWORD error = GetLastError();
   FindClose(search);
-  if (error != ERROR_NO_MORE_FILES) return error;
+  if (error != ERROR_NO_MORE_FILES) return HostErrorFromSystemCode(error);
   entries.swap(found);
-  return 0;
+  return kNoError;
 }
 
-int Win32FileSystem::Kind(const std::string& path, EntryKind& kind) {
+HostError Win32FileSystem::Kind(const std::string& path, EntryKind& kind) {
   DWORD attributes = GetFileAttributesA(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return LastError();
   kind = KindOf(attributes);
-  return 0;
+  return kNoError;
 }
 
 // Only disk files are kept: a device (CON, NUL, COM1) or a pipe is refused as access
 // denied. A directory is refused by the system itself.
-int Win32FileSystem::Open(const std::string& path, OpenAccess access, int& fd) {
+HostError Win32FileSystem::Open(const std::string& path, OpenAccess access, int& fd) {
   OpenWay way = WayOf(access);
   HANDLE file = CreateFileA(path.c_str(), way.access, kShareAll, nullptr, way.creation,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return LastError();
   if (GetFileType(file) != FILE_TYPE_DISK) {
     CloseHandle(file);
-    return ERROR_ACCESS_DENIED;
+    return HostErrorFromSystemCode(ERROR_ACCESS_DENIED);
   }
-  return Keep(file, fd);
+  Keep(file, fd);
+  return kNoError;
 }
 
-int Win32FileSystem::Keep(HANDLE file, int& fd) {
+void Win32FileSystem::Keep(HANDLE file, int& fd) {
   size_t slot = 0;
   while (slot < handles_.size() && handles_[slot] != nullptr) ++slot;
   if (slot == handles_.size()) handles_.push_back(nullptr);
   handles_[slot] = file;
   fd = kFirstHandle + static_cast<int>(slot);
-  return 0;
 }
 
 // A pipe whose writer has gone reads as the end of the file.
-int Win32FileSystem::Read(int fd, char* buffer, size_t size, size_t& got) {
+HostError Win32FileSystem::Read(int fd, char* buffer, size_t size, size_t& got) {
   HANDLE* file = Find(fd);
-  if (file == nullptr) return ERROR_INVALID_HANDLE;
+  if (file == nullptr) return HostErrorFromSystemCode(ERROR_INVALID_HANDLE);
   DWORD done = 0;
   DWORD wanted = size < kLargestTransfer ? static_cast<DWORD>(size) : kLargestTransfer;
   if (!ReadFile(*file, buffer, wanted, &done, nullptr)) {
-    int error = LastError();
-    if (error != ERROR_HANDLE_EOF && error != ERROR_BROKEN_PIPE) return error;
+    DWORD error = GetLastError();
+    if (error != ERROR_HANDLE_EOF && error != ERROR_BROKEN_PIPE) {
+      return HostErrorFromSystemCode(error);
+    }
     done = 0;
   }
   got = done;
-  return 0;
+  return kNoError;
 }
 
-int Win32FileSystem::Write(int fd, const char* buffer, size_t size) {
+HostError Win32FileSystem::Write(int fd, const char* buffer, size_t size) {
   HANDLE* file = Find(fd);
-  if (file == nullptr) return ERROR_INVALID_HANDLE;
+  if (file == nullptr) return HostErrorFromSystemCode(ERROR_INVALID_HANDLE);
   while (size > 0) {
     DWORD done = 0;
     DWORD wanted = size < kLargestTransfer ? static_cast<DWORD>(size) : kLargestTransfer;
     if (!WriteFile(*file, buffer, wanted, &done, nullptr)) return LastError();
-    if (done == 0) return ERROR_HANDLE_DISK_FULL;
+    if (done == 0) return HostErrorFromSystemCode(ERROR_HANDLE_DISK_FULL);
     buffer += done;
     size -= done;
   }
-  return 0;
+  return kNoError;
 }
 
-int Win32FileSystem::Seek(int fd, int64_t offset, SeekFrom from, int64_t& position) {
+HostError Win32FileSystem::Seek(int fd, int64_t offset, SeekFrom from, int64_t& position) {
   HANDLE* file = Find(fd);
-  if (file == nullptr) return ERROR_INVALID_HANDLE;
+  if (file == nullptr) return HostErrorFromSystemCode(ERROR_INVALID_HANDLE);
   LARGE_INTEGER distance;
   distance.QuadPart = offset;
   LARGE_INTEGER reached;
   DWORD method = from == SeekFrom::kEnd ? FILE_END : FILE_BEGIN;
   if (!SetFilePointerEx(*file, distance, &reached, method)) return LastError();
   position = reached.QuadPart;
-  return 0;
+  return kNoError;
 }
 
-int Win32FileSystem::Close(int fd) {
+HostError Win32FileSystem::Close(int fd) {
   HANDLE* file = Find(fd);
-  if (file == nullptr) return ERROR_INVALID_HANDLE;
+  if (file == nullptr) return HostErrorFromSystemCode(ERROR_INVALID_HANDLE);
   BOOL closed = CloseHandle(*file);
   *file = nullptr;
-  return closed ? 0 : LastError();
+  return closed ? kNoError : LastError();
 }
 
 // The current directory with its drive, "C:\BBS"; "." when the system cannot say.
@@ -256,7 +260,7 @@ std::string Win32FileSystem::CurrentDirectory() {
 }
 
 // The process number keeps runs apart, the count the files of one run.
-int Win32FileSystem::CreateTemporary(const std::string& beside, std::string& path, int& fd) {
+HostError Win32FileSystem::CreateTemporary(const std::string& beside, std::string& path, int& fd) {
   static const bool handler_installed =
       SetConsoleCtrlHandler(RemovePendingOnControl, TRUE) != 0;
   (void)handler_installed;
@@ -271,48 +275,51 @@ int Win32FileSystem::CreateTemporary(const std::string& beside, std::string& pat
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
       path = name;
-      return Keep(file, fd);
+      Keep(file, fd);
+      return kNoError;
     }
-    int error = LastError();
+    DWORD error = GetLastError();
     ReleasePending(name);
-    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return error;
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
+      return HostErrorFromSystemCode(error);
+    }
   }
-  return ERROR_FILE_EXISTS;
+  return HostErrorFromSystemCode(ERROR_FILE_EXISTS);
 }
 
-int Win32FileSystem::Flush(int fd) {
+HostError Win32FileSystem::Flush(int fd) {
   HANDLE* file = Find(fd);
-  if (file == nullptr) return ERROR_INVALID_HANDLE;
-  return FlushFileBuffers(*file) ? 0 : LastError();
+  if (file == nullptr) return HostErrorFromSystemCode(ERROR_INVALID_HANDLE);
+  return FlushFileBuffers(*file) ? kNoError : LastError();
 }
 
-int Win32FileSystem::Replace(const std::string& from, const std::string& to) {
-  int error = ReplaceWhole(from, to);
-  if (error == 0) ReleasePending(from);
-  return error;
+HostError Win32FileSystem::Replace(const std::string& from, const std::string& to) {
+  DWORD error = ReplaceWhole(from, to);
+  if (error == ERROR_SUCCESS) ReleasePending(from);
+  return HostErrorFromSystemCode(error);
 }
 
-int Win32FileSystem::Remove(const std::string& path) {
+HostError Win32FileSystem::Remove(const std::string& path) {
   if (!DeleteFileA(path.c_str())) return LastError();
   ReleasePending(path);
-  return 0;
+  return kNoError;
 }
 
 // The path that the system reaches through a link, without its "\\?\" prefix; the path
 // itself when it is no link or names nothing yet.
-int Win32FileSystem::FinalTarget(const std::string& path, std::string& target) {
+HostError Win32FileSystem::FinalTarget(const std::string& path, std::string& target) {
   DWORD attributes = GetFileAttributesA(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
     target = path;
-    return 0;
+    return kNoError;
   }
   HANDLE file = CreateFileA(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
                             FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    int error = LastError();
-    if (error != ERROR_FILE_NOT_FOUND) return error;
+    DWORD error = GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND) return HostErrorFromSystemCode(error);
     target = path;
-    return 0;
+    return kNoError;
   }
   std::string final_path(MAX_PATH, '\0');
   DWORD length = GetFinalPathNameByHandleA(file, final_path.data(),
@@ -325,7 +332,7 @@ int Win32FileSystem::FinalTarget(const std::string& path, std::string& target) {
   CloseHandle(file);
   if (length == 0 || length >= final_path.size()) {
     target = path;
-    return 0;
+    return kNoError;
   }
   final_path.resize(length);
   constexpr std::string_view kLongPrefix = "\\\\?\\";
@@ -333,7 +340,7 @@ int Win32FileSystem::FinalTarget(const std::string& path, std::string& target) {
     final_path.erase(0, kLongPrefix.size());
   }
   target = final_path;
-  return 0;
+  return kNoError;
 }
 
 }  // namespace

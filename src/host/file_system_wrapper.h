@@ -11,36 +11,39 @@ class FileSystemWrapper : public FileSystem {
   // REQUIRES: base outlives the wrapper.
   explicit FileSystemWrapper(FileSystem& base) : base_(base) {}
 
-  int List(const std::string& directory, std::vector<DirEntry>& entries) override {
+  HostError List(const std::string& directory, std::vector<DirEntry>& entries) override {
     return base_.List(directory, entries);
   }
-  int Kind(const std::string& path, EntryKind& kind) override { return base_.Kind(path, kind); }
-  int Snapshot(const std::string& directory, std::shared_ptr<const DirListing>& listing) override {
+  HostError Kind(const std::string& path, EntryKind& kind) override {
+    return base_.Kind(path, kind);
+  }
+  HostError Snapshot(const std::string& directory,
+                     std::shared_ptr<const DirListing>& listing) override {
     return base_.Snapshot(directory, listing);
   }
-  int Open(const std::string& path, OpenAccess access, int& fd) override {
+  HostError Open(const std::string& path, OpenAccess access, int& fd) override {
     return base_.Open(path, access, fd);
   }
-  int Read(int fd, char* buffer, size_t size, size_t& got) override {
+  HostError Read(int fd, char* buffer, size_t size, size_t& got) override {
     return base_.Read(fd, buffer, size, got);
   }
-  int Write(int fd, const char* buffer, size_t size) override {
+  HostError Write(int fd, const char* buffer, size_t size) override {
     return base_.Write(fd, buffer, size);
   }
-  int Seek(int fd, int64_t offset, SeekFrom from, int64_t& position) override {
+  HostError Seek(int fd, int64_t offset, SeekFrom from, int64_t& position) override {
     return base_.Seek(fd, offset, from, position);
   }
-  int Close(int fd) override { return base_.Close(fd); }
+  HostError Close(int fd) override { return base_.Close(fd); }
   std::string CurrentDirectory() override { return base_.CurrentDirectory(); }
-  int CreateTemporary(const std::string& beside, std::string& path, int& fd) override {
+  HostError CreateTemporary(const std::string& beside, std::string& path, int& fd) override {
     return base_.CreateTemporary(beside, path, fd);
   }
-  int Flush(int fd) override { return base_.Flush(fd); }
-  int Replace(const std::string& from, const std::string& to) override {
+  HostError Flush(int fd) override { return base_.Flush(fd); }
+  HostError Replace(const std::string& from, const std::string& to) override {
     return base_.Replace(from, to);
   }
-  int Remove(const std::string& path) override { return base_.Remove(path); }
-  int FinalTarget(const std::string& path, std::string& target) override {
+  HostError Remove(const std::string& path) override { return base_.Remove(path); }
+  HostError FinalTarget(const std::string& path, std::string& target) override {
     return base_.FinalTarget(path, target);
   }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "host/host.h"
+#include "host/host_error.h"
 #include "host/size_bound_file_system.h"
 
 namespace echogrid {
@@ -14,6 +15,8 @@ std::unique_ptr<Display> MakeConsoleDisplay();
 std::unique_ptr<Keyboard> MakeConsoleKeyboard();
 std::unique_ptr<Clock> MakeWin32Clock();
 std::unique_ptr<FileSystem> MakeWin32FileSystem();
+// The error of a system code (GetLastError); ERROR_SUCCESS is success.
+HostError HostErrorFromSystemCode(unsigned long code);
 // The environment block in the OEM code page, the one in which the file names are taken.
 std::vector<std::string> ProcessEnvironment();
 

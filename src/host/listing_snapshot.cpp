@@ -1,6 +1,5 @@
 #include "host/listing_snapshot.h"
 
-#include <cerrno>
 #include <utility>
 
 namespace echogrid {
@@ -11,27 +10,27 @@ std::string Named(const std::string& directory) { return directory.empty() ? "."
 
 }  // namespace
 
-int ListingSnapshot::Snapshot(const std::string& directory,
-                              std::shared_ptr<const DirListing>& listing) {
+HostError ListingSnapshot::Snapshot(const std::string& directory,
+                                    std::shared_ptr<const DirListing>& listing) {
   std::string named = Named(directory);
   if (auto kept = kept_.find(named); kept != kept_.end()) {
     listing = kept->second;
-    return 0;
+    return kNoError;
   }
   std::shared_ptr<const DirListing> listed;
-  if (int error = base().Snapshot(named, listed); error != 0) return error;
+  if (HostError error = base().Snapshot(named, listed); !error.ok()) return error;
   listing = kept_[named] = std::move(listed);
-  return 0;
+  return kNoError;
 }
 
-int ListingSnapshot::List(const std::string& directory, std::vector<DirEntry>& entries) {
+HostError ListingSnapshot::List(const std::string& directory, std::vector<DirEntry>& entries) {
   std::shared_ptr<const DirListing> listing;
-  if (int error = Snapshot(directory, listing); error != 0) return error;
+  if (HostError error = Snapshot(directory, listing); !error.ok()) return error;
   entries = listing->entries;
-  return 0;
+  return kNoError;
 }
 
-int ListingSnapshot::Kind(const std::string& path, EntryKind& kind) {
+HostError ListingSnapshot::Kind(const std::string& path, EntryKind& kind) {
   size_t slash = path.find_last_of('/');
   std::string_view name =
       slash == std::string::npos ? "" : std::string_view(path).substr(slash + 1);
@@ -44,29 +43,30 @@ int ListingSnapshot::Kind(const std::string& path, EntryKind& kind) {
     const DirEntry& entry = kept->second->entries[n];
     if (entry.name == name) {
       kind = entry.kind;
-      return 0;
+      return kNoError;
     }
   }
-  return ENOENT;
+  return MakeHostError(ErrorKind::kFileNotFound);
 }
 
 // Opening for appending may create the file.
-int ListingSnapshot::Open(const std::string& path, OpenAccess access, int& fd) {
+HostError ListingSnapshot::Open(const std::string& path, OpenAccess access, int& fd) {
   if (access == OpenAccess::kAppend) kept_.clear();
   return base().Open(path, access, fd);
 }
 
-int ListingSnapshot::CreateTemporary(const std::string& beside, std::string& path, int& fd) {
+HostError ListingSnapshot::CreateTemporary(const std::string& beside, std::string& path,
+                                           int& fd) {
   kept_.clear();
   return base().CreateTemporary(beside, path, fd);
 }
 
-int ListingSnapshot::Replace(const std::string& from, const std::string& to) {
+HostError ListingSnapshot::Replace(const std::string& from, const std::string& to) {
   kept_.clear();
   return base().Replace(from, to);
 }
 
-int ListingSnapshot::Remove(const std::string& path) {
+HostError ListingSnapshot::Remove(const std::string& path) {
   kept_.clear();
   return base().Remove(path);
 }

@@ -19,15 +19,17 @@ class ListingSnapshot : public FileSystemWrapper {
  public:
   explicit ListingSnapshot(FileSystem& base) : FileSystemWrapper(base) {}
 
-  int List(const std::string& directory, std::vector<DirEntry>& entries) override;
-  int Snapshot(const std::string& directory, std::shared_ptr<const DirListing>& listing) override;
+  HostError List(const std::string& directory, std::vector<DirEntry>& entries) override;
+  HostError Snapshot(const std::string& directory,
+                     std::shared_ptr<const DirListing>& listing) override;
   // A path in a directory of which a listing is kept is looked up in it: the entry spelled
-  // exactly like its last component, or ENOENT. Any other path is looked up in the base.
-  int Kind(const std::string& path, EntryKind& kind) override;
-  int Open(const std::string& path, OpenAccess access, int& fd) override;
-  int CreateTemporary(const std::string& beside, std::string& path, int& fd) override;
-  int Replace(const std::string& from, const std::string& to) override;
-  int Remove(const std::string& path) override;
+  // exactly like its last component, or kFileNotFound. Any other path is looked up in the
+  // base.
+  HostError Kind(const std::string& path, EntryKind& kind) override;
+  HostError Open(const std::string& path, OpenAccess access, int& fd) override;
+  HostError CreateTemporary(const std::string& beside, std::string& path, int& fd) override;
+  HostError Replace(const std::string& from, const std::string& to) override;
+  HostError Remove(const std::string& path) override;
 
  private:
   // By the directory as named; "" is ".".

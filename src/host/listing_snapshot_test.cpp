@@ -1,7 +1,6 @@
 #include "host/listing_snapshot.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,13 +24,15 @@ class ListingSnapshotTest : public testing::Test {
 
   Seen List(const std::string& directory = "/bbs") {
     std::vector<DirEntry> entries;
-    EXPECT_EQ(snapshot.List(directory, entries), 0);
+    EXPECT_TRUE(snapshot.List(directory, entries).ok());
     Seen seen;
     for (const DirEntry& e : entries) seen.emplace_back(e.name, e.kind);
     std::sort(seen.begin(), seen.end());
     return seen;
   }
-  int KindOf(const std::string& path, EntryKind& kind) { return snapshot.Kind(path, kind); }
+  ErrorKind KindOf(const std::string& path, EntryKind& kind) {
+    return snapshot.Kind(path, kind).kind;
+  }
 
   FakeFileSystem files;
   ListingSnapshot snapshot{files};
@@ -41,9 +42,9 @@ class ListingSnapshotTest : public testing::Test {
 TEST_F(ListingSnapshotTest, AFolderIsListedOnceAndItsListingShared) {
   std::shared_ptr<const DirListing> one;
   std::shared_ptr<const DirListing> two;
-  ASSERT_EQ(snapshot.Snapshot("/bbs", one), 0);
+  ASSERT_TRUE(snapshot.Snapshot("/bbs", one).ok());
   EXPECT_EQ(List(), first);
-  ASSERT_EQ(snapshot.Snapshot("/bbs", two), 0);
+  ASSERT_TRUE(snapshot.Snapshot("/bbs", two).ok());
   EXPECT_EQ(one, two);
   EXPECT_EQ(files.calls.list, 1);
   EXPECT_EQ(List("/other"), (Seen{{"target", EntryKind::kRegular}}));
@@ -60,8 +61,8 @@ TEST_F(ListingSnapshotTest, ChangesOfOtherProgramsAfterTheFirstListingDoNotShow)
   files.AddDirectory("/other/target");
   EXPECT_EQ(List(), first);
   EntryKind kind = EntryKind::kOther;
-  EXPECT_EQ(KindOf("/bbs/b", kind), ENOENT);
-  ASSERT_EQ(KindOf("/bbs/a", kind), 0);
+  EXPECT_EQ(KindOf("/bbs/b", kind), ErrorKind::kFileNotFound);
+  ASSERT_EQ(KindOf("/bbs/a", kind), ErrorKind::kNone);
   EXPECT_EQ(kind, EntryKind::kRegular);
   EXPECT_EQ(files.calls.list, 1);
 }
@@ -70,21 +71,21 @@ TEST_F(ListingSnapshotTest, ChangesOfOtherProgramsAfterTheFirstListingDoNotShow)
 TEST_F(ListingSnapshotTest, TheRunsOwnChangesShow) {
   List();
   int fd = -1;
-  ASSERT_EQ(snapshot.Open("/bbs/log", OpenAccess::kAppend, fd), 0);
+  ASSERT_TRUE(snapshot.Open("/bbs/log", OpenAccess::kAppend, fd).ok());
   snapshot.Close(fd);
   EXPECT_EQ(List(), (Seen{{"a", EntryKind::kRegular}, {"link", EntryKind::kRegular},
                           {"log", EntryKind::kRegular}}));
   std::string temporary;
-  ASSERT_EQ(snapshot.CreateTemporary("/bbs/a", temporary, fd), 0);
+  ASSERT_TRUE(snapshot.CreateTemporary("/bbs/a", temporary, fd).ok());
   snapshot.Close(fd);
   EXPECT_EQ(List().size(), 4u);
-  ASSERT_EQ(snapshot.Replace(temporary, "/bbs/new"), 0);
+  ASSERT_TRUE(snapshot.Replace(temporary, "/bbs/new").ok());
   EXPECT_EQ(List(), (Seen{{"a", EntryKind::kRegular}, {"link", EntryKind::kRegular},
                           {"log", EntryKind::kRegular}, {"new", EntryKind::kRegular}}));
-  ASSERT_EQ(snapshot.Remove("/bbs/a"), 0);
+  ASSERT_TRUE(snapshot.Remove("/bbs/a").ok());
   EXPECT_EQ(List(), (Seen{{"link", EntryKind::kRegular}, {"log", EntryKind::kRegular},
                           {"new", EntryKind::kRegular}}));
-  ASSERT_EQ(snapshot.Open("/bbs/new", OpenAccess::kRead, fd), 0);
+  ASSERT_TRUE(snapshot.Open("/bbs/new", OpenAccess::kRead, fd).ok());
   snapshot.Close(fd);
   EXPECT_EQ(files.calls.list, 5);
 }
@@ -96,15 +97,20 @@ TEST_F(ListingSnapshotTest, KindsComeFromTheListingOfTheFolder) {
   List();
   const struct {
     const char* path;
-    int error;
+    ErrorKind error;
     EntryKind kind;
   } cases[] = {
-      {"/bbs/a", 0, EntryKind::kRegular},       {"/bbs/link", 0, EntryKind::kRegular},
-      {"/bbs/Data", 0, EntryKind::kDirectory},  {"/bbs/A", ENOENT, EntryKind::kOther},
-      {"/bbs/data", ENOENT, EntryKind::kOther}, {"/bbs/", 0, EntryKind::kDirectory},
-      {"/bbs/.", 0, EntryKind::kDirectory},     {"/bbs/..", 0, EntryKind::kDirectory},
-      {"/bbs", 0, EntryKind::kDirectory},       {"/other/target", 0, EntryKind::kRegular},
-      {"/other/none", ENOENT, EntryKind::kOther},
+      {"/bbs/a", ErrorKind::kNone, EntryKind::kRegular},
+      {"/bbs/link", ErrorKind::kNone, EntryKind::kRegular},
+      {"/bbs/Data", ErrorKind::kNone, EntryKind::kDirectory},
+      {"/bbs/A", ErrorKind::kFileNotFound, EntryKind::kOther},
+      {"/bbs/data", ErrorKind::kFileNotFound, EntryKind::kOther},
+      {"/bbs/", ErrorKind::kNone, EntryKind::kDirectory},
+      {"/bbs/.", ErrorKind::kNone, EntryKind::kDirectory},
+      {"/bbs/..", ErrorKind::kNone, EntryKind::kDirectory},
+      {"/bbs", ErrorKind::kNone, EntryKind::kDirectory},
+      {"/other/target", ErrorKind::kNone, EntryKind::kRegular},
+      {"/other/none", ErrorKind::kFileNotFound, EntryKind::kOther},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
@@ -114,13 +120,13 @@ TEST_F(ListingSnapshotTest, KindsComeFromTheListingOfTheFolder) {
   }
   files.AddFile("/other/late", "x");
   EntryKind kind = EntryKind::kOther;
-  EXPECT_EQ(KindOf("/other/late", kind), 0);  // no listing of /other is kept
+  EXPECT_EQ(KindOf("/other/late", kind), ErrorKind::kNone);  // no listing of /other is kept
 }
 
 TEST_F(ListingSnapshotTest, FailuresAreThoseOfTheFileSystemAndNothingIsKept) {
   std::vector<DirEntry> entries{DirEntry{"kept", EntryKind::kRegular}};
-  EXPECT_EQ(snapshot.List("/missing", entries), ENOENT);
-  EXPECT_EQ(snapshot.List("/bbs/a", entries), ENOTDIR);
+  EXPECT_EQ(snapshot.List("/missing", entries).kind, ErrorKind::kFileNotFound);
+  EXPECT_EQ(snapshot.List("/bbs/a", entries).kind, ErrorKind::kPathNotFound);
   EXPECT_EQ(entries.size(), 1u);
   files.AddDirectory("/missing");
   EXPECT_EQ(List("/missing"), Seen{});

@@ -16,14 +16,14 @@ class ReadAhead : public FileSystemWrapper {
  public:
   explicit ReadAhead(FileSystem& base) : FileSystemWrapper(base) {}
 
-  int Open(const std::string& path, OpenAccess access, int& fd) override;
-  int Read(int fd, char* buffer, size_t size, size_t& got) override;
+  HostError Open(const std::string& path, OpenAccess access, int& fd) override;
+  HostError Read(int fd, char* buffer, size_t size, size_t& got) override;
   // Drops the bytes read ahead, and writes where the reads stood.
-  int Write(int fd, const char* buffer, size_t size) override;
+  HostError Write(int fd, const char* buffer, size_t size) override;
   // A seek from the start of a file opened for reading costs no call of the file system;
   // one to before the start fails as it fails there.
-  int Seek(int fd, int64_t offset, SeekFrom from, int64_t& position) override;
-  int Close(int fd) override;
+  HostError Seek(int fd, int64_t offset, SeekFrom from, int64_t& position) override;
+  HostError Close(int fd) override;
 
  private:
   // A file opened for reading: where its reads stand, and the bytes read ahead from it.
@@ -36,9 +36,10 @@ class ReadAhead : public FileSystemWrapper {
       return at >= start && at < start + static_cast<int64_t>(bytes.size());
     }
   };
-  int MoveBaseTo(int fd, Window& window, int64_t position);
-  int ReadAt(int fd, Window& window, int64_t position, char* buffer, size_t size, size_t& got);
-  int ReadThrough(int fd, Window& window, char* buffer, size_t size, size_t& got);
+  HostError MoveBaseTo(int fd, Window& window, int64_t position);
+  HostError ReadAt(int fd, Window& window, int64_t position, char* buffer, size_t size,
+                   size_t& got);
+  HostError ReadThrough(int fd, Window& window, char* buffer, size_t size, size_t& got);
 
   std::unordered_map<int, Window> windows_;  // the files opened for reading
 };

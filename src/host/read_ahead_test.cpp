@@ -1,6 +1,5 @@
 #include "host/read_ahead.h"
 
-#include <cerrno>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -20,12 +19,12 @@ class ReadAheadTest : public testing::Test {
 
   int Open(OpenAccess access = OpenAccess::kRead) {
     int fd = -1;
-    EXPECT_EQ(read_ahead.Open("/bbs/records", access, fd), 0);
+    EXPECT_TRUE(read_ahead.Open("/bbs/records", access, fd).ok());
     return fd;
   }
   void SeekTo(int fd, int64_t position) {
     int64_t reached = -1;
-    ASSERT_EQ(read_ahead.Seek(fd, position, SeekFrom::kStart, reached), 0);
+    ASSERT_TRUE(read_ahead.Seek(fd, position, SeekFrom::kStart, reached).ok());
     EXPECT_EQ(reached, position);
   }
   // Up to size bytes from where the reads stand, in as many reads as it takes.
@@ -33,7 +32,7 @@ class ReadAheadTest : public testing::Test {
     std::string record(size, '?');
     size_t done = 0;
     size_t got = 0;
-    while (done < size && read_ahead.Read(fd, record.data() + done, size - done, got) == 0 &&
+    while (done < size && read_ahead.Read(fd, record.data() + done, size - done, got).ok() &&
            got > 0) {
       done += got;
     }
@@ -55,12 +54,12 @@ TEST_F(ReadAheadTest, RecordReadsAfterSeeksGiveTheFileAtEveryPosition) {
     EXPECT_EQ(Read(fd, 843), expected) << position;
   }
   int64_t end = -1;
-  ASSERT_EQ(read_ahead.Seek(fd, 0, SeekFrom::kEnd, end), 0);
+  ASSERT_TRUE(read_ahead.Seek(fd, 0, SeekFrom::kEnd, end).ok());
   EXPECT_EQ(end, 200000);
   EXPECT_EQ(Read(fd, 10), "");
   SeekTo(fd, 0);
   EXPECT_EQ(Read(fd, bytes.size() + 1), bytes);
-  EXPECT_EQ(read_ahead.Close(fd), 0);
+  EXPECT_TRUE(read_ahead.Close(fd).ok());
   EXPECT_EQ(files.open_count(), 0);
 }
 
@@ -85,10 +84,10 @@ TEST_F(ReadAheadTest, AReadOfAWindowOrMoreGoesStraightThrough) {
 // Files opened for writing only are not read ahead: each read is a read of the base.
 TEST_F(ReadAheadTest, FilesOpenedForWritingPassStraightThrough) {
   int fd = Open(OpenAccess::kAppend);
-  EXPECT_EQ(read_ahead.Write(fd, "+", 1), 0);
+  EXPECT_TRUE(read_ahead.Write(fd, "+", 1).ok());
   char c;
   size_t got = 9;
-  EXPECT_EQ(read_ahead.Read(fd, &c, 1, got), 0);
+  EXPECT_TRUE(read_ahead.Read(fd, &c, 1, got).ok());
   EXPECT_EQ(got, 0u);
   EXPECT_EQ(files.calls.read, 1);
   EXPECT_EQ(*files.Contents("/bbs/records"), bytes + "+");
@@ -98,7 +97,7 @@ TEST_F(ReadAheadTest, FilesOpenedForWritingPassStraightThrough) {
 TEST_F(ReadAheadTest, AWriteBetweenReadsIsReadBack) {
   int fd = Open(OpenAccess::kReadWrite);
   ASSERT_EQ(Read(fd, 10), bytes.substr(0, 10));
-  ASSERT_EQ(read_ahead.Write(fd, "XYZ", 3), 0);
+  ASSERT_TRUE(read_ahead.Write(fd, "XYZ", 3).ok());
   EXPECT_EQ(Read(fd, 2), bytes.substr(13, 2));
   SeekTo(fd, 8);
   EXPECT_EQ(Read(fd, 7), bytes.substr(8, 2) + "XYZ" + bytes.substr(13, 2));
@@ -107,20 +106,21 @@ TEST_F(ReadAheadTest, AWriteBetweenReadsIsReadBack) {
 }
 
 TEST_F(ReadAheadTest, FailuresAreThoseOfTheFileSystem) {
-  files.FailReadAfter("/bbs/records", 100000, EIO);
+  files.FailReadAfter("/bbs/records", 100000, ErrorKind::kMediaError);
   int fd = Open();
   EXPECT_EQ(Read(fd, 150000), bytes.substr(0, 100000));
   char c;
   size_t got = 0;
-  EXPECT_EQ(read_ahead.Read(fd, &c, 1, got), EIO);
+  EXPECT_EQ(read_ahead.Read(fd, &c, 1, got).kind, ErrorKind::kMediaError);
   int64_t position = -1;
-  EXPECT_EQ(read_ahead.Seek(fd, -1, SeekFrom::kStart, position), EINVAL);
+  EXPECT_EQ(read_ahead.Seek(fd, -1, SeekFrom::kStart, position).kind, ErrorKind::kOther);
   EXPECT_EQ(position, -1);
-  EXPECT_EQ(read_ahead.Close(fd), 0);
-  EXPECT_EQ(read_ahead.Close(fd), EBADF);
-  EXPECT_EQ(read_ahead.Read(fd, &c, 1, got), EBADF);
+  EXPECT_TRUE(read_ahead.Close(fd).ok());
+  EXPECT_EQ(read_ahead.Close(fd).kind, ErrorKind::kInvalidHandle);
+  EXPECT_EQ(read_ahead.Read(fd, &c, 1, got).kind, ErrorKind::kInvalidHandle);
   int missing = -1;
-  EXPECT_EQ(read_ahead.Open("/bbs/missing", OpenAccess::kRead, missing), ENOENT);
+  EXPECT_EQ(read_ahead.Open("/bbs/missing", OpenAccess::kRead, missing).kind,
+            ErrorKind::kFileNotFound);
   EXPECT_EQ(missing, -1);
 }
 

@@ -2,19 +2,20 @@
 
 namespace echogrid {
 
-int BeginReplacement(FileSystem& files, const std::string& path, Replacement& replacement) {
+HostError BeginReplacement(FileSystem& files, const std::string& path,
+                           Replacement& replacement) {
   replacement = Replacement{};
-  if (int error = files.FinalTarget(path, replacement.target); error != 0) return error;
+  if (HostError error = files.FinalTarget(path, replacement.target); !error.ok()) return error;
   return files.CreateTemporary(replacement.target, replacement.temporary, replacement.fd);
 }
 
-int CommitReplacement(FileSystem& files, Replacement& replacement) {
-  int error = files.Flush(replacement.fd);
-  int closed = files.Close(replacement.fd);
+HostError CommitReplacement(FileSystem& files, Replacement& replacement) {
+  HostError error = files.Flush(replacement.fd);
+  HostError closed = files.Close(replacement.fd);
   replacement.fd = -1;
-  if (error == 0) error = closed;
-  if (error == 0) error = files.Replace(replacement.temporary, replacement.target);
-  if (error != 0) files.Remove(replacement.temporary);
+  if (error.ok()) error = closed;
+  if (error.ok()) error = files.Replace(replacement.temporary, replacement.target);
+  if (!error.ok()) files.Remove(replacement.temporary);
   replacement.temporary.clear();
   return error;
 }

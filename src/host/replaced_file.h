@@ -6,7 +6,7 @@
 // SIGTERM or SIGHUP removes the temporary file. A hard link to the old file keeps the old
 // contents under its other name.
 // Any output file can be written this way: BeginReplacement, FileSystem::Write on fd, then
-// CommitReplacement (or AbandonReplacement). Each returns 0 or the host's error.
+// CommitReplacement (or AbandonReplacement). Each returns kNoError or the host's error.
 #pragma once
 
 #include <string>
@@ -22,12 +22,12 @@ struct Replacement {
 };
 
 // Opens the temporary file for the host path.
-int BeginReplacement(FileSystem& files, const std::string& path, Replacement& replacement);
+HostError BeginReplacement(FileSystem& files, const std::string& path, Replacement& replacement);
 
 // Flushes, closes and renames the temporary file over the target. On failure (also a
 // target that is no regular file, or may not be written) the temporary file is removed and
 // the target is as it was.
-int CommitReplacement(FileSystem& files, Replacement& replacement);
+HostError CommitReplacement(FileSystem& files, Replacement& replacement);
 
 // Closes and removes the temporary file; the target is as it was. Nothing when none is
 // left.

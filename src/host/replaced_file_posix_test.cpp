@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/file_system_posix.h"
+#include "host/host_error_posix.h"
 #include "host/keyboard_posix.h"
 
 namespace echogrid {
@@ -53,10 +54,11 @@ class ReplacedFileTest : public testing::Test {
     return names;
   }
   // Writes the bytes to a replacement of the path and commits it.
-  int ReplaceWith(const std::string& path, const std::string& bytes) {
+  HostError ReplaceWith(const std::string& path, const std::string& bytes) {
     Replacement replacement;
-    if (int error = BeginReplacement(*files, path, replacement); error != 0) return error;
-    if (int error = files->Write(replacement.fd, bytes.data(), bytes.size()); error != 0) {
+    if (HostError error = BeginReplacement(*files, path, replacement); !error.ok()) return error;
+    HostError error = files->Write(replacement.fd, bytes.data(), bytes.size());
+    if (!error.ok()) {
       AbandonReplacement(*files, replacement);
       return error;
     }
@@ -70,19 +72,19 @@ class ReplacedFileTest : public testing::Test {
 TEST_F(ReplacedFileTest, ANewFileTakesTheOldOnesPermissionBitsAndLeavesNothingElse) {
   Put("ECHOGRID.RPT", "old report");
   ASSERT_EQ(::chmod(Path("ECHOGRID.RPT").c_str(), 0640), 0);
-  ASSERT_EQ(ReplaceWith(Path("ECHOGRID.RPT"), "new report"), 0);
+  ASSERT_TRUE(ReplaceWith(Path("ECHOGRID.RPT"), "new report").ok());
   EXPECT_EQ(Get("ECHOGRID.RPT"), "new report");
   EXPECT_EQ(fs::status(Path("ECHOGRID.RPT")).permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(Entries(), std::vector<std::string>{"ECHOGRID.RPT"});
-  ASSERT_EQ(ReplaceWith(Path("FRESH.RPT"), "made"), 0);
+  ASSERT_TRUE(ReplaceWith(Path("FRESH.RPT"), "made").ok());
   EXPECT_EQ(Get("FRESH.RPT"), "made");
 }
 
 TEST_F(ReplacedFileTest, AHardLinkKeepsTheOldContentsUnderItsOtherName) {
   Put("TOMCAT.CFG", "SHORTNAME = 1,GENCHAT\r\n");
   fs::create_hard_link(Path("TOMCAT.CFG"), Path("ECHOGRID.RPT"));
-  ASSERT_EQ(ReplaceWith(Path("ECHOGRID.RPT"), "report"), 0);
+  ASSERT_TRUE(ReplaceWith(Path("ECHOGRID.RPT"), "report").ok());
   EXPECT_EQ(Get("TOMCAT.CFG"), "SHORTNAME = 1,GENCHAT\r\n");
   EXPECT_EQ(Get("ECHOGRID.RPT"), "report");
 }
@@ -94,16 +96,16 @@ TEST_F(ReplacedFileTest, ASymbolicLinkStaysALinkAndItsTargetIsReplaced) {
   fs::create_directory(Path("bbs"));
   fs::create_symlink("../reports/latest.rpt", Path("bbs/ECHOGRID.RPT"));
   fs::create_symlink("ECHOGRID.RPT", Path("bbs/SECOND.LNK"));
-  ASSERT_EQ(ReplaceWith(Path("bbs/SECOND.LNK"), "new"), 0);
+  ASSERT_TRUE(ReplaceWith(Path("bbs/SECOND.LNK"), "new").ok());
   EXPECT_TRUE(fs::is_symlink(Path("bbs/ECHOGRID.RPT")));
   EXPECT_TRUE(fs::is_symlink(Path("bbs/SECOND.LNK")));
   EXPECT_EQ(Get("reports/latest.rpt"), "new");
   EXPECT_EQ(Entries(), (std::vector<std::string>{"bbs", "bbs/ECHOGRID.RPT", "bbs/SECOND.LNK",
                                                  "reports", "reports/latest.rpt"}));
   fs::create_symlink("missing/target.rpt", Path("DANGLING.RPT"));
-  EXPECT_EQ(ReplaceWith(Path("DANGLING.RPT"), "x"), ENOENT);
+  EXPECT_EQ(ReplaceWith(Path("DANGLING.RPT"), "x"), HostErrorFromErrno(ENOENT));
   fs::create_symlink("made.rpt", Path("NEW.LNK"));
-  ASSERT_EQ(ReplaceWith(Path("NEW.LNK"), "made"), 0);
+  ASSERT_TRUE(ReplaceWith(Path("NEW.LNK"), "made").ok());
   EXPECT_EQ(Get("made.rpt"), "made");
 }
 
@@ -111,10 +113,10 @@ TEST_F(ReplacedFileTest, ATargetThatIsNoFileIsRefusedAndNothingIsLeft) {
   fs::create_directory(Path("ECHOGRID.RPT"));
   ASSERT_EQ(::mkfifo(Path("PIPE.RPT").c_str(), 0600), 0);
   fs::create_symlink("LOOP.RPT", Path("LOOP.RPT"));
-  EXPECT_EQ(ReplaceWith(Path("ECHOGRID.RPT"), "report"), EACCES);
-  EXPECT_EQ(ReplaceWith(Path("PIPE.RPT"), "report"), EACCES);
-  EXPECT_EQ(ReplaceWith(Path("LOOP.RPT"), "report"), EACCES);
-  EXPECT_EQ(ReplaceWith(Path("NOFOLDER/ECHOGRID.RPT"), "report"), ENOENT);
+  EXPECT_EQ(ReplaceWith(Path("ECHOGRID.RPT"), "report"), HostErrorFromErrno(EACCES));
+  EXPECT_EQ(ReplaceWith(Path("PIPE.RPT"), "report"), HostErrorFromErrno(EACCES));
+  EXPECT_EQ(ReplaceWith(Path("LOOP.RPT"), "report"), HostErrorFromErrno(EACCES));
+  EXPECT_EQ(ReplaceWith(Path("NOFOLDER/ECHOGRID.RPT"), "report"), HostErrorFromErrno(ENOENT));
   EXPECT_EQ(Entries(), (std::vector<std::string>{"ECHOGRID.RPT", "LOOP.RPT", "PIPE.RPT"}));
   EXPECT_TRUE(fs::is_fifo(Path("PIPE.RPT")));
 }
@@ -131,7 +133,7 @@ TEST_F(ReplacedFileTest, AReadOnlyOldFileIsRefusedAsOpeningItForWritingIs) {
                              ::setresuid(65534, 65534, 65534) != 0)) {
       ::_exit(2);
     }
-    ::_exit(ReplaceWith(Path("ECHOGRID.RPT"), "report") == EACCES ? 0 : 1);
+    ::_exit(ReplaceWith(Path("ECHOGRID.RPT"), "report") == HostErrorFromErrno(EACCES) ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -149,8 +151,8 @@ TEST_F(ReplacedFileTest, ASignalWhileTheFileIsWrittenRemovesIt) {
     if (child == 0) {
       std::unique_ptr<Keyboard> keyboard = MakeTerminalKeyboard();
       Replacement replacement;
-      if (BeginReplacement(*files, Path("ECHOGRID.RPT"), replacement) != 0) ::_exit(2);
-      if (files->Write(replacement.fd, "partial", 7) != 0) ::_exit(3);
+      if (!BeginReplacement(*files, Path("ECHOGRID.RPT"), replacement).ok()) ::_exit(2);
+      if (!files->Write(replacement.fd, "partial", 7).ok()) ::_exit(3);
       ::kill(::getpid(), signal_number);
       ::_exit(4);
     }

@@ -4,12 +4,14 @@
 
 #include <string>
 
+#include "host/host_error.h"
+
 namespace echogrid {
 
 struct RuntimeError {
-  int number;             // 1 to 72
-  std::string file = "";  // the text file it concerns, as the program named it, if any
-  int system_error = 0;   // the host's error behind it, 0 when none
+  int number;                       // 1 to 72
+  std::string file = "";            // the text file it concerns, as the program named it, if any
+  HostError host_error = kNoError;  // the host's error behind it, if any
 };
 
 // Run-time error numbers used by the program.
@@ -23,5 +25,10 @@ constexpr int kTooManyFiles = 67;
 constexpr int kPermissionDenied = 70;
 constexpr int kDiskNotReady = 71;
 constexpr int kDiskMediaError = 72;
+
+// Run-time error number of a failed text-file operation; a kind without a number of its
+// own is the device I/O error, 57.
+// REQUIRES: !error.ok().
+int RuntimeErrorOf(const HostError& error);
 
 }  // namespace echogrid

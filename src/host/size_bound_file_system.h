@@ -17,11 +17,11 @@ class SizeBoundFileSystem : public FileSystemWrapper {
  public:
   explicit SizeBoundFileSystem(FileSystem& base) : FileSystemWrapper(base) {}
 
-  int Open(const std::string& path, OpenAccess access, int& fd) override;
-  int Read(int fd, char* buffer, size_t size, size_t& got) override;
-  int Write(int fd, const char* buffer, size_t size) override;
-  int Seek(int fd, int64_t offset, SeekFrom from, int64_t& position) override;
-  int Close(int fd) override;
+  HostError Open(const std::string& path, OpenAccess access, int& fd) override;
+  HostError Read(int fd, char* buffer, size_t size, size_t& got) override;
+  HostError Write(int fd, const char* buffer, size_t size) override;
+  HostError Seek(int fd, int64_t offset, SeekFrom from, int64_t& position) override;
+  HostError Close(int fd) override;
 
  private:
   // Where a file opened for reading ends, and where it is read next.

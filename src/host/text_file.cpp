@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "host/dos_names.h"
-#include "host/error_codes.h"
+#include "host/host_error.h"
 #include "host/runtime_error.h"
 
 namespace echogrid {
@@ -21,8 +21,8 @@ constexpr size_t kOutputBlock = 64 * 1024;
 constexpr int kBadFileNumber = 52;
 constexpr int kBadFileMode = 54;
 
-[[noreturn]] void ThrowErrno(int error, std::string_view name) {
-  throw RuntimeError{RuntimeErrorFromErrno(error), std::string(name), error};
+[[noreturn]] void Throw(const HostError& error, std::string_view name) {
+  throw RuntimeError{RuntimeErrorOf(error), std::string(name), error};
 }
 
 }  // namespace
@@ -35,12 +35,12 @@ int TextFiles::OpenInput(std::string_view dos_name) { return Open(dos_name, Open
 
 int TextFiles::OpenOutput(std::string_view dos_name) {
   std::string path;
-  if (int error = ResolveDosName(host_, dos_name, ResolveFor::kCreate, path); error != 0) {
-    ThrowErrno(error, dos_name);
+  if (HostError error = ResolveDosName(host_, dos_name, ResolveFor::kCreate, path); !error.ok()) {
+    Throw(error, dos_name);
   }
   Replacement output;
-  if (int error = BeginReplacement(host_.file_system, path, output); error != 0) {
-    ThrowErrno(error, dos_name);
+  if (HostError error = BeginReplacement(host_.file_system, path, output); !error.ok()) {
+    Throw(error, dos_name);
   }
   OpenFile& slot = FreeSlot();
   slot.fd = output.fd;
@@ -57,12 +57,12 @@ int TextFiles::OpenAppend(std::string_view dos_name) {
 int TextFiles::Open(std::string_view dos_name, OpenAccess access) {
   ResolveFor purpose = access == OpenAccess::kRead ? ResolveFor::kExisting : ResolveFor::kCreate;
   std::string path;
-  if (int error = ResolveDosName(host_, dos_name, purpose, path); error != 0) {
-    ThrowErrno(error, dos_name);
+  if (HostError error = ResolveDosName(host_, dos_name, purpose, path); !error.ok()) {
+    Throw(error, dos_name);
   }
   int fd = -1;
-  if (int error = host_.file_system.Open(path, access, fd); error != 0) {
-    ThrowErrno(error, dos_name);
+  if (HostError error = host_.file_system.Open(path, access, fd); !error.ok()) {
+    Throw(error, dos_name);
   }
   OpenFile& slot = FreeSlot();
   slot.fd = fd;
@@ -105,8 +105,8 @@ bool TextFiles::Fill(OpenFile& file) {
   file.taken = 0;
   file.size = left;
   size_t got = 0;
-  int error = host_.file_system.Read(file.fd, file.buffer.get() + left, kChunk, got);
-  if (error != 0) ThrowErrno(error, file.name);
+  HostError error = host_.file_system.Read(file.fd, file.buffer.get() + left, kChunk, got);
+  if (!error.ok()) Throw(error, file.name);
   file.size = left + got;
   if (got == 0) file.ended = true;
   if (const void* mark = std::memchr(file.buffer.get() + left, kEndOfFileMark, got)) {
@@ -176,14 +176,15 @@ void TextFiles::Write(OpenFile& file, std::string bytes) {
     bytes = std::move(file.unwritten);
     file.unwritten.clear();
   }
-  if (int error = host_.file_system.Write(file.fd, bytes.data(), bytes.size()); error != 0) {
-    ThrowErrno(error, file.name);
+  if (HostError error = host_.file_system.Write(file.fd, bytes.data(), bytes.size());
+      !error.ok()) {
+    Throw(error, file.name);
   }
 }
 
-int TextFiles::WriteUnwritten(OpenFile& file) {
-  if (file.unwritten.empty()) return 0;
-  int error = host_.file_system.Write(file.fd, file.unwritten.data(), file.unwritten.size());
+HostError TextFiles::WriteUnwritten(OpenFile& file) {
+  if (file.unwritten.empty()) return kNoError;
+  HostError error = host_.file_system.Write(file.fd, file.unwritten.data(), file.unwritten.size());
   file.unwritten.clear();
   return error;
 }
@@ -193,18 +194,18 @@ void TextFiles::Close(int file) {
   OpenFile& open = File(file);
   OpenFile closing = std::move(open);
   open = OpenFile{};
-  int error = 0;
+  HostError error;
   if (closing.output.temporary.empty()) {
     error = host_.file_system.Close(closing.fd);
   } else {
     error = WriteUnwritten(closing);
-    if (error == 0) {
+    if (error.ok()) {
       error = CommitReplacement(host_.file_system, closing.output);
     } else {
       AbandonReplacement(host_.file_system, closing.output);
     }
   }
-  if (error != 0) ThrowErrno(error, closing.name);
+  if (!error.ok()) Throw(error, closing.name);
 }
 
 void TextFiles::CloseAll() {

@@ -5,8 +5,8 @@
 // then, and when CloseAll ends it unfinished, the old file stays as it was. Its lines are
 // written in blocks of 64 KiB, the last one when it is closed, so a failure to write one
 // may show only then.
-// Every failure throws RuntimeError with the number of RuntimeErrorFromErrno. The files
-// stay registered until closed, so that the error path can close them all.
+// Every failure throws RuntimeError with the number of RuntimeErrorOf (runtime_error.h). The
+// files stay registered until closed, so that the error path can close them all.
 #pragma once
 
 #include <memory>
@@ -74,7 +74,7 @@ class TextFiles {
   bool Fill(OpenFile& file);
   bool AtEnd(OpenFile& file);
   void Write(OpenFile& file, std::string bytes);
-  int WriteUnwritten(OpenFile& file);
+  HostError WriteUnwritten(OpenFile& file);
 
   Host& host_;
   std::vector<OpenFile> files_;

@@ -1,6 +1,5 @@
 #include "host/text_file.h"
 
-#include <cerrno>
 #include <optional>
 #include <string>
 #include <vector>
@@ -181,9 +180,9 @@ TEST_F(TextFilesTest, AnUnfinishedOutputLeavesTheOldFileAndNoTemporaryOne) {
   const Case cases[] = {
       {"closed by CloseAll", [](FakeFileSystem&) {}, -1},
       {"disk full", [](FakeFileSystem& files) { files.SetSpaceLeft(20); }, 61},
-      {"faulty disk", [](FakeFileSystem& files) { files.FailWrite("/bbs/OUT.TXT", EIO); }, 72},
-      {"flush fails", [](FakeFileSystem& files) { files.FailFlush(EIO); }, 72},
-      {"rename fails", [](FakeFileSystem& files) { files.FailReplace("/bbs/OUT.TXT", EACCES); },
+      {"faulty disk", [](FakeFileSystem& files) { files.FailWrite("/bbs/OUT.TXT", ErrorKind::kMediaError); }, 72},
+      {"flush fails", [](FakeFileSystem& files) { files.FailFlush(ErrorKind::kMediaError); }, 72},
+      {"rename fails", [](FakeFileSystem& files) { files.FailReplace("/bbs/OUT.TXT", ErrorKind::kAccessDenied); },
        70},
       {"old file read only", [](FakeFileSystem& files) { files.SetReadOnly("/bbs/OUT.TXT"); },
        70},
@@ -220,9 +219,9 @@ TEST_F(TextFilesTest, FailedOpensGiveTheirNumbers) {
   fake.files.AddFile("/bbs/GONE.CFG", "");
   fake.files.AddDirectory("/bbs/DATA");
   fake.files.AddOther("/bbs/PIPE");
-  fake.files.FailOpen("/bbs/LOCKED.CFG", EACCES);
-  fake.files.FailOpen("/bbs/BAD.CFG", EIO);
-  fake.files.FailOpen("/bbs/GONE.CFG", ENXIO);
+  fake.files.FailOpen("/bbs/LOCKED.CFG", ErrorKind::kAccessDenied);
+  fake.files.FailOpen("/bbs/BAD.CFG", ErrorKind::kMediaError);
+  fake.files.FailOpen("/bbs/GONE.CFG", ErrorKind::kNotReady);
   EXPECT_EQ(ErrorOf([&] { text.OpenInput("MISSING.CFG"); }), 53);
   EXPECT_EQ(ErrorOf([&] { text.OpenInput("NODIR\\HUB.CFG"); }), 53);
   EXPECT_EQ(ErrorOf([&] { text.OpenOutput("NODIR\\ECHOGRID.RPT"); }), 53);
@@ -239,7 +238,7 @@ TEST_F(TextFilesTest, FailedOpensGiveTheirNumbers) {
 
 TEST_F(TextFilesTest, ReadFailureGivesItsNumber) {
   fake.files.AddFile("/bbs/HUB.CFG", "one\r\n" + std::string(100000, 'x') + "\r\n");
-  fake.files.FailReadAfter("/bbs/HUB.CFG", 70000, EIO);
+  fake.files.FailReadAfter("/bbs/HUB.CFG", 70000, ErrorKind::kMediaError);
   int file = text.OpenInput("HUB.CFG");
   EXPECT_EQ(ReadWholeLine(text, file), "one");
   EXPECT_EQ(ErrorOf([&] { ReadWholeLine(text, file); }), 72);
@@ -262,9 +261,9 @@ TEST_F(TextFilesTest, WriteFailuresGiveTheirNumbers) {
   fake.files.SetSpaceLeft(100);
 
   int log = text.OpenAppend("ECHOGRID.ERR");
-  fake.files.FailWrite("/bbs/ECHOGRID.ERR", EIO);
+  fake.files.FailWrite("/bbs/ECHOGRID.ERR", ErrorKind::kMediaError);
   EXPECT_EQ(ErrorOf([&] { text.WriteLine(log, "entry"); }), 72);
-  fake.files.FailWrite("/bbs/ECHOGRID.ERR", EROFS);
+  fake.files.FailWrite("/bbs/ECHOGRID.ERR", ErrorKind::kAccessDenied);
   EXPECT_EQ(ErrorOf([&] { text.WriteLine(log, "entry"); }), 70);
 }
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 
 #include "testing/bbs_files.h"
 #include "testing/hub_reader_run.h"
@@ -99,7 +98,7 @@ TEST(ReadGomailFileTest, TheFirstTwoBlocksAreNoRecords) {
 
 TEST(ReadGomailFileTest, AReadFailureLeavesNoFileOpen) {
   GomailRun t;
-  t.files.FailReadAfter("/bbs/GOMAIL.CFG", 956, EIO);
+  t.files.FailReadAfter("/bbs/GOMAIL.CFG", 956, ErrorKind::kMediaError);
   EXPECT_EQ(t.Read(GomailBytes({{"1 a", 1}, {"2 b", 2}})), kExitFailure);
   EXPECT_EQ(t.files.open_count(), 0) << "the end of the program closes DataHandle";
 }

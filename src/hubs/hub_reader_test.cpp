@@ -4,7 +4,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -119,13 +118,13 @@ TEST_P(HubReaderTest, AReadOnlyFileIsRead) {
 
 TEST_P(HubReaderTest, AFileServiceFailureEndsThroughTheECodeLine) {
   HubReaderRun t(reader());
-  t.files.FailReadAfter(Path(), reader().record_length, EIO);
+  t.files.FailReadAfter(Path(), reader().record_length, ErrorKind::kMediaError);
   EXPECT_EQ(t.Read(File({{"ONE", 1}, {"TWO", 2}})), kExitFailure);
   EXPECT_THAT(t.Row(22), HasSubstr("ECode error: 339, Element: 2"));
 
   HubReaderRun refused(reader());
   refused.files.AddFile(Path(), File({{"ONE", 1}}));
-  refused.files.FailOpen(Path(), EACCES);
+  refused.files.FailOpen(Path(), ErrorKind::kAccessDenied);
   EXPECT_EQ(refused.Read(), kExitFailure);
   EXPECT_THAT(refused.Row(22), HasSubstr("ECode error: 261"));
 }

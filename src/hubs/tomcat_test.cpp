@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -106,7 +105,7 @@ TEST_F(TomcatTest, ShowsTheReadingLineOnRow14) {
 TEST_F(TomcatTest, ShowsTheRunningColourWhileTheFileIsRead) {
   PrepareConferences(3, {"GENERAL"});
   AddTomcat("/bbs/TOMCAT.CFG", {"SHORTNAME=0,GEN", "SHORTNAME=1,SYS"});
-  files.FailReadAfter("/bbs/TOMCAT.CFG", 5, EIO);
+  files.FailReadAfter("/bbs/TOMCAT.CFG", 5, ErrorKind::kMediaError);
   EXPECT_THROW(ReadTomcatNames(run), RuntimeError);
   EXPECT_TRUE(Row14Shows(kReading));
   EXPECT_EQ(Row14Colour(), 14);  // colour 15 on a colour display

@@ -2,13 +2,12 @@
 // nothing else that the run shows or writes.
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "host/error_codes.h"
+#include "host/host_error.h"
 #include "host/terminal_output.h"
 #include "run/command_line.h"
 #include "run/run_sequence.h"
@@ -264,7 +263,7 @@ TEST(ClaimsTableTest, ToStandardOutputTakesThePlaceOfTheFinalScreen) {
 struct Unwritable {
   std::string name;
   std::string file;
-  int error;
+  ErrorKind error;
 };
 
 std::ostream& operator<<(std::ostream& out, const Unwritable& c) { return out << c.name; }
@@ -280,25 +279,25 @@ TEST_P(UnwritableClaimsFileTest, IsSaidOnStandardErrorWithStatusOne) {
   claimed.files.AddDirectory("/bbs/FOLDER");
   claimed.files.AddFile("/bbs/LOCKED.CSV", "old");
   claimed.files.SetReadOnly("/bbs/LOCKED.CSV");
-  claimed.files.FailWrite("/bbs/BROKEN.CSV", EIO);
-  claimed.display.output_error = EPIPE;
+  claimed.files.FailWrite("/bbs/BROKEN.CSV", ErrorKind::kMediaError);
+  claimed.display.output_error = MakeHostError(ErrorKind::kMediaError);
   Outcome outcome = claimed.Go();
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.report, plain.report);
   EXPECT_EQ(outcome.log, "<none>");
   std::vector<std::string> expected = plain.diagnostics;
   expected.push_back("echogrid: cannot write the claims table to \"" + c.file +
-                     "\": " + SystemErrorText(c.error));
+                     "\": " + SystemErrorText(MakeHostError(c.error)));
   EXPECT_EQ(outcome.diagnostics, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, UnwritableClaimsFileTest,
-    testing::Values(Unwritable{"folder", "FOLDER", EACCES},
-                    Unwritable{"read_only", "LOCKED.CSV", EACCES},
-                    Unwritable{"missing_folder", "NOWHERE/claims.csv", ENOENT},
-                    Unwritable{"write_fails", "BROKEN.CSV", EIO},
-                    Unwritable{"standard_output_closed", "-", EPIPE}),
+    testing::Values(Unwritable{"folder", "FOLDER", ErrorKind::kAccessDenied},
+                    Unwritable{"read_only", "LOCKED.CSV", ErrorKind::kAccessDenied},
+                    Unwritable{"missing_folder", "NOWHERE/claims.csv", ErrorKind::kFileNotFound},
+                    Unwritable{"write_fails", "BROKEN.CSV", ErrorKind::kMediaError},
+                    Unwritable{"standard_output_closed", "-", ErrorKind::kMediaError}),
     [](const testing::TestParamInfo<Unwritable>& info) { return info.param.name; });
 
 }  // namespace

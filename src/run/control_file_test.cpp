@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -72,7 +71,7 @@ TEST_F(ControlFileTest, KeepsTheFirst101EntriesAndReadsNoFurther) {
     if (n < 101) end_of_101st += lines.back().size() + 2;
   }
   WriteControlFile(lines);
-  files.FailReadAfter("/bbs/ECHOGRID.CFG", end_of_101st, EIO);
+  files.FailReadAfter("/bbs/ECHOGRID.CFG", end_of_101st, ErrorKind::kMediaError);
   ReadControlFile(run);
   ASSERT_EQ(run.ControlEntryCount, 101);
   EXPECT_EQ(run.ControlEntries[0], "TNET=HUB0.CFG");

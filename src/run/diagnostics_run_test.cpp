@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -22,7 +21,7 @@ struct Case {
   std::vector<std::string> removed;        // files of /bbs taken away
   std::vector<std::string> environment;    // NAME=value
   std::string fail_open;                   // this file of /bbs fails to open ...
-  int error = 0;                           // ... with this errno
+  ErrorKind error = ErrorKind::kNone;      // ... with an error of this kind
   std::string makewild;                    // replaces MAKEWILD.DAT when not empty
   int status = 0;
   std::vector<std::string> lines;  // standard error, without "echogrid: "
@@ -36,13 +35,13 @@ const std::string kNotAlongPath =
 
 std::vector<Case> Cases() {
   return {
-      {"a normal run says nothing", {}, {}, {}, "", 0, "", 0, {}},
+      {"a normal run says nothing", {}, {}, {}, "", ErrorKind::kNone, "", 0, {}},
       {"entry names no file",
        {"TNET=HUB.CFG", "GOMAIL="},
        {},
        {},
        "",
-       0,
+       ErrorKind::kNone,
        "",
        0,
        {"skipped the entry \"GOMAIL=\": it names no file"}},
@@ -51,7 +50,7 @@ std::vector<Case> Cases() {
        {},
        {},
        "",
-       0,
+       ErrorKind::kNone,
        "",
        0,
        {"skipped the entry \"TNET=HUB3.CFG /D  THE THIRD HUB\": no file \"HUB3.CFG\" in /bbs" +
@@ -61,7 +60,7 @@ std::vector<Case> Cases() {
        {},
        {},
        "",
-       0,
+       ErrorKind::kNone,
        "",
        0,
        {"skipped the entry \"WILDMAIL=WMAIL\\WMAIL.DAT\": no folder \"WMAIL\" in /bbs" +
@@ -71,7 +70,7 @@ std::vector<Case> Cases() {
        {},
        {},
        "",
-       0,
+       ErrorKind::kNone,
        "",
        0,
        {"skipped the entry \"TNET=C:\\TNET\\HUB.CFG\": drive C: stands for no folder; set "
@@ -81,7 +80,7 @@ std::vector<Case> Cases() {
        {},
        {"ECHOGRID_DRIVE_C=/dos/c"},
        "",
-       0,
+       ErrorKind::kNone,
        "",
        0,
        {"skipped the entry \"TNET=C:\\HUB.CFG\": no file \"HUB.CFG\" in /dos/c" + kNotAlongPath}},
@@ -90,7 +89,7 @@ std::vector<Case> Cases() {
        {},
        {},
        "",
-       0,
+       ErrorKind::kNone,
        "",
        0,
        {"skipped the entry \"POSTLINK=*.DAT\": \"*.DAT\" matches 5 names; an entry must name "
@@ -101,7 +100,7 @@ std::vector<Case> Cases() {
        {},
        {},
        "",
-       0,
+       ErrorKind::kNone,
        "",
        0,
        {"ECHOGRID.CFG line 1 \"WILDMAIL = WMAIL.DAT\" is not an entry and was ignored: a blank "
@@ -115,7 +114,7 @@ std::vector<Case> Cases() {
        {"TOMCAT.CFG"},
        {"PATH=/usr/bin"},
        "",
-       0,
+       ErrorKind::kNone,
        "",
        0,
        {"TOMCAT.CFG was not found in the current folder (/bbs) nor along PATH; the TOMCAT "
@@ -125,13 +124,13 @@ std::vector<Case> Cases() {
        {"MAKEWILD.DAT"},
        {},
        "",
-       0,
+       ErrorKind::kNone,
        "",
        1,
        {"\"MAKEWILD.DAT\" was not found in the current folder (/bbs) and PATH is not set; run "
         "echogrid in the BBS's folder, or put that folder on PATH"}},
       {"MAKEWILD.DAT missing, PATH with an empty element",
-       {}, {"MAKEWILD.DAT"}, {"PATH=/usr/bin::/srv/bbs"}, "", 0, "", 1,
+       {}, {"MAKEWILD.DAT"}, {"PATH=/usr/bin::/srv/bbs"}, "", ErrorKind::kNone, "", 1,
        {"\"MAKEWILD.DAT\" was not found in the current folder (/bbs) nor along PATH, up to the "
         "first empty element of it; run echogrid in the BBS's folder, or put that folder on "
         "PATH"}},
@@ -140,7 +139,7 @@ std::vector<Case> Cases() {
        {},
        {},
        "",
-       0,
+       ErrorKind::kNone,
        MakewildBytes("TEST BBS", 0),
        1,
        {"MAKEWILD.DAT gives no usable number of conferences (1 to 1000 at offset 803); check "
@@ -150,7 +149,7 @@ std::vector<Case> Cases() {
        {},
        {},
        "HUB.CFG",
-       EMFILE,
+       ErrorKind::kTooManyOpenFiles,
        "",
        1,
        {"\"HUB.CFG\": Too many open files (run-time error 67, too many files); close other "
@@ -160,7 +159,7 @@ std::vector<Case> Cases() {
        {},
        {},
        "ECHOGRID.CFG",
-       EACCES,
+       ErrorKind::kAccessDenied,
        "",
        1,
        {"\"ECHOGRID.CFG\": Permission denied (run-time error 70, permission denied); check that "
@@ -171,7 +170,7 @@ std::vector<Case> Cases() {
        {},
        {},
        "CONFDESC.DAT",
-       EACCES,
+       ErrorKind::kAccessDenied,
        "",
        1,
        {"\"CONFDESC.DAT\": Permission denied (ECode 261, DOS error 5, access denied; Element 0); "
@@ -181,7 +180,7 @@ std::vector<Case> Cases() {
        {},
        {},
        "ECHOGRID.ERR",
-       EIO,
+       ErrorKind::kMediaError,
        MakewildBytes("TEST BBS", 0),
        1,
        {"MAKEWILD.DAT gives no usable number of conferences (1 to 1000 at offset 803); check "

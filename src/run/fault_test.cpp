@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cerrno>
 #include <map>
 #include <optional>
 #include <string>
@@ -31,7 +30,7 @@ constexpr char kOldLog[] = "\r\n-----------------------\r\nan entry of an earlie
 struct Injection {
   enum Kind { kFailOpen, kFailReadAfter, kFailWrite, kSpaceLeft, kReadOnly, kFile } kind;
   std::string name;  // in /bbs
-  int error = 0;
+  ErrorKind error = ErrorKind::kNone;
   size_t bytes = 0;
   std::string contents = "";  // of a file put there first (kFile)
 };
@@ -47,19 +46,19 @@ struct Fault {
 
 std::ostream& operator<<(std::ostream& out, const Fault& c) { return out << c.label; }
 
-Injection FailOpen(const std::string& name, int error) {
+Injection FailOpen(const std::string& name, ErrorKind error) {
   return {Injection::kFailOpen, name, error};
 }
-Injection FailReadAfter(const std::string& name, size_t bytes, int error) {
+Injection FailReadAfter(const std::string& name, size_t bytes, ErrorKind error) {
   return {Injection::kFailReadAfter, name, error, bytes};
 }
-Injection FailWrite(const std::string& name, int error) {
+Injection FailWrite(const std::string& name, ErrorKind error) {
   return {Injection::kFailWrite, name, error};
 }
-Injection DiskFull() { return {Injection::kSpaceLeft, "", 0, 0}; }
+Injection DiskFull() { return {Injection::kSpaceLeft, "", ErrorKind::kNone, 0}; }
 Injection ReadOnly(const std::string& name) { return {Injection::kReadOnly, name}; }
 Injection File(const std::string& name, const std::string& contents) {
-  return {Injection::kFile, name, 0, 0, contents};
+  return {Injection::kFile, name, ErrorKind::kNone, 0, contents};
 }
 
 // Run-time errors below 70: the traceback line and the log entry.
@@ -90,27 +89,40 @@ const std::string kUnusable = "Unable to determine maximum conference number.";
 std::vector<Fault> Faults() {
   const std::string no_count = MakewildBytes("TEST BBS", 0);
   std::vector<Fault> faults = {
-      Logged("report on a full disk, log written", {FailWrite("ECHOGRID.RPT", ENOSPC)}, 61),
+      Logged("report on a full disk, log written",
+             {FailWrite("ECHOGRID.RPT", ErrorKind::kDiskFull)}, 61),
       Logged("report on a full disk, the old report kept",
-             {File("ECHOGRID.RPT", "the old report\r\n"), FailWrite("ECHOGRID.RPT", ENOSPC)},
+             {File("ECHOGRID.RPT", "the old report\r\n"),
+              FailWrite("ECHOGRID.RPT", ErrorKind::kDiskFull)},
              61),
-      DiskError("report on a faulty disk", {FailWrite("ECHOGRID.RPT", EIO)}, kFaulty),
+      DiskError("report on a faulty disk",
+                {FailWrite("ECHOGRID.RPT", ErrorKind::kMediaError)}, kFaulty),
       DiskError("report read only", {File("ECHOGRID.RPT", "old"), ReadOnly("ECHOGRID.RPT")},
                 kRefused),
-      DiskError("control file unreadable", {FailReadAfter("ECHOGRID.CFG", 20, EIO)}, kFaulty),
-      DiskError("control file refused", {FailOpen("ECHOGRID.CFG", EACCES)}, kRefused),
-      Logged("control file with too many files open", {FailOpen("ECHOGRID.CFG", EMFILE)}, 67),
-      DiskError("TOMCAT.CFG unreadable", {FailReadAfter("TOMCAT.CFG", 5, EIO)}, kFaulty),
-      DiskError("hub file refused", {FailOpen("HUB.CFG", EACCES)}, kRefused),
-      DiskError("hub file drive not ready", {FailOpen("HUB.CFG", ENXIO)}, kDoorOpen),
-      DiskError("description file unreadable", {FailReadAfter("HUB.DAT", 50, EIO)}, kFaulty),
-      ECodeShown("MAKEWILD.DAT unreadable", {FailReadAfter("MAKEWILD.DAT", 100, EIO)}, 339, 0),
-      ECodeShown("MAKEWILD.DAT refused", {FailOpen("MAKEWILD.DAT", EACCES)}, 261, 0),
+      DiskError("control file unreadable",
+                {FailReadAfter("ECHOGRID.CFG", 20, ErrorKind::kMediaError)}, kFaulty),
+      DiskError("control file refused",
+                {FailOpen("ECHOGRID.CFG", ErrorKind::kAccessDenied)}, kRefused),
+      Logged("control file with too many files open",
+             {FailOpen("ECHOGRID.CFG", ErrorKind::kTooManyOpenFiles)}, 67),
+      DiskError("TOMCAT.CFG unreadable",
+                {FailReadAfter("TOMCAT.CFG", 5, ErrorKind::kMediaError)}, kFaulty),
+      DiskError("hub file refused", {FailOpen("HUB.CFG", ErrorKind::kAccessDenied)}, kRefused),
+      DiskError("hub file drive not ready", {FailOpen("HUB.CFG", ErrorKind::kNotReady)}, kDoorOpen),
+      DiskError("description file unreadable",
+                {FailReadAfter("HUB.DAT", 50, ErrorKind::kMediaError)}, kFaulty),
+      ECodeShown("MAKEWILD.DAT unreadable",
+                 {FailReadAfter("MAKEWILD.DAT", 100, ErrorKind::kMediaError)}, 339, 0),
+      ECodeShown("MAKEWILD.DAT refused",
+                 {FailOpen("MAKEWILD.DAT", ErrorKind::kAccessDenied)}, 261, 0),
       ECodeShown("CONFDESC.DAT unreadable in its second record",
-                 {FailReadAfter("CONFDESC.DAT", 1000, EIO)}, 339, 1),
-      ECodeShown("WILDMAIL file unreadable", {FailReadAfter("WMAIL.DAT", 1000, EIO)}, 339, 2),
-      ECodeShown("GOMAIL file unreadable", {FailReadAfter("GOMAIL.CFG", 100, EIO)}, 339, 5),
-      ECodeShown("POSTLINK file unreadable", {FailReadAfter("PLINK.DAT", 150, EIO)}, 339, 4),
+                 {FailReadAfter("CONFDESC.DAT", 1000, ErrorKind::kMediaError)}, 339, 1),
+      ECodeShown("WILDMAIL file unreadable",
+                 {FailReadAfter("WMAIL.DAT", 1000, ErrorKind::kMediaError)}, 339, 2),
+      ECodeShown("GOMAIL file unreadable",
+                 {FailReadAfter("GOMAIL.CFG", 100, ErrorKind::kMediaError)}, 339, 5),
+      ECodeShown("POSTLINK file unreadable",
+                 {FailReadAfter("PLINK.DAT", 150, ErrorKind::kMediaError)}, 339, 4),
   };
   // The log itself cannot be written: the run ends after a second pass through the trap.
   faults.push_back({"report and log on a full disk",
@@ -135,7 +147,8 @@ std::vector<Fault> Faults() {
                     4,
                     kOldLog});
   faults.push_back({"log on a faulty disk",
-                    {File("MAKEWILD.DAT", no_count), FailWrite("ECHOGRID.ERR", EIO)},
+                    {File("MAKEWILD.DAT", no_count),
+                     FailWrite("ECHOGRID.ERR", ErrorKind::kMediaError)},
                     {{20, kUnusable}, {22, kFaulty}, {23, kFifteenSeconds}},
                     std::nullopt,
                     4,
@@ -260,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
                           {},
                           std::vector<std::string>{kUnusable}},
                     Logged("control file with too many files open",
-                           {FailOpen("ECHOGRID.CFG", EMFILE)}, 67)),
+                           {FailOpen("ECHOGRID.CFG", ErrorKind::kTooManyOpenFiles)}, 67)),
     FaultName);
 
 // The data files are only read: every one of them read-only still gives a normal run.

@@ -9,7 +9,7 @@
 #include "console/error_trap.h"
 #include "console/status_screen.h"
 #include "files/file_services.h"
-#include "host/error_codes.h"
+#include "host/host_error.h"
 #include "host/runtime_error.h"
 #include "hubs/tomcat.h"
 #include "run/control_file.h"
@@ -113,8 +113,8 @@ namespace {
 // a table that cannot be written is said on standard error and makes the status 1.
 int WithClaimsTable(Run& run, int status) {
   if (!run.claims.on || run.failed) return status;
-  int error = WriteClaimsTable(run.claims, run.host);
-  if (error == 0) return status;
+  HostError error = WriteClaimsTable(run.claims, run.host);
+  if (error.ok()) return status;
   Diagnose(run, "cannot write the claims table to \"" + run.claims.file_name +
                     "\": " + SystemErrorText(error));
   return kExitFailure;
@@ -140,11 +140,11 @@ int RunProgram(Run& run) {
     } catch (const RuntimeError& error) {
       pending_error = error.number;
       run.failed_file = error.file;
-      run.system_error = error.system_error;
+      run.host_error = error.host_error;
     } catch (const std::bad_alloc&) {
       pending_error = kOutOfMemory;
       run.failed_file.clear();
-      run.system_error = 0;
+      run.host_error = kNoError;
     }
     if (!run.trapping) {
       try {

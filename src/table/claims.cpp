@@ -378,21 +378,22 @@ std::string_view NextClaimsCsvPart(ClaimsCsv& csv) {
   return std::string_view(csv.part.data(), csv.used);
 }
 
-int WriteClaimsTable(const ClaimsRecord& claims, Host& host) {
+HostError WriteClaimsTable(const ClaimsRecord& claims, Host& host) {
   ClaimsCsv csv(claims);
   if (claims.file_name == "-") {
     for (std::string_view part; !(part = NextClaimsCsvPart(csv)).empty();) {
-      if (int error = host.display.WriteOutput(part); error != 0) return error;
+      if (HostError error = host.display.WriteOutput(part); !error.ok()) return error;
     }
-    return 0;
+    return kNoError;
   }
   FileSystem& files = host.file_system;
   Replacement replacement;
-  if (int error = BeginReplacement(files, claims.file_name, replacement); error != 0) {
+  if (HostError error = BeginReplacement(files, claims.file_name, replacement); !error.ok()) {
     return error;
   }
   for (std::string_view part; !(part = NextClaimsCsvPart(csv)).empty();) {
-    if (int error = files.Write(replacement.fd, part.data(), part.size()); error != 0) {
+    HostError error = files.Write(replacement.fd, part.data(), part.size());
+    if (!error.ok()) {
       AbandonReplacement(files, replacement);
       return error;
     }

@@ -56,7 +56,7 @@ std::string_view NextClaimsCsvPart(ClaimsCsv& csv);
 
 // Writes the whole table to standard output for "-", or else in place of the record's file
 // as the report replaces its old file: nothing of it is left when it cannot be written
-// whole. Returns 0 or the host's error.
-int WriteClaimsTable(const ClaimsRecord& claims, Host& host);
+// whole. Returns kNoError or the host's error.
+HostError WriteClaimsTable(const ClaimsRecord& claims, Host& host);
 
 }  // namespace echogrid

@@ -1,8 +1,11 @@
-#include "host/error_codes.h"
+#include "host/host_error_posix.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include <gtest/gtest.h>
+
+#include "host/runtime_error.h"
 
 namespace echogrid {
 namespace {
@@ -13,16 +16,19 @@ struct ErrnoCase {
   int runtime_error;
 };
 
-class ErrorCodesTest : public testing::TestWithParam<ErrnoCase> {};
+class HostErrorPosixTest : public testing::TestWithParam<ErrnoCase> {};
 
-TEST_P(ErrorCodesTest, MapsErrnoToBothNumbers) {
+TEST_P(HostErrorPosixTest, MapsErrnoToBothNumbers) {
   const ErrnoCase& c = GetParam();
-  EXPECT_EQ(ECodeFromErrno(c.error), c.ecode) << "errno " << c.error;
-  EXPECT_EQ(RuntimeErrorFromErrno(c.error), c.runtime_error) << "errno " << c.error;
+  HostError error = HostErrorFromErrno(c.error);
+  EXPECT_EQ(ECodeOf(error), c.ecode) << "errno " << c.error;
+  EXPECT_EQ(RuntimeErrorOf(error), c.runtime_error) << "errno " << c.error;
+  EXPECT_EQ(error.system_error, c.error);
+  EXPECT_EQ(SystemErrorText(error), std::strerror(c.error));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Errors, ErrorCodesTest,
+    Errors, HostErrorPosixTest,
     testing::Values(ErrnoCase{ENOENT, 258, 53}, ErrnoCase{ENOTDIR, 259, 53},
                     ErrnoCase{EMFILE, 260, 67}, ErrnoCase{ENFILE, 260, 67},
                     ErrnoCase{EACCES, 261, 70}, ErrnoCase{EPERM, 261, 70},
@@ -35,6 +41,15 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrnoCase{EDQUOT, 295, 61}, ErrnoCase{EFBIG, 295, 61},
                     ErrnoCase{ENOMEM, 264, 7}, ErrnoCase{EEXIST, 336, 57},
                     ErrnoCase{EINVAL, 287, 57}, ErrnoCase{EINTR, 287, 57}));
+
+TEST(HostErrorPosixTest, NoErrorIsSuccess) { EXPECT_EQ(HostErrorFromErrno(0), kNoError); }
+
+// The program's own errors (a DOS name that leads nowhere) read as the system would say
+// them.
+TEST(HostErrorPosixTest, AnErrorWithoutErrnoHasTheWordsOfTheSystem) {
+  EXPECT_EQ(SystemErrorText(MakeHostError(ErrorKind::kFileNotFound)), std::strerror(ENOENT));
+  EXPECT_EQ(SystemErrorText(MakeHostError(ErrorKind::kPathNotFound)), std::strerror(ENOTDIR));
+}
 
 }  // namespace
 }  // namespace echogrid

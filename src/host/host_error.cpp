@@ -1,0 +1,89 @@
+#include "host/host_error.h"
+
+#include "host/dos_errors.h"
+
+namespace echogrid {
+
+namespace {
+
+int16_t DosErrorOfKind(ErrorKind kind) {
+  switch (kind) {
+    case ErrorKind::kNone:
+      return 0;
+    case ErrorKind::kFileNotFound:
+      return kDosFileNotFound;
+    case ErrorKind::kPathNotFound:
+    case ErrorKind::kBadName:
+    case ErrorKind::kLinkLoop:
+      return kDosPathNotFound;
+    case ErrorKind::kTooManyOpenFiles:
+      return kDosTooManyOpenFiles;
+    case ErrorKind::kAccessDenied:
+    case ErrorKind::kFileBusy:
+      return kDosAccessDenied;
+    case ErrorKind::kInvalidHandle:
+      return kDosInvalidHandle;
+    case ErrorKind::kOutOfMemory:
+      return kDosInsufficientMemory;
+    case ErrorKind::kSharingViolation:
+      return kDosSharingViolation;
+    case ErrorKind::kDiskFull:
+      return kDosDiskFull;
+    case ErrorKind::kFileExists:
+      return kDosFileExists;
+    case ErrorKind::kMediaError:
+    case ErrorKind::kNotReady:
+      return kDosFailedByCriticalError;
+    case ErrorKind::kOther:
+      break;
+  }
+  return kDosGeneralFailure;
+}
+
+}  // namespace
+
+HostError MakeHostError(ErrorKind kind) { return HostError{kind, DosErrorOfKind(kind), 0}; }
+
+int16_t ECodeOf(const HostError& error) {
+  return error.ok() ? 0 : ECodeOfDosError(error.dos_error);
+}
+
+std::string ErrorKindWords(ErrorKind kind) {
+  switch (kind) {
+    case ErrorKind::kNone:
+      return "Success";
+    case ErrorKind::kFileNotFound:
+      return "No such file or directory";
+    case ErrorKind::kPathNotFound:
+      return "Not a directory";
+    case ErrorKind::kBadName:
+      return "File name too long";
+    case ErrorKind::kLinkLoop:
+      return "Too many levels of symbolic links";
+    case ErrorKind::kTooManyOpenFiles:
+      return "Too many open files";
+    case ErrorKind::kAccessDenied:
+      return "Permission denied";
+    case ErrorKind::kFileBusy:
+      return "Text file busy";
+    case ErrorKind::kInvalidHandle:
+      return "Bad file descriptor";
+    case ErrorKind::kOutOfMemory:
+      return "Cannot allocate memory";
+    case ErrorKind::kSharingViolation:
+      return "Device or resource busy";
+    case ErrorKind::kDiskFull:
+      return "No space left on device";
+    case ErrorKind::kFileExists:
+      return "File exists";
+    case ErrorKind::kMediaError:
+      return "Input/output error";
+    case ErrorKind::kNotReady:
+      return "No such device or address";
+    case ErrorKind::kOther:
+      break;
+  }
+  return "Unknown error";
+}
+
+}  // namespace echogrid
