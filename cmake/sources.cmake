@@ -8,6 +8,7 @@ set(host_sources
     src/host/cp437.cpp
     src/host/dir_listing.cpp
     src/host/dos_text.cpp
+    src/host/file_system.cpp
     src/host/host.cpp
     src/host/host_error.cpp
     src/host/line_scan.cpp

@@ -185,6 +185,19 @@ HostError FakeFileSystem::Read(int fd, char* buffer, size_t size, size_t& got) {
   return kNoError;
 }
 
+// As pread: the file's position stays where it was.
+HostError FakeFileSystem::ReadAt(int fd, int64_t position, char* buffer, size_t size,
+                                 size_t& got) {
+  auto it = open_.find(fd);
+  if (it == open_.end()) return MakeHostError(ErrorKind::kInvalidHandle);
+  if (position < 0) return MakeHostError(ErrorKind::kOther);
+  int64_t kept = it->second.position;
+  it->second.position = position;
+  HostError error = Read(fd, buffer, size, got);
+  it->second.position = kept;
+  return error;
+}
+
 HostError FakeFileSystem::Write(int fd, const char* buffer, size_t size) {
   auto it = open_.find(fd);
   if (it == open_.end() || !it->second.writable) return MakeHostError(ErrorKind::kInvalidHandle);

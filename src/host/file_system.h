@@ -47,6 +47,10 @@ class FileSystem {
   virtual HostError Open(const std::string& path, OpenAccess access, int& fd) = 0;
   // Reads up to size bytes; got is 0 at the end of the file.
   virtual HostError Read(int fd, char* buffer, size_t size, size_t& got) = 0;
+  // Reads up to size bytes from the position on, as Read would after a seek there; where
+  // the next Read starts is not said. Here it seeks and reads; a host may read at a
+  // position in one call.
+  virtual HostError ReadAt(int fd, int64_t position, char* buffer, size_t size, size_t& got);
   // Writes all size bytes or fails.
   virtual HostError Write(int fd, const char* buffer, size_t size) = 0;
   virtual HostError Seek(int fd, int64_t offset, SeekFrom from, int64_t& position) = 0;

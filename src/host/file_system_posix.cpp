@@ -57,7 +57,9 @@ int AboveStandardStreams(int opened, int& fd) {
 }
 
 // Opens without blocking (a FIFO that turns up in place of the file does not wait for
-// a writer) and makes sure that what was opened is a regular file.
+// a writer) and makes sure that what was opened is a regular file. O_NONBLOCK then stays
+// set: it changes nothing for a regular file, whose reads and writes never wait for
+// another process.
 int OpenRegular(const std::string& path, OpenAccess access, int& fd) {
   int opened;
   do {
@@ -67,12 +69,6 @@ int OpenRegular(const std::string& path, OpenAccess access, int& fd) {
   struct stat status;
   int error = ::fstat(opened, &status) != 0 ? errno : S_ISREG(status.st_mode) ? 0 : EACCES;
   if (error != 0) {
-    ::close(opened);
-    return error;
-  }
-  // The status flags are the ones it was opened with, without O_NONBLOCK.
-  if (::fcntl(opened, F_SETFL, OpenFlags(access)) != 0) {
-    error = errno;
     ::close(opened);
     return error;
   }
@@ -128,6 +124,16 @@ int ReadWithRetry(int fd, char* buffer, size_t size, size_t& got) {
   ssize_t n;
   do {
     n = ::read(fd, buffer, size);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) return errno;
+  got = static_cast<size_t>(n);
+  return 0;
+}
+
+int ReadAtPosition(int fd, int64_t position, char* buffer, size_t size, size_t& got) {
+  ssize_t n;
+  do {
+    n = ::pread(fd, buffer, size, static_cast<off_t>(position));
   } while (n < 0 && errno == EINTR);
   if (n < 0) return errno;
   got = static_cast<size_t>(n);
@@ -339,6 +345,10 @@ class PosixFileSystem : public FileSystem {
   }
   HostError Read(int fd, char* buffer, size_t size, size_t& got) override {
     return HostErrorFromErrno(ReadWithRetry(fd, buffer, size, got));
+  }
+  // One pread, which leaves the file's position as it was.
+  HostError ReadAt(int fd, int64_t position, char* buffer, size_t size, size_t& got) override {
+    return HostErrorFromErrno(ReadAtPosition(fd, position, buffer, size, got));
   }
   HostError Write(int fd, const char* buffer, size_t size) override {
     return HostErrorFromErrno(WriteAll(fd, buffer, size));

@@ -192,7 +192,6 @@ TEST_F(PosixFileSystemTest, WritesSeeksAndReadsBack) {
   int fd = -1;
   ASSERT_TRUE(files->Open(Path("data"), OpenAccess::kReadWrite, fd).ok());
   EXPECT_GE(fd, 3);
-  EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
   EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
   ASSERT_TRUE(files->Write(fd, bytes.data(), bytes.size()).ok());
   int64_t position = -1;

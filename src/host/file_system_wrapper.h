@@ -27,6 +27,9 @@ class FileSystemWrapper : public FileSystem {
   HostError Read(int fd, char* buffer, size_t size, size_t& got) override {
     return base_.Read(fd, buffer, size, got);
   }
+  HostError ReadAt(int fd, int64_t position, char* buffer, size_t size, size_t& got) override {
+    return base_.ReadAt(fd, position, buffer, size, got);
+  }
   HostError Write(int fd, const char* buffer, size_t size) override {
     return base_.Write(fd, buffer, size);
   }

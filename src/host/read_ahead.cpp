@@ -2,15 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace echogrid {
-
-namespace {
-
-// Bytes that one read of the file system reads ahead.
-constexpr size_t kReadAhead = 64 * 1024;
-
-}  // namespace
 
 HostError ReadAhead::Open(const std::string& path, OpenAccess access, int& fd) {
   HostError error = base().Open(path, access, fd);
@@ -31,39 +25,44 @@ HostError ReadAhead::MoveBaseTo(int fd, Window& window, int64_t position) {
   return kNoError;
 }
 
-HostError ReadAhead::ReadAt(int fd, Window& window, int64_t position, char* buffer,
-                            size_t size, size_t& got) {
-  if (HostError error = MoveBaseTo(fd, window, position); !error.ok()) return error;
-  HostError error = base().Read(fd, buffer, size, got);
-  if (!error.ok()) {
-    window.base_position.reset();
-    return error;
+// Reads the window from the page that holds the position on.
+HostError ReadAhead::Fill(int fd, Window& window) {
+  if (!window.bytes && !spare_.empty()) {
+    window.bytes = std::move(spare_.back());
+    spare_.pop_back();
   }
-  window.base_position = position + static_cast<int64_t>(got);
+  if (!window.bytes) {
+    window.bytes.reset(static_cast<char*>(::operator new[](kWindow, std::align_val_t{kPage})));
+  }
+  int64_t start = window.position / static_cast<int64_t>(kPage) * static_cast<int64_t>(kPage);
+  window.size = 0;
+  window.base_position.reset();
+  size_t filled = 0;
+  HostError error = base().ReadAt(fd, start, window.bytes.get(), kWindow, filled);
+  if (!error.ok()) return error;
+  window.start = start;
+  window.size = filled;
   return kNoError;
 }
 
-// A read that the window cannot serve fills it from the position on; one of at least its
-// size goes straight into the caller's buffer.
 HostError ReadAhead::ReadThrough(int fd, Window& window, char* buffer, size_t size,
                                  size_t& got) {
   if (!window.Holds(window.position)) {
-    if (size >= kReadAhead) {
-      HostError error = ReadAt(fd, window, window.position, buffer, size, got);
+    if (size >= kWindow) {
+      window.base_position.reset();
+      HostError error = base().ReadAt(fd, window.position, buffer, size, got);
       if (error.ok()) window.position += static_cast<int64_t>(got);
       return error;
     }
-    window.bytes.resize(kReadAhead);
-    size_t filled = 0;
-    HostError error =
-        ReadAt(fd, window, window.position, window.bytes.data(), kReadAhead, filled);
-    window.bytes.resize(error.ok() ? filled : 0);
-    if (!error.ok()) return error;
-    window.start = window.position;
+    if (HostError error = Fill(fd, window); !error.ok()) return error;
+    if (!window.Holds(window.position)) {  // at or beyond the end of the file
+      got = 0;
+      return kNoError;
+    }
   }
   size_t offset = static_cast<size_t>(window.position - window.start);
-  got = std::min(size, window.bytes.size() - offset);
-  std::memcpy(buffer, window.bytes.data() + offset, got);
+  got = std::min(size, window.size - offset);
+  std::memcpy(buffer, window.bytes.get() + offset, got);
   window.position += static_cast<int64_t>(got);
   return kNoError;
 }
@@ -79,7 +78,7 @@ HostError ReadAhead::Write(int fd, const char* buffer, size_t size) {
   auto found = windows_.find(fd);
   if (found == windows_.end()) return base().Write(fd, buffer, size);
   Window& window = found->second;
-  window.bytes.clear();
+  window.size = 0;
   if (HostError error = MoveBaseTo(fd, window, window.position); !error.ok()) return error;
   HostError error = base().Write(fd, buffer, size);
   if (!error.ok()) {
@@ -105,7 +104,10 @@ HostError ReadAhead::Seek(int fd, int64_t offset, SeekFrom from, int64_t& positi
 }
 
 HostError ReadAhead::Close(int fd) {
-  windows_.erase(fd);
+  if (auto window = windows_.find(fd); window != windows_.end()) {
+    if (window->second.bytes) spare_.push_back(std::move(window->second.bytes));
+    windows_.erase(window);
+  }
   return base().Close(fd);
 }
 

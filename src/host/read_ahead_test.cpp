@@ -1,6 +1,8 @@
 #include "host/read_ahead.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -12,7 +14,7 @@ namespace {
 class ReadAheadTest : public testing::Test {
  protected:
   ReadAheadTest() {
-    bytes.resize(200000);
+    bytes.resize(600000);
     for (size_t n = 0; n < bytes.size(); ++n) bytes[n] = static_cast<char>(n * 13 + n / 251);
     files.AddFile("/bbs/records", bytes);
   }
@@ -47,15 +49,16 @@ class ReadAheadTest : public testing::Test {
 // Records read one by one after seeks, in and across the bytes read ahead, give the file.
 TEST_F(ReadAheadTest, RecordReadsAfterSeeksGiveTheFileAtEveryPosition) {
   int fd = Open();
-  for (size_t position : {0, 843, 65000, 65536 - 100, 65536, 131072 - 1, 10, 199990, 199999,
-                          200000, 250000, 64 * 1024 * 2 + 5}) {
+  for (size_t position : {0, 843, 65000, 262144 - 100, 262144, 524288 - 1, 524288 - 100, 10,
+                          599990, 599999, 600000, 650000, 262144 * 2 + 5, 4095, 4096,
+                          262144 + 4095}) {
     SeekTo(fd, static_cast<int64_t>(position));
     std::string expected = position < bytes.size() ? bytes.substr(position, 843) : "";
     EXPECT_EQ(Read(fd, 843), expected) << position;
   }
   int64_t end = -1;
   ASSERT_TRUE(read_ahead.Seek(fd, 0, SeekFrom::kEnd, end).ok());
-  EXPECT_EQ(end, 200000);
+  EXPECT_EQ(end, 600000);
   EXPECT_EQ(Read(fd, 10), "");
   SeekTo(fd, 0);
   EXPECT_EQ(Read(fd, bytes.size() + 1), bytes);
@@ -63,7 +66,7 @@ TEST_F(ReadAheadTest, RecordReadsAfterSeeksGiveTheFileAtEveryPosition) {
   EXPECT_EQ(files.open_count(), 0);
 }
 
-TEST_F(ReadAheadTest, RecordsInSequenceCostOneReadPer64KiB) {
+TEST_F(ReadAheadTest, RecordsInSequenceCostOneReadPer256KiB) {
   int fd = Open(OpenAccess::kReadWrite);
   std::string read;
   for (size_t position = 0; position < bytes.size(); position += 843) {
@@ -71,14 +74,50 @@ TEST_F(ReadAheadTest, RecordsInSequenceCostOneReadPer64KiB) {
     read += Read(fd, 843);
   }
   EXPECT_EQ(read, bytes);
-  EXPECT_EQ(files.calls.read, 5);  // four windows, and the end of the file
+  EXPECT_EQ(files.calls.read, 4);  // three windows, and the end of the file
   EXPECT_EQ(files.calls.seek, 0);
 }
 
 TEST_F(ReadAheadTest, AReadOfAWindowOrMoreGoesStraightThrough) {
   int fd = Open();
-  EXPECT_EQ(Read(fd, 100000), bytes.substr(0, 100000));
+  EXPECT_EQ(Read(fd, 300000), bytes.substr(0, 300000));
   EXPECT_EQ(files.calls.read, 1);
+}
+
+// The bytes read ahead begin at the page that holds the position: a record read at any
+// offset reads the file from a multiple of 4 KiB, into memory aligned to 4 KiB.
+class PageRecorder : public FileSystemWrapper {
+ public:
+  using FileSystemWrapper::FileSystemWrapper;
+  HostError ReadAt(int fd, int64_t position, char* buffer, size_t size, size_t& got) override {
+    reads.push_back({position, reinterpret_cast<uintptr_t>(buffer) % ReadAhead::kPage, size});
+    return FileSystemWrapper::ReadAt(fd, position, buffer, size, got);
+  }
+  struct Seen {
+    int64_t position;
+    uintptr_t misalignment;
+    size_t size;
+    bool operator==(const Seen&) const = default;
+  };
+  std::vector<Seen> reads;
+};
+
+TEST_F(ReadAheadTest, WindowsStartAtPagesInFileAndMemory) {
+  PageRecorder recorder(files);
+  ReadAhead aligned(recorder);
+  int fd = -1;
+  ASSERT_TRUE(aligned.Open("/bbs/records", OpenAccess::kRead, fd).ok());
+  for (int64_t position : {5000, 300000, 4096 * 10 - 1}) {
+    int64_t reached = 0;
+    ASSERT_TRUE(aligned.Seek(fd, position, SeekFrom::kStart, reached).ok());
+    char record[843];
+    size_t got = 0;
+    ASSERT_TRUE(aligned.Read(fd, record, sizeof record, got).ok());
+    EXPECT_EQ(std::string(record, got), bytes.substr(static_cast<size_t>(position), got));
+  }
+  EXPECT_EQ(recorder.reads, (std::vector<PageRecorder::Seen>{{4096, 0, ReadAhead::kWindow},
+                                                             {299008, 0, ReadAhead::kWindow},
+                                                             {36864, 0, ReadAhead::kWindow}}));
 }
 
 // Files opened for writing only are not read ahead: each read is a read of the base.

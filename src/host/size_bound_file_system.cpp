@@ -37,6 +37,19 @@ HostError SizeBoundFileSystem::Read(int fd, char* buffer, size_t size, size_t& g
   return kNoError;
 }
 
+HostError SizeBoundFileSystem::ReadAt(int fd, int64_t position, char* buffer, size_t size,
+                                      size_t& got) {
+  auto bound = bounds_.find(fd);
+  if (bound == bounds_.end()) return base().ReadAt(fd, position, buffer, size, got);
+  int64_t left = std::max<int64_t>(0, bound->second.size - position);
+  size_t wanted = static_cast<size_t>(std::min<int64_t>(left, static_cast<int64_t>(size)));
+  if (wanted == 0) {
+    got = 0;
+    return kNoError;
+  }
+  return base().ReadAt(fd, position, buffer, wanted, got);
+}
+
 HostError SizeBoundFileSystem::Write(int fd, const char* buffer, size_t size) {
   if (HostError error = base().Write(fd, buffer, size); !error.ok()) return error;
   if (auto bound = bounds_.find(fd); bound != bounds_.end()) {

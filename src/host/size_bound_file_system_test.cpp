@@ -36,6 +36,12 @@ TEST_F(SizeBoundFileSystemTest, AFileThatGrowsWhileItIsReadEndsWhereItEndedAtThe
   EXPECT_EQ(ReadAll(fd), "789");
   ASSERT_TRUE(bounded.Seek(fd, 2, SeekFrom::kStart, position).ok());
   EXPECT_EQ(ReadAll(fd), "23456789");
+  char bytes[8];
+  size_t got = 0;
+  ASSERT_TRUE(bounded.ReadAt(fd, 6, bytes, sizeof bytes, got).ok());
+  EXPECT_EQ(std::string(bytes, got), "6789");
+  ASSERT_TRUE(bounded.ReadAt(fd, 10, bytes, sizeof bytes, got).ok());
+  EXPECT_EQ(got, 0u);
   EXPECT_TRUE(bounded.Close(fd).ok());
   EXPECT_GT(files.Contents("/bbs/HUB.CFG")->size(), 10u);
   ASSERT_TRUE(bounded.Open("/bbs/HUB.CFG", OpenAccess::kRead, fd).ok());
