@@ -25,6 +25,16 @@ int CompareUpper(std::string_view a, std::string_view b) {
   return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
+// The first 8 bytes of the upper-cased name, the first one highest: names ordered by it
+// stand in the order of CompareUpper, as no name holds a NUL byte.
+uint64_t PrefixOf(std::string_view name) {
+  uint64_t prefix = 0;
+  for (size_t n = 0; n < 8; ++n) {
+    prefix = prefix << 8 | (n < name.size() ? UpperAscii(name[n]) : 0);
+  }
+  return prefix;
+}
+
 // Entry numbers against a name, by the entries' upper-cased names.
 struct NameOrder {
   const std::vector<DirEntry>& entries;
@@ -36,28 +46,48 @@ struct NameOrder {
   }
 };
 
+// An entry of the index: its prefix and its number.
+struct Keyed {
+  uint64_t prefix;
+  uint32_t entry;
+};
+
 }  // namespace
 
 DirListing IndexedListing(std::vector<DirEntry> entries) {
   DirListing listing;
   listing.entries = std::move(entries);
-  listing.by_name.resize(listing.entries.size());
-  for (size_t n = 0; n < listing.by_name.size(); ++n) {
-    listing.by_name[n] = static_cast<uint32_t>(n);
-  }
   const std::vector<DirEntry>& all = listing.entries;
-  std::sort(listing.by_name.begin(), listing.by_name.end(), [&](uint32_t a, uint32_t b) {
-    int order = CompareUpper(all[a].name, all[b].name);
-    return order != 0 ? order < 0 : all[a].name < all[b].name;
+  std::vector<Keyed> index(all.size());
+  for (size_t n = 0; n < all.size(); ++n) {
+    index[n] = Keyed{PrefixOf(all[n].name), static_cast<uint32_t>(n)};
+  }
+  std::sort(index.begin(), index.end(), [&](const Keyed& a, const Keyed& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    int order = CompareUpper(all[a.entry].name, all[b.entry].name);
+    return order != 0 ? order < 0 : all[a.entry].name < all[b.entry].name;
   });
+  listing.by_name.reserve(index.size());
+  listing.prefixes.reserve(index.size());
+  for (const Keyed& keyed : index) {
+    listing.by_name.push_back(keyed.entry);
+    listing.prefixes.push_back(keyed.prefix);
+  }
   return listing;
 }
 
 std::span<const uint32_t> EntriesNamed(const DirListing& listing, std::string_view name) {
-  auto [first, last] = std::equal_range(listing.by_name.begin(), listing.by_name.end(), name,
-                                        NameOrder{listing.entries});
-  return {listing.by_name.data() + (first - listing.by_name.begin()),
-          static_cast<size_t>(last - first)};
+  uint64_t prefix = PrefixOf(name);
+  auto first = std::lower_bound(listing.prefixes.begin(), listing.prefixes.end(), prefix);
+  auto last = std::upper_bound(first, listing.prefixes.end(), prefix);
+  size_t begin = static_cast<size_t>(first - listing.prefixes.begin());
+  size_t end = static_cast<size_t>(last - listing.prefixes.begin());
+  // Among the names of the same prefix, those equal to the name but for case.
+  auto named = std::equal_range(listing.by_name.begin() + static_cast<std::ptrdiff_t>(begin),
+                                listing.by_name.begin() + static_cast<std::ptrdiff_t>(end), name,
+                                NameOrder{listing.entries});
+  return {listing.by_name.data() + (named.first - listing.by_name.begin()),
+          static_cast<size_t>(named.second - named.first)};
 }
 
 HostError FileSystem::Snapshot(const std::string& directory,

@@ -16,6 +16,9 @@ struct DirListing {
   // The numbers of the entries in the order of their upper-cased names, and of their names
   // where those are the same.
   std::vector<uint32_t> by_name;
+  // For each of by_name, the first 8 bytes of the upper-cased name as one number (0 after
+  // its end), which orders most names without looking at their bytes.
+  std::vector<uint64_t> prefixes;
 };
 
 DirListing IndexedListing(std::vector<DirEntry> entries);

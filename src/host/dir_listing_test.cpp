@@ -1,5 +1,7 @@
 #include "host/dir_listing.h"
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,8 @@ std::vector<std::string> Named(const DirListing& listing, std::string_view name)
 TEST(DirListingTest, FindsEveryNameThatDiffersOnlyInCase) {
   std::vector<DirEntry> entries;
   for (const char* name : {"hub.cfg", "HUB.CFG", "Hub.Cfg", "HUB.CF", "HUB.CFGX", "\xC4.DAT",
-                           "\xE4.DAT", "a", "B", "_", "hub.cfg2"}) {
+                           "\xE4.DAT", "a", "B", "_", "hub.cfg2", "LONGNAME.CFG", "longname.cfg",
+                           "LONGNAME.DAT", "LONGNAM"}) {
     entries.push_back(DirEntry{name, EntryKind::kRegular});
   }
   DirListing listing = IndexedListing(entries);
@@ -31,9 +34,40 @@ TEST(DirListingTest, FindsEveryNameThatDiffersOnlyInCase) {
   EXPECT_EQ(Named(listing, "A"), std::vector<std::string>{"a"});
   EXPECT_EQ(Named(listing, "b"), std::vector<std::string>{"B"});
   EXPECT_EQ(Named(listing, "_"), std::vector<std::string>{"_"});
+  EXPECT_EQ(Named(listing, "LongName.Cfg"),
+            (std::vector<std::string>{"LONGNAME.CFG", "longname.cfg"}));
+  EXPECT_EQ(Named(listing, "longnam"), std::vector<std::string>{"LONGNAM"});
+  EXPECT_EQ(Named(listing, "LONGNAME"), std::vector<std::string>{});
   EXPECT_EQ(Named(listing, "hub"), std::vector<std::string>{});
   EXPECT_EQ(Named(listing, ""), std::vector<std::string>{});
   EXPECT_EQ(Named(IndexedListing({}), "a"), std::vector<std::string>{});
+}
+
+// Names of a small alphabet that share long beginnings, against a plain look at every name.
+TEST(DirListingTest, FindsWhatALookAtEveryNameFinds) {
+  std::mt19937 random(7);
+  const std::string alphabet = "aAbB.\xE4\xC4";
+  auto name = [&] {
+    std::string made;
+    for (size_t n = random() % 13; n > 0; --n) made += alphabet[random() % alphabet.size()];
+    return made;
+  };
+  std::vector<DirEntry> entries;
+  for (int n = 0; n < 2000; ++n) entries.push_back(DirEntry{name(), EntryKind::kRegular});
+  DirListing listing = IndexedListing(entries);
+  auto upper = [](std::string text) {
+    for (char& c : text) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+    return text;
+  };
+  for (int query = 0; query < 2000; ++query) {
+    std::string wanted = query % 2 ? name() : entries[random() % entries.size()].name;
+    std::vector<std::string> expected;
+    for (const DirEntry& entry : entries) {
+      if (upper(entry.name) == upper(wanted)) expected.push_back(entry.name);
+    }
+    std::sort(expected.begin(), expected.end());
+    ASSERT_EQ(Named(listing, wanted), expected) << wanted;
+  }
 }
 
 }  // namespace
