@@ -1,8 +1,9 @@
-// The one error value of the host seam: every file-system operation returns a HostError,
-// which means the same on every host. Each host makes it from its own error numbers in one
-// function (host_error_posix.cpp, host_error_win32.cpp); the fakes speak it directly. The
-// program's numbers are made from it the same for every host: the ECode of a file service
-// here, the number of a run-time error in runtime_error.h.
+// The one error value of the host seam: every host operation that can fail (those of the
+// file system, the display's WriteOutput) returns a HostError, which means the same on
+// every host. Each host makes it from its own error numbers in one function
+// (host_error_posix.cpp, host_error_win32.cpp); the fakes speak it directly. The program's
+// numbers are made from it the same for every host: the ECode of a file service here, the
+// number of a run-time error in runtime_error.h.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // The real host on Windows: the console (or headless output), keyboard, clock, file system
-// and the process environment. The host's errors are the system's own codes, and the
-// system shows no prompt or dialog for a drive that is not ready: the operation fails.
+// and the process environment. The host's errors are made from the system's own codes
+// (HostErrorFromSystemCode), and the system shows no prompt or dialog for a drive that is
+// not ready: the operation fails.
 #pragma once
 
 #include <memory>
