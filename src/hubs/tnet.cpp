@@ -31,9 +31,15 @@ std::string HubText(std::string_view text) {
   return hub;
 }
 
-// What the hub-number pass uses of a line, kept as it comes in pieces: whether "CONF " and
-// "HUBNUM" occur in it, and the number after its first "=", when at least two characters
-// follow it.
+// What the hub-number pass uses of a line: whether "CONF " and "HUBNUM" occur in it, and
+// the number after its first "=", when at least two characters follow it.
+struct NumberFacts {
+  bool conference_key = false;
+  bool hub_key = false;
+  std::optional<int32_t> number;
+};
+
+// The facts of a line, kept as it comes in pieces.
 class NumberLine {
  public:
   void Take(std::string_view piece) {
@@ -51,11 +57,10 @@ class NumberLine {
       if (number_open_) number_open_ = number_.Take(piece[n]);
     }
   }
-  bool HasConferenceKey() const { return conference_key_.found(); }
-  bool HasHubKey() const { return hub_key_.found(); }
-  std::optional<int32_t> NumberAfterEquals() const {
-    if (!equals_seen_ || after_equals_ < 2) return std::nullopt;
-    return number_.Value();
+  NumberFacts Facts() const {
+    NumberFacts facts{conference_key_.found(), hub_key_.found(), std::nullopt};
+    if (equals_seen_ && after_equals_ >= 2) facts.number = number_.Value();
+    return facts;
   }
 
  private:
@@ -67,8 +72,9 @@ class NumberLine {
   bool number_open_ = true;
 };
 
+// The rest of a line whose first piece the line has taken.
 template <typename Line>
-void ReadLineInto(TextFiles& files, int file, Line& line) {
+void ReadRestInto(TextFiles& files, int file, Line& line) {
   std::string_view piece;
   bool ended = false;
   while (!ended) {
@@ -77,20 +83,53 @@ void ReadLineInto(TextFiles& files, int file, Line& line) {
   }
 }
 
-NumberLine ReadNumberLine(TextFiles& files, int file) {
+// A line that comes in one piece, as good as every line does, is looked at where it lies.
+NumberFacts ReadNumberLine(TextFiles& files, int file) {
+  std::string_view piece;
+  if (files.ReadLinePiece(file, piece)) {
+    NumberFacts facts{piece.find("CONF ") != std::string_view::npos,
+                      piece.find("HUBNUM") != std::string_view::npos, std::nullopt};
+    size_t equals = piece.find('=');
+    if (equals != std::string_view::npos && piece.size() - equals - 1 >= 2) {
+      facts.number = ReadLenientNumber(piece.substr(equals + 1));
+    }
+    return facts;
+  }
   NumberLine line;
-  ReadLineInto(files, file, line);
-  return line;
+  line.Take(piece);
+  ReadRestInto(files, file, line);
+  return line.Facts();
 }
 
 // A description file's line, of which a hub line uses the first character and the last
 // four, and a description line the first characters, without the blanks at the ends.
 constexpr size_t kDescriptionKept = 256;
 
-LineEnds ReadEnds(TextFiles& files, int file) {
-  LineEnds line(kDescriptionKept, kHubNumberField.width);
-  ReadLineInto(files, file, line);
-  return line;
+// The ends of a description file's line: its first characters after its leading blanks (at
+// most kDescriptionKept) and its last four without the blanks at either end. Of a line in
+// one piece they lie in the file's buffer, valid until the file is read again.
+struct Ends {
+  std::string_view head;
+  std::string_view tail;
+  LineEnds pieces{kDescriptionKept, kHubNumberField.width};  // of a line in pieces
+};
+
+void ReadEnds(TextFiles& files, int file, Ends& ends) {
+  std::string_view piece;
+  if (files.ReadLinePiece(file, piece)) {
+    size_t first = piece.find_first_not_of(' ');
+    std::string_view rest = first == std::string_view::npos ? "" : piece.substr(first);
+    size_t last = rest.find_last_not_of(' ');
+    std::string_view through = last == std::string_view::npos ? "" : rest.substr(0, last + 1);
+    ends.head = rest.substr(0, kDescriptionKept);
+    ends.tail = through.substr(through.size() - std::min(through.size(), kHubNumberField.width));
+    return;
+  }
+  ends.pieces = LineEnds(kDescriptionKept, kHubNumberField.width);
+  ends.pieces.Take(piece);
+  ReadRestInto(files, file, ends.pieces);
+  ends.head = ends.pieces.head();
+  ends.tail = ends.pieces.tail();
 }
 
 // The hub's number as the file gives it; its last four characters go into the row. A row
@@ -122,21 +161,21 @@ void ReadHubNumbers(Run& run) {
   }
   TextFiles& files = run.text_files;
   int file = files.OpenInput(run.HubFileName);
-  NumberLine line;
+  NumberFacts line;
   bool line_waiting = false;
   while (line_waiting || !files.AtEnd(file)) {
     if (!line_waiting) line = ReadNumberLine(files, file);
     line_waiting = false;
-    if (!line.HasConferenceKey()) continue;
-    std::optional<int32_t> conference = line.NumberAfterEquals();
+    if (!line.conference_key) continue;
+    std::optional<int32_t> conference = line.number;
     if (!conference || *conference < 0 || *conference > run.MaxConference) continue;
     if (files.AtEnd(file)) break;
     line = ReadNumberLine(files, file);
-    if (!line.HasHubKey()) {
+    if (!line.hub_key) {
       line_waiting = true;
       continue;
     }
-    std::optional<int32_t> hub = line.NumberAfterEquals();
+    std::optional<int32_t> hub = line.number;
     if (!hub) continue;
     ClaimConference(run, *conference, std::to_string(*hub));
   }
@@ -270,17 +309,19 @@ void DescribeHub(Run& run, HubIndex& index, uint64_t hub, std::string_view descr
 void ReadHubDescriptions(Run& run, const std::string& name) {
   TextFiles& files = run.text_files;
   int file = files.OpenInput(name);
+  Ends line;
   for (int skipped = 0; skipped < kDescriptionHeaderLines && !files.AtEnd(file); ++skipped) {
-    ReadEnds(files, file);
+    ReadEnds(files, file, line);
   }
   HubIndex index = IndexClaimedRows(run);
   while (!files.AtEnd(file)) {
-    LineEnds hub = ReadEnds(files, file);
-    if (hub.head().empty() || hub.head()[0] < '0' || hub.head()[0] > '9') continue;
+    ReadEnds(files, file, line);
+    if (line.head.empty() || line.head[0] < '0' || line.head[0] > '9') continue;
+    uint64_t hub = HubKey(HubText(line.tail));  // before the file is read again
     if (files.AtEnd(file)) break;
-    LineEnds description = ReadEnds(files, file);
-    if (description.head().empty()) continue;
-    DescribeHub(run, index, HubKey(HubText(hub.tail())), description.head());
+    ReadEnds(files, file, line);
+    if (line.head.empty()) continue;
+    DescribeHub(run, index, hub, line.head);
   }
   files.Close(file);
 }

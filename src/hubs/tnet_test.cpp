@@ -538,5 +538,43 @@ TEST(TnetDescriptionsTest, MatchThePlainScanOnRandomFiles) {
   EXPECT_GT(flagged_by_descriptions, 40);
 }
 
+// Lines are read where they lie in the file's buffer, and in pieces where one runs across
+// the end of what was read: a long first line moves every later line across that end in
+// turn, and each reading gives the rows and flags of the file read with no such line.
+TEST(TnetPiecesTest, ALineAcrossTheEndOfARead) {
+  auto read = [](size_t long_line) {
+    TestRun t;
+    t.PrepareConferences(20, std::vector<std::string>(21, "CONFERENCE"));
+    std::string hubs = long_line ? "; " + std::string(long_line, 'x') + "\r\n" : "";
+    std::string descriptions = std::string(long_line ? long_line : 6, 'h') + "\r\n";
+    for (int line = 1; line < 11; ++line) descriptions += "header\r\n";
+    for (int c = 0; c <= 20; ++c) {
+      hubs += "CONF " + std::to_string(c) + " = " + std::to_string(c) + "\r\n";
+      hubs += "HUBNUM = " + std::to_string(c % 7 * 111) + "\r\n";
+    }
+    for (int hub = 0; hub < 7; ++hub) {
+      descriptions += "  " + std::to_string(hub * 111) + "  \r\n   Hub number " +
+                      std::to_string(hub) + "   \r\n";
+    }
+    t.files.AddFile("/bbs/HUB.CFG", hubs);
+    t.files.AddFile("/bbs/HUB.DAT", descriptions);
+    t.run.HubFileName = "HUB.CFG";
+    t.run.DSwitch = kTrue;
+    ReadTnetHubFile(t.run);
+    std::vector<std::string> seen;
+    for (int c = 0; c <= 20; ++c) {
+      seen.push_back(t.RowOf(c) + (t.run.CrossEchoFlags[c] == kTrue ? "*" : ""));
+    }
+    return seen;
+  };
+  std::vector<std::string> whole = read(0);
+  EXPECT_EQ(whole[8].substr(50, 4), " 111");
+  EXPECT_EQ(whole[1].substr(57, 14), "Hub number 1  ");
+  for (size_t shift = 0; shift < 40; ++shift) {
+    SCOPED_TRACE(shift);
+    EXPECT_EQ(read(64 * 1024 - 200 + shift * 7), whole);
+  }
+}
+
 }  // namespace
 }  // namespace echogrid
