@@ -18,6 +18,11 @@ TextField ReadTextField(const std::string& record_buffer, int offset, int max_le
   TextField field;
   field.length = ByteAt(record_buffer, offset);
   if (field.length == 0 || field.length > max_length) return field;
+  size_t first = static_cast<size_t>(offset) + 1;  // the length byte lies in the buffer
+  if (first + static_cast<size_t>(field.length) <= record_buffer.size()) {
+    field.text.assign(record_buffer, first, static_cast<size_t>(field.length));
+    return field;
+  }
   field.text.reserve(static_cast<size_t>(field.length));
   for (int i = 1; i <= field.length; ++i) {
     field.text.push_back(static_cast<char>(ByteAt(record_buffer, offset + i)));

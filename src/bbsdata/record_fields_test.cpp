@@ -16,6 +16,7 @@ TEST(ReadTextFieldTest, TakesTheStoredLengthUpToTheMaximum) {
   };
   const Case cases[] = {
       {Bytes(40).LengthText(2, "HELLO"), 30, "HELLO", 5},
+      {Bytes(8).LengthText(2, "HELLO"), 30, "HELLO", 5},  // up to the buffer's last byte
       {Bytes(40).LengthText(2, ""), 30, "", 0},
       {Bytes(40).LengthText(2, std::string(30, 'A')), 30, std::string(30, 'A'), 30},
       {Bytes(40).LengthText(2, std::string(31, 'A')), 30, "", 31},
