@@ -108,7 +108,30 @@ std::optional<int32_t> LenientNumberScan::Value() const {
   return static_cast<int32_t>(number);
 }
 
+namespace {
+
+// Blanks, a sign and up to nine digits that nothing continues, as nearly every number in
+// the files is: their value needs no rounding. Empty for anything else.
+std::optional<int32_t> PlainNumber(std::string_view text) {
+  size_t n = text.find_first_not_of(' ');
+  if (n == std::string_view::npos) return std::nullopt;
+  bool negative = text[n] == '-';
+  if (text[n] == '-' || text[n] == '+') ++n;
+  size_t first = n;
+  int32_t value = 0;
+  while (n < text.size() && n - first < kPlainDigits && IsDigit(text[n])) {
+    value = value * 10 + (text[n++] - '0');
+  }
+  bool continued = n < text.size() && (IsDigit(text[n]) || text[n] == '.' ||
+                                        IsExponentLetter(text[n]));
+  if (n == first || continued) return std::nullopt;
+  return negative ? -value : value;
+}
+
+}  // namespace
+
 std::optional<int32_t> ReadLenientNumber(std::string_view text) {
+  if (std::optional<int32_t> plain = PlainNumber(text)) return plain;
   LenientNumberScan scan;
   for (char c : text) {
     if (!scan.Take(c)) break;
