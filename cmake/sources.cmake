@@ -90,6 +90,7 @@ set(testing_sources
 set(tests_host
     src/host/cp437_test.cpp
     src/host/dir_listing_test.cpp
+    src/host/fd_table_test.cpp
     src/host/dos_names_test.cpp
     src/host/dos_text_test.cpp
     src/host/host_error_test.cpp

@@ -9,7 +9,7 @@ namespace echogrid {
 HostError ReadAhead::Open(const std::string& path, OpenAccess access, int& fd) {
   HostError error = base().Open(path, access, fd);
   if (error.ok() && (access == OpenAccess::kRead || access == OpenAccess::kReadWrite)) {
-    windows_[fd] = Window{};
+    windows_.Put(fd, Window{});
   }
   return error;
 }
@@ -68,16 +68,16 @@ HostError ReadAhead::ReadThrough(int fd, Window& window, char* buffer, size_t si
 }
 
 HostError ReadAhead::Read(int fd, char* buffer, size_t size, size_t& got) {
-  if (auto window = windows_.find(fd); window != windows_.end()) {
-    return ReadThrough(fd, window->second, buffer, size, got);
+  if (Window* window = windows_.Find(fd)) {
+    return ReadThrough(fd, *window, buffer, size, got);
   }
   return base().Read(fd, buffer, size, got);
 }
 
 HostError ReadAhead::Write(int fd, const char* buffer, size_t size) {
-  auto found = windows_.find(fd);
-  if (found == windows_.end()) return base().Write(fd, buffer, size);
-  Window& window = found->second;
+  Window* found = windows_.Find(fd);
+  if (!found) return base().Write(fd, buffer, size);
+  Window& window = *found;
   window.size = 0;
   if (HostError error = MoveBaseTo(fd, window, window.position); !error.ok()) return error;
   HostError error = base().Write(fd, buffer, size);
@@ -91,22 +91,22 @@ HostError ReadAhead::Write(int fd, const char* buffer, size_t size) {
 }
 
 HostError ReadAhead::Seek(int fd, int64_t offset, SeekFrom from, int64_t& position) {
-  auto window = windows_.find(fd);
-  if (window != windows_.end() && from == SeekFrom::kStart && offset >= 0) {
-    position = window->second.position = offset;
+  Window* window = windows_.Find(fd);
+  if (window && from == SeekFrom::kStart && offset >= 0) {
+    position = window->position = offset;
     return kNoError;
   }
   HostError error = base().Seek(fd, offset, from, position);
-  if (!error.ok() || window == windows_.end()) return error;
-  window->second.position = position;
-  window->second.base_position = position;
+  if (!error.ok() || !window) return error;
+  window->position = position;
+  window->base_position = position;
   return kNoError;
 }
 
 HostError ReadAhead::Close(int fd) {
-  if (auto window = windows_.find(fd); window != windows_.end()) {
-    if (window->second.bytes) spare_.push_back(std::move(window->second.bytes));
-    windows_.erase(window);
+  if (Window* window = windows_.Find(fd)) {
+    if (window->bytes) spare_.push_back(std::move(window->bytes));
+    windows_.Erase(fd);
   }
   return base().Close(fd);
 }

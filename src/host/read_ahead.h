@@ -11,9 +11,9 @@
 #include <new>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "host/fd_table.h"
 #include "host/file_system_wrapper.h"
 
 namespace echogrid {
@@ -55,7 +55,7 @@ class ReadAhead : public FileSystemWrapper {
   HostError Fill(int fd, Window& window);
   HostError ReadThrough(int fd, Window& window, char* buffer, size_t size, size_t& got);
 
-  std::unordered_map<int, Window> windows_;  // the files opened for reading
+  FdTable<Window> windows_;  // the files opened for reading
   // The memory of closed files' windows, for the next ones: a window costs no allocation
   // of the system's (256 KiB would each be mapped and unmapped).
   std::vector<Bytes> spare_;

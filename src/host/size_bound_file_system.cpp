@@ -17,31 +17,31 @@ HostError SizeBoundFileSystem::Open(const std::string& path, OpenAccess access, 
       base().Close(opened);
       return error;
     }
-    bounds_[opened] = bound;
+    bounds_.Put(opened, bound);
   }
   fd = opened;
   return kNoError;
 }
 
 HostError SizeBoundFileSystem::Read(int fd, char* buffer, size_t size, size_t& got) {
-  auto bound = bounds_.find(fd);
-  if (bound == bounds_.end()) return base().Read(fd, buffer, size, got);
-  int64_t left = std::max<int64_t>(0, bound->second.size - bound->second.position);
+  Bound* bound = bounds_.Find(fd);
+  if (!bound) return base().Read(fd, buffer, size, got);
+  int64_t left = std::max<int64_t>(0, bound->size - bound->position);
   size_t wanted = static_cast<size_t>(std::min<int64_t>(left, static_cast<int64_t>(size)));
   if (wanted == 0) {
     got = 0;
     return kNoError;
   }
   if (HostError error = base().Read(fd, buffer, wanted, got); !error.ok()) return error;
-  bound->second.position += static_cast<int64_t>(got);
+  bound->position += static_cast<int64_t>(got);
   return kNoError;
 }
 
 HostError SizeBoundFileSystem::ReadAt(int fd, int64_t position, char* buffer, size_t size,
                                       size_t& got) {
-  auto bound = bounds_.find(fd);
-  if (bound == bounds_.end()) return base().ReadAt(fd, position, buffer, size, got);
-  int64_t left = std::max<int64_t>(0, bound->second.size - position);
+  Bound* bound = bounds_.Find(fd);
+  if (!bound) return base().ReadAt(fd, position, buffer, size, got);
+  int64_t left = std::max<int64_t>(0, bound->size - position);
   size_t wanted = static_cast<size_t>(std::min<int64_t>(left, static_cast<int64_t>(size)));
   if (wanted == 0) {
     got = 0;
@@ -52,25 +52,25 @@ HostError SizeBoundFileSystem::ReadAt(int fd, int64_t position, char* buffer, si
 
 HostError SizeBoundFileSystem::Write(int fd, const char* buffer, size_t size) {
   if (HostError error = base().Write(fd, buffer, size); !error.ok()) return error;
-  if (auto bound = bounds_.find(fd); bound != bounds_.end()) {
-    bound->second.position += static_cast<int64_t>(size);
-    bound->second.size = std::max(bound->second.size, bound->second.position);
+  if (Bound* bound = bounds_.Find(fd)) {
+    bound->position += static_cast<int64_t>(size);
+    bound->size = std::max(bound->size, bound->position);
   }
   return kNoError;
 }
 
 HostError SizeBoundFileSystem::Seek(int fd, int64_t offset, SeekFrom from, int64_t& position) {
-  auto bound = bounds_.find(fd);
-  if (bound == bounds_.end()) return base().Seek(fd, offset, from, position);
-  int64_t target = from == SeekFrom::kEnd ? bound->second.size + offset : offset;
+  Bound* bound = bounds_.Find(fd);
+  if (!bound) return base().Seek(fd, offset, from, position);
+  int64_t target = from == SeekFrom::kEnd ? bound->size + offset : offset;
   HostError error = base().Seek(fd, target, SeekFrom::kStart, position);
   if (!error.ok()) return error;
-  bound->second.position = position;
+  bound->position = position;
   return kNoError;
 }
 
 HostError SizeBoundFileSystem::Close(int fd) {
-  bounds_.erase(fd);
+  bounds_.Erase(fd);
   return base().Close(fd);
 }
 

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 
+#include "host/fd_table.h"
 #include "host/file_system_wrapper.h"
 
 namespace echogrid {
@@ -31,7 +31,7 @@ class SizeBoundFileSystem : public FileSystemWrapper {
     int64_t position = 0;
   };
 
-  std::unordered_map<int, Bound> bounds_;
+  FdTable<Bound> bounds_;
 };
 
 }  // namespace echogrid
