@@ -83,16 +83,23 @@ int TextFiles::Number(const OpenFile& slot) const {
   return static_cast<int>(&slot - files_.data()) + 1;
 }
 
+namespace {
+
+// Out of line, so that the lookups of a file, made for every line, stay small.
+[[noreturn]] void ThrowRuntimeError(int number) { throw RuntimeError{number}; }
+
+}  // namespace
+
 TextFiles::OpenFile& TextFiles::File(int file) {
   if (file < 1 || static_cast<size_t>(file) > files_.size() || files_[file - 1].fd < 0) {
-    throw RuntimeError{kBadFileNumber};
+    ThrowRuntimeError(kBadFileNumber);
   }
   return files_[file - 1];
 }
 
 TextFiles::OpenFile& TextFiles::File(int file, bool input) {
   OpenFile& open = File(file);
-  if (open.input != input) throw RuntimeError{kBadFileMode};
+  if (open.input != input) ThrowRuntimeError(kBadFileMode);
   return open;
 }
 

@@ -132,16 +132,20 @@ void ReadEnds(TextFiles& files, int file, Ends& ends) {
   ends.tail = ends.pieces.tail();
 }
 
-// The hub's number as the file gives it; its last four characters go into the row. A row
-// that already holds a hub number stays as it is, and is not stored again.
-void ClaimConference(Run& run, int conference, const std::string& hub) {
+// The last four characters of the hub's number as text go into the row. A row that already
+// holds a hub number stays as it is, and is not stored again; the text is made only where
+// it is used.
+void ClaimConference(Run& run, int conference, int32_t hub_number) {
   run.HubAssignedFlags[conference] = kTrue;
   if (!FetchFullRow(run, conference)) return;
   if (FieldOf(run.CurrentRow, kHubNumberField) != "    ") {
     FlagCrossEcho(run, conference);
-    RecordClaim(run.claims, conference, run.CurrentRow, ClaimColumn::kHubNumber, hub,
-                ClaimRole::kCrossEcho);
+    if (run.claims.on) {
+      RecordClaim(run.claims, conference, run.CurrentRow, ClaimColumn::kHubNumber,
+                  std::to_string(hub_number), ClaimRole::kCrossEcho);
+    }
   } else {
+    std::string hub = std::to_string(hub_number);
     RecordClaim(run.claims, conference, run.CurrentRow, ClaimColumn::kHubNumber, hub,
                 ClaimRole::kWrote);
     run.CurrentRow.replace(kHubNumberField.start(), kHubNumberField.width, HubText(hub));
@@ -177,7 +181,7 @@ void ReadHubNumbers(Run& run) {
     }
     std::optional<int32_t> hub = line.number;
     if (!hub) continue;
-    ClaimConference(run, *conference, std::to_string(*hub));
+    ClaimConference(run, *conference, *hub);
   }
   files.Close(file);
 }
