@@ -132,12 +132,23 @@ void ReadEnds(TextFiles& files, int file, Ends& ends) {
   ends.tail = ends.pieces.tail();
 }
 
+// The four characters of a hub number text as one number, to sort and look up by; in the
+// index it stands above the 32 bits of a conference number.
+constexpr int kConferenceBits = 32;
+
+uint64_t HubKey(std::string_view hub_text) {
+  uint64_t key = 0;
+  for (char c : hub_text) key = key << 8 | static_cast<uint8_t>(c);
+  return key;
+}
+
 // The last four characters of the hub's number as text go into the row. A row that already
 // holds a hub number stays as it is, and is not stored again; the text is made only where
-// it is used.
-void ClaimConference(Run& run, int conference, int32_t hub_number) {
+// it is used. Gives a row that takes hub data as the description pass indexes it: the key
+// of its hub number text above its conference number.
+std::optional<uint64_t> ClaimConference(Run& run, int conference, int32_t hub_number) {
   run.HubAssignedFlags[conference] = kTrue;
-  if (!FetchFullRow(run, conference)) return;
+  if (!FetchFullRow(run, conference)) return std::nullopt;
   if (FieldOf(run.CurrentRow, kHubNumberField) != "    ") {
     FlagCrossEcho(run, conference);
     if (run.claims.on) {
@@ -155,16 +166,21 @@ void ClaimConference(Run& run, int conference, int32_t hub_number) {
     }
     StoreRow(run, ElementOf(conference));
   }
+  uint64_t hub = HubKey(FieldOf(run.CurrentRow, kHubNumberField));
+  return hub << kConferenceBits | static_cast<uint32_t>(conference);
 }
 
 // Conference lines ("CONF " and "=") each followed directly by a hub line ("HUBNUM" and
-// "="). A line after a conference line that is no hub line is examined afresh.
-void ReadHubNumbers(Run& run) {
+// "="). A line after a conference line that is no hub line is examined afresh. Gives the
+// claimed rows that take hub data as ClaimConference gives them, each once.
+std::vector<uint64_t> ReadHubNumbers(Run& run) {
   for (int conference = 0; conference <= 999; ++conference) {
     run.HubAssignedFlags[conference] = kFalse;
   }
   TextFiles& files = run.text_files;
   int file = files.OpenInput(run.HubFileName);
+  size_t conferences = static_cast<size_t>(std::max(run.MaxConference + 1, 0));
+  std::vector<std::optional<uint64_t>> row_of(conferences);
   NumberFacts line;
   bool line_waiting = false;
   while (line_waiting || !files.AtEnd(file)) {
@@ -181,9 +197,15 @@ void ReadHubNumbers(Run& run) {
     }
     std::optional<int32_t> hub = line.number;
     if (!hub) continue;
-    ClaimConference(run, *conference, *hub);
+    std::optional<uint64_t> row = ClaimConference(run, *conference, *hub);
+    if (row) row_of[static_cast<size_t>(*conference)] = row;
   }
   files.Close(file);
+  std::vector<uint64_t> claimed;
+  for (const std::optional<uint64_t>& row : row_of) {
+    if (row) claimed.push_back(*row);
+  }
+  return claimed;
 }
 
 // The hub file's name with its first ".CFG" made ".DAT"; empty when there is none, or
@@ -194,16 +216,6 @@ std::string DescriptionFileName(const std::string& hub_file_name) {
   std::string name = hub_file_name;
   name.replace(extension, 4, ".DAT");
   return name;
-}
-
-// The four characters of a hub number text as one number, to sort and look up by; in the
-// index it stands above the 32 bits of a conference number.
-constexpr int kConferenceBits = 32;
-
-uint64_t HubKey(std::string_view hub_text) {
-  uint64_t key = 0;
-  for (char c : hub_text) key = key << 8 | static_cast<uint8_t>(c);
-  return key;
 }
 
 // The first row of each hub in the index, by the hub's key: a table of open addressing whose
@@ -249,15 +261,18 @@ struct HubIndex {
   FirstRows first_row;
 };
 
-HubIndex IndexClaimedRows(Run& run) {
+// The rows come from the hub-number pass: its claims are the last changes of the rows'
+// columns 51-54, and a row claimed again keeps them. The table's current row is left as a
+// fetch of every claimed row would leave it: the last claimed one's.
+HubIndex IndexClaimedRows(Run& run, std::vector<uint64_t> claimed) {
   HubIndex index;
-  for (int conference = 0; conference <= run.MaxConference; ++conference) {
-    if (run.HubAssignedFlags[conference] != kTrue) continue;
-    if (!FetchFullRow(run, conference)) continue;
-    uint64_t hub = HubKey(FieldOf(run.CurrentRow, kHubNumberField));
-    index.rows.push_back(hub << kConferenceBits | static_cast<uint32_t>(conference));
-  }
+  index.rows = std::move(claimed);
   std::sort(index.rows.begin(), index.rows.end());
+  for (int conference = run.MaxConference; conference >= 0; --conference) {
+    if (run.HubAssignedFlags[conference] != kTrue) continue;
+    FetchRow(run, ElementOf(conference));
+    break;
+  }
   index.first_row = FirstRows(index.rows.size());
   for (size_t row = 0; row < index.rows.size(); ++row) {
     index.next.push_back(row);
@@ -310,14 +325,14 @@ void DescribeHub(Run& run, HubIndex& index, uint64_t hub, std::string_view descr
 
 // After a header of 11 lines: pairs of a hub line (its first non-blank character a digit)
 // and a description line that is not empty.
-void ReadHubDescriptions(Run& run, const std::string& name) {
+void ReadHubDescriptions(Run& run, const std::string& name, std::vector<uint64_t> claimed) {
   TextFiles& files = run.text_files;
   int file = files.OpenInput(name);
   Ends line;
   for (int skipped = 0; skipped < kDescriptionHeaderLines && !files.AtEnd(file); ++skipped) {
     ReadEnds(files, file, line);
   }
-  HubIndex index = IndexClaimedRows(run);
+  HubIndex index = IndexClaimedRows(run, std::move(claimed));
   while (!files.AtEnd(file)) {
     ReadEnds(files, file, line);
     if (line.head.empty() || line.head[0] < '0' || line.head[0] > '9') continue;
@@ -333,11 +348,11 @@ void ReadHubDescriptions(Run& run, const std::string& name) {
 }  // namespace
 
 void ReadTnetHubFile(Run& run) {
-  ReadHubNumbers(run);
+  std::vector<uint64_t> claimed = ReadHubNumbers(run);
   if (run.DSwitch != kTrue) return;
   std::string name = DescriptionFileName(run.HubFileName);
   if (name.empty() || CountMatchingFiles(run, name) != 1) return;
-  ReadHubDescriptions(run, name);
+  ReadHubDescriptions(run, name, std::move(claimed));
 }
 
 }  // namespace echogrid

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "table/claims.h"
+#include "table/conference_table.h"
 #include "testing/claims_check.h"
 #include "testing/test_run.h"
 
@@ -58,6 +59,23 @@ class TnetTest : public TestRun, public ::testing::Test {
     return names;
   }
 };
+
+// The description pass leaves the table's current row as fetching every claimed row would:
+// the last claimed one's, also when no pair describes a claimed hub. The error path shows
+// that row's element.
+TEST_F(TnetTest, TheDescriptionPassEndsOnTheLastClaimedRow) {
+  PrepareConferences(8, Names(9));
+  AddTextFile("HUB1.CFG", {"CONF 6 = 6", "HUBNUM = 3", "CONF 2 = 2", "HUBNUM = 4",
+                           "CONF 6 = 6", "HUBNUM = 5"});
+  AddDescriptions("HUB1.DAT", {"9", "Nobody's hub"});
+  Read("HUB1.CFG", kTrue);
+  int16_t element = run.StoreElement;
+  std::string row = run.CurrentRow;
+  EXPECT_EQ(element, ElementOf(6));
+  EXPECT_EQ(row, RowOf(6));
+  EXPECT_EQ(HubNumberOf(6), "   3");
+  EXPECT_TRUE(CrossEcho(6));
+}
 
 TEST_F(TnetTest, PairsConferenceLinesWithTheHubLineRightAfterThem) {
   PrepareConferences(8, Names(9));
