@@ -47,12 +47,18 @@ void ReserveConferenceTable(Run& run) {
   if (run.ECode != 0) WriteErrorLog(run);
 }
 
+// A get that succeeds writes every byte of the row (the text, then blanks), so the row is
+// only cleared to blanks when the get fails.
 void FetchRow(Run& run, int16_t element) {
   run.StoreElement = element;
-  run.CurrentRow.assign(static_cast<size_t>(std::max<int16_t>(run.LongestRowLength, 0)), ' ');
+  size_t length = static_cast<size_t>(std::max<int16_t>(run.LongestRowLength, 0));
+  run.CurrentRow.resize(length);
   run.ECode = TableGet(run.store, run.TableNumber, static_cast<uint16_t>(element),
                        run.CurrentRow);
-  if (run.ECode != 0) WriteErrorLog(run);
+  if (run.ECode != 0) {
+    run.CurrentRow.assign(length, ' ');
+    WriteErrorLog(run);
+  }
 }
 
 void StoreRow(Run& run, int16_t element) {
