@@ -21,19 +21,13 @@
 #include "host/listing_snapshot.h"
 #include "host/read_ahead.h"
 #include "host/size_bound_file_system.h"
+#include "testing/scratch_folder_posix.h"
 
 namespace echogrid {
 namespace {
 
 class PosixFileSystemTest : public testing::Test {
  protected:
-  PosixFileSystemTest() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "echogrid-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) dir_ = pattern;
-  }
-  ~PosixFileSystemTest() override {
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
-  }
   void SetUp() override { ASSERT_FALSE(dir_.empty()) << "no temporary directory"; }
 
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
@@ -52,7 +46,8 @@ class PosixFileSystemTest : public testing::Test {
     return bytes;
   }
 
-  std::string dir_;
+  ScratchFolder scratch_;
+  const std::string dir_ = scratch_.path().string();
   // The file system as the host lays it out.
   std::unique_ptr<FileSystem> posix_files = MakePosixFileSystem();
   ReadAhead read_ahead{*posix_files};

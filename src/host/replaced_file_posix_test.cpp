@@ -18,6 +18,7 @@
 #include "host/file_system_posix.h"
 #include "host/host_error_posix.h"
 #include "host/keyboard_posix.h"
+#include "testing/scratch_folder_posix.h"
 
 namespace echogrid {
 namespace {
@@ -26,13 +27,6 @@ namespace fs = std::filesystem;
 
 class ReplacedFileTest : public testing::Test {
  protected:
-  ReplacedFileTest() {
-    std::string pattern = (fs::temp_directory_path() / "echogrid-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) dir_ = pattern;
-  }
-  ~ReplacedFileTest() override {
-    if (!dir_.empty()) fs::remove_all(dir_);
-  }
   void SetUp() override { ASSERT_FALSE(dir_.empty()) << "no temporary directory"; }
 
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
@@ -65,7 +59,8 @@ class ReplacedFileTest : public testing::Test {
     return CommitReplacement(*files, replacement);
   }
 
-  std::string dir_;
+  ScratchFolder scratch_;
+  const std::string dir_ = scratch_.path().string();
   std::unique_ptr<FileSystem> files = MakePosixFileSystem();
 };
 

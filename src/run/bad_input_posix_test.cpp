@@ -9,6 +9,7 @@
 #include <fstream>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "host/file_system_posix.h"
 #include "run/run_sequence.h"
 #include "testing/full_bbs.h"
+#include "testing/scratch_folder_posix.h"
 
 namespace echogrid {
 namespace {
@@ -36,19 +38,13 @@ std::ostream& operator<<(std::ostream& out, const HostNotAFile& c) { return out 
 
 class HostNotAFileTest : public testing::TestWithParam<HostNotAFile> {
  protected:
+  // The full BBS in a scratch folder, which is the current folder for the test.
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "echogrid-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
+    ASSERT_FALSE(folder_.empty()) << "no temporary folder";
     for (const auto& [name, file] : FullBbsFiles()) {
       std::ofstream(folder_ / name, std::ios::binary) << file.bytes;
     }
-    old_directory_ = std::filesystem::current_path();
-    std::filesystem::current_path(folder_);
-  }
-  void TearDown() override {
-    if (!old_directory_.empty()) std::filesystem::current_path(old_directory_);
-    if (!folder_.empty()) std::filesystem::remove_all(folder_);
+    in_folder_.emplace(folder_);
   }
   void Replace(const HostNotAFile& c) {
     std::filesystem::path path = folder_ / c.file;
@@ -66,8 +62,9 @@ class HostNotAFileTest : public testing::TestWithParam<HostNotAFile> {
     }
   }
 
-  std::filesystem::path folder_;
-  std::filesystem::path old_directory_;
+  ScratchFolder scratch_;
+  const std::filesystem::path& folder_ = scratch_.path();
+  std::optional<CurrentFolderIn> in_folder_;
 };
 
 std::string HostEntryName(const testing::TestParamInfo<HostNotAFile>& info) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,25 +17,20 @@
 #include "run/run_sequence.h"
 #include "testing/claims_check.h"
 #include "testing/full_bbs.h"
+#include "testing/scratch_folder_posix.h"
 
 namespace echogrid {
 namespace {
 
 class ClaimsTablePosixTest : public testing::Test {
  protected:
+  // The full BBS in a scratch folder, which is the current folder for the test.
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "echogrid-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
+    ASSERT_FALSE(folder_.empty()) << "no temporary folder";
     for (const auto& [name, file] : FullBbsFiles()) {
       std::ofstream(folder_ / name, std::ios::binary) << file.bytes;
     }
-    old_directory_ = std::filesystem::current_path();
-    std::filesystem::current_path(folder_);
-  }
-  void TearDown() override {
-    if (!old_directory_.empty()) std::filesystem::current_path(old_directory_);
-    if (!folder_.empty()) std::filesystem::remove_all(folder_);
+    in_folder_.emplace(folder_);
   }
 
   // A headless run with --claims FILE; returns its status.
@@ -64,8 +60,9 @@ class ClaimsTablePosixTest : public testing::Test {
     return names;
   }
 
-  std::filesystem::path folder_;
-  std::filesystem::path old_directory_;
+  ScratchFolder scratch_;
+  const std::filesystem::path& folder_ = scratch_.path();
+  std::optional<CurrentFolderIn> in_folder_;
   FakeDisplay display_;
 };
 

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "testing/full_bbs.h"
+#include "testing/scratch_folder_posix.h"
 #include "testing/large_bbs.h"
 
 namespace echogrid {
@@ -85,14 +86,7 @@ int RunProgram(const fs::path& folder, bool as_nobody = false) {
 
 class ProgramProcessTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "echogrid-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-  }
-  void TearDown() override {
-    if (!root_.empty()) fs::remove_all(root_);
-  }
+  void SetUp() override { ASSERT_FALSE(root_.empty()) << "no temporary folder"; }
   // A folder below the root holding the BBS's files.
   fs::path Bbs(const std::string& name, const std::map<std::string, std::string>& files) {
     fs::path folder = root_ / name;
@@ -114,7 +108,8 @@ class ProgramProcessTest : public testing::Test {
     return report;
   }
 
-  fs::path root_;
+  ScratchFolder scratch_;
+  const fs::path& root_ = scratch_.path();
 };
 
 TEST_F(ProgramProcessTest, AnInputHardLinkedAsTheReportIsLeftAsItWas) {
