@@ -20,7 +20,8 @@ std::string ExpectedRow(const std::string& file, int conference) {
 
 void Fuzz(const std::string& input) {
   if (input.size() < 2) return;
-  int max_conference = (static_cast<uint8_t>(input[0]) | static_cast<uint8_t>(input[1]) << 8) % 1000;
+  int max_conference =
+      (static_cast<uint8_t>(input[0]) | static_cast<uint8_t>(input[1]) << 8) % 1000;
   std::string file = input.substr(2);
   TestRun t;
   t.display.info.interactive = false;

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "files/data_file_locator.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/fuzz_target.h"
 #include "run/control_file.h"
-#include "files/data_file_locator.h"
 #include "run/run_sequence.h"
 
 namespace echogrid {

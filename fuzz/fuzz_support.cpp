@@ -9,7 +9,7 @@ namespace echogrid {
 
 // The names of the sample BBS, so that it serves as a seed.
 const std::vector<std::string> kBbsNames = {
-    "MAKEWILD.DAT", "CONFDESC.DAT", "ECHOGRID.CFG", "TOMCAT.CFG", "HUB1.CFG",   "HUB1.DAT",
+    "MAKEWILD.DAT", "CONFDESC.DAT", "ECHOGRID.CFG", "TOMCAT.CFG", "HUB1.CFG",    "HUB1.DAT",
     "HUB2.CFG",     "WMAIL.DAT",    "GOMAIL.CFG",   "PLINK.DAT",  "OLDLINK.DAT",
 };
 

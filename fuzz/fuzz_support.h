@@ -60,8 +60,7 @@ ReaderEnd RunReader(F&& reader) {
     reader();
     end.returned = true;
   } catch (const ProgramEnd& program_end) {
-    Check(program_end.status == kExitSuccess || program_end.status == kExitFailure,
-          "exit status");
+    Check(program_end.status == kExitSuccess || program_end.status == kExitFailure, "exit status");
     end.status = program_end.status;
   } catch (const RuntimeError& error) {
     Check(error.number >= 1 && error.number <= 72, "run-time error number");

@@ -28,8 +28,8 @@ std::string Word(uint16_t value) {
 
 std::string TnetHub() {
   return Lines({"; hub file", "CONF 1 = 1", "HUBNUM = 12", "CONF 2 = 2", "HUBNUM = 12",
-                "CONF 3 = 3", "HUBNUM = 7", "CONF 1 = 1", "HUBNUM = 240", "CONF 8 =",
-                "HUBNUM = 1.5", "CONF 998 = 998", "; not a hub line", "HUBNUM = 31"});
+                "CONF 3 = 3", "HUBNUM = 7", "CONF 1 = 1", "HUBNUM = 240",
+                "CONF 8 =", "HUBNUM = 1.5", "CONF 998 = 998", "; not a hub line", "HUBNUM = 31"});
 }
 
 std::string TnetDescriptions() {
@@ -49,28 +49,39 @@ Corpus MakewildSeeds() {
 }
 
 Corpus ConfdescSeeds() {
-  return {{"five", Word(4) + ConfdescBytes({"Main Board", "General Chat", "", "Ham Radio",
-                                            "Fishing"}).str()},
-          {"cut", Word(999) + ConfdescBytes({"One", "Two", "Three"}).str().substr(0, 1500)},
-          {"controls", Word(2) + ConfdescBytes({"\x1B[2J\x07", std::string(26, 'L')}).str()}};
+  return {
+      {"five",
+       Word(4) + ConfdescBytes({"Main Board", "General Chat", "", "Ham Radio", "Fishing"}).str()},
+      {"cut", Word(999) + ConfdescBytes({"One", "Two", "Three"}).str().substr(0, 1500)},
+      {"controls", Word(2) + ConfdescBytes({"\x1B[2J\x07", std::string(26, 'L')}).str()}};
 }
 
 Corpus WildmailSeeds() {
-  Bytes bytes = WildmailBytes({{"QuillNet", 1}, {"Chess", 2}, {"Lost", -1}, {"Last", 999},
-                               {std::string("Nul\0Name", 8), 3}, {"Long", 4}});
+  Bytes bytes = WildmailBytes({{"QuillNet", 1},
+                               {"Chess", 2},
+                               {"Lost", -1},
+                               {"Last", 999},
+                               {std::string("Nul\0Name", 8), 3},
+                               {"Long", 4}});
   bytes.Byte(6 * kWildmailBlockLength + 4, 21);
   return {{"records", bytes}, {"cut", WildmailBytes({{"One", 1}}).str() + "tail"}};
 }
 
 Corpus GomailSeeds() {
-  return {{"records", GomailBytes({{"10 chat", 1, 0}, {"22 code", 2, 1}, {"x\ttab  ", 3, 0},
-                                   {"CHAT ", 1, 0}, {"1000", 1000, 0}})},
+  return {{"records", GomailBytes({{"10 chat", 1, 0},
+                                   {"22 code", 2, 1},
+                                   {"x\ttab  ", 3, 0},
+                                   {"CHAT ", 1, 0},
+                                   {"1000", 1000, 0}})},
           {"headers_only", GomailBytes({})}};
 }
 
 Corpus PostlinkSeeds() {
-  return {{"records", PostlinkBytes({{"usenet.radio", "003"}, {"  lost  ", "999"},
-                                     {"x", " 12"}, {"bad", "abc"}, {"half", "1.5"}})},
+  return {{"records", PostlinkBytes({{"usenet.radio", "003"},
+                                     {"  lost  ", "999"},
+                                     {"x", " 12"},
+                                     {"bad", "abc"},
+                                     {"half", "1.5"}})},
           {"cut", PostlinkBytes({{"one", "001"}}).str() + "tail"}};
 }
 
@@ -82,7 +93,8 @@ Corpus TnetSeeds() {
 Corpus TomcatSeeds() {
   return {{"sample", SampleBbsFiles().at("TOMCAT.CFG")},
           {"odd", Lines({"SHORTNAME = 1,GENCHAT", "SHORTNAME=,X", "SHORTNAME = 2.5,HALF",
-                         "shortname = 3,LOWER", "SHORTNAME = 4, ,"}) + "\x1A junk"}};
+                         "shortname = 3,LOWER", "SHORTNAME = 4, ,"}) +
+                      "\x1A junk"}};
 }
 
 Corpus ControlFileSeeds() {
@@ -177,11 +189,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::map<std::string, Corpus> corpora = {
-      {"makewild", MakewildSeeds()},         {"confdesc", ConfdescSeeds()},
-      {"wildmail", WildmailSeeds()},         {"gomail", GomailSeeds()},
-      {"postlink", PostlinkSeeds()},         {"tnet", TnetSeeds()},
-      {"tomcat", TomcatSeeds()},             {"control_file", ControlFileSeeds()},
-      {"string_table", StringTableSeeds()},  {"whole_run", WholeRunSeeds()},
+      {"makewild", MakewildSeeds()},
+      {"confdesc", ConfdescSeeds()},
+      {"wildmail", WildmailSeeds()},
+      {"gomail", GomailSeeds()},
+      {"postlink", PostlinkSeeds()},
+      {"tnet", TnetSeeds()},
+      {"tomcat", TomcatSeeds()},
+      {"control_file", ControlFileSeeds()},
+      {"string_table", StringTableSeeds()},
+      {"whole_run", WholeRunSeeds()},
   };
   for (const auto& [target, corpus] : corpora) {
     if (!WriteCorpus(std::filesystem::path(argv[1]) / target, corpus)) {

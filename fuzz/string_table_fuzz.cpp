@@ -128,12 +128,17 @@ void Fuzz(const uint8_t* data, size_t size) {
     bool in_range = index <= count;
     int16_t code = 0;
     switch (kind % 8) {
-      case 0: case 1: case 2: case 3: case 4: {
+      case 0:
+      case 1:
+      case 2:
+      case 3:
+      case 4: {
         std::string text(kind % 8 == 4 ? length : length % 300u, fill);
         if (!text.empty()) text[0] = static_cast<char>(kind);
         if (!usable || !in_range) {
-          Check(TablePut(store, kTable, index, text) == (usable ? kStoreBadIndex : kStoreNotCreated),
-                "put refused");
+          Check(
+              TablePut(store, kTable, index, text) == (usable ? kStoreBadIndex : kStoreNotCreated),
+              "put refused");
         } else {
           Put(store, model, index, text);
         }

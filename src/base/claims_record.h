@@ -30,10 +30,10 @@ struct ClaimRow {
 
 // The control entry whose reader makes the claims.
 struct ClaimEntry {
-  int position = 0;  // in ECHOGRID.CFG, 1 for the first entry
+  int position = 0;        // in ECHOGRID.CFG, 1 for the first entry
   uint32_t first_row = 0;  // its rows stand from here on, before those of the next entry
-  std::string kind;  // TNET, WILDMAIL, GOMAIL or POSTLINK
-  std::string file;  // the hub file's name as the entry gives it
+  std::string kind;        // TNET, WILDMAIL, GOMAIL or POSTLINK
+  std::string file;        // the hub file's name as the entry gives it
 };
 
 // Columns 1-25 and 34-43 of a claimed conference's row, as its first claim found them.
@@ -51,11 +51,11 @@ struct ClaimIndex {
 };
 
 struct ClaimsRecord {
-  bool on = false;        // the run was asked for the table
-  std::string file_name;  // where the table goes; "-" for standard output
-  std::vector<ClaimEntry> entries;  // the last one is the entry under way
+  bool on = false;                             // the run was asked for the table
+  std::string file_name;                       // where the table goes; "-" for standard output
+  std::vector<ClaimEntry> entries;             // the last one is the entry under way
   std::vector<ClaimedConference> conferences;  // conferences 0 to 999, once a claim is made
-  std::vector<ClaimRow> rows;  // in the order of their first claim
+  std::vector<ClaimRow> rows;                  // in the order of their first claim
   std::string hub_texts;
   // Rows of different entries never agree, and most claims are the first of their entry for
   // their conference and column: such a claim is a new row, found through entry_groups.

@@ -31,7 +31,7 @@ struct StatusScreen {
   std::string StatusText;
   int16_t ScreenRows = 0;  // from the display
   int16_t MonochromeDisplay = kFalse;
-  bool interactive = true;  // false when headless: waits return at once
+  bool interactive = true;    // false when headless: waits return at once
   bool output_taken = false;  // standard output carries other output: headless, the final
                               // screen is not printed there
 };

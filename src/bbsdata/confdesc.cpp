@@ -3,8 +3,8 @@
 #include "base/conference_row.h"
 #include "bbsdata/record_fields.h"
 #include "bbsdata/record_file.h"
-#include "host/dos_text.h"
 #include "files/data_file_locator.h"
+#include "host/dos_text.h"
 #include "table/conference_table.h"
 
 namespace echogrid {

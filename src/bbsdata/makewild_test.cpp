@@ -115,7 +115,8 @@ TEST(ReadMakewildFileTest, AFileServiceFailureEndsThroughTheECodeLine) {
   const Case cases[] = {
       {"missing", [](FakeFileSystem& files) { files.Remove("/bbs/MAKEWILD.DAT"); },
        "ECode error: 258, Element: 0"},
-      {"refused", [](FakeFileSystem& files) { files.FailOpen("/bbs/MAKEWILD.DAT", ErrorKind::kAccessDenied); },
+      {"refused",
+       [](FakeFileSystem& files) { files.FailOpen("/bbs/MAKEWILD.DAT", ErrorKind::kAccessDenied); },
        "ECode error: 261, Element: 0"},
       {"unreadable",
        [](FakeFileSystem& files) {

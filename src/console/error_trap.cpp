@@ -34,8 +34,8 @@ std::string TimeLine(const LocalDateTime& now) {
   char year[16];
   std::snprintf(year, sizeof year, "%04d", now.year);
   return "Error occurred at: " + TwoDigits(now.hour) + ":" + TwoDigits(now.minute) + ":" +
-         TwoDigits(now.second) + " on " + TwoDigits(now.month) + "-" + TwoDigits(now.day) +
-         "-" + year;
+         TwoDigits(now.second) + " on " + TwoDigits(now.month) + "-" + TwoDigits(now.day) + "-" +
+         year;
 }
 
 // The text on the row, centred, in the current colours.

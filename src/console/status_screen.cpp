@@ -10,8 +10,8 @@ namespace echogrid {
 
 namespace {
 
-constexpr int kFrameRight = 79;        // columns 1 and 79 hold the sides
-constexpr int kInsideWidth = 77;       // columns 2 to 78
+constexpr int kFrameRight = 79;   // columns 1 and 79 hold the sides
+constexpr int kInsideWidth = 77;  // columns 2 to 78
 constexpr size_t kLongestCentred = 76;
 
 // Code page 437 box characters of the frame.

@@ -162,20 +162,19 @@ struct ColourCase {
 
 TEST_F(StatusScreenTest, SetColoursAdaptsToTheDisplay) {
   const ColourCase cases[] = {
-      {false, 7, 0, 11, 1},  {false, 15, 0, 14, 1}, {false, 11, 0, 11, 1},
-      {false, 31, 0, 30, 1}, {false, 11, 7, 11, 7}, {false, 30, 3, 30, 3},
-      {false, 4, 0, 4, 1},   {true, 11, 0, 15, 0},  {true, 7, 7, 0, 7},
-      {true, 7, 0, 7, 0},    {true, 15, 0, 0, 7},   {true, 3, 2, 7, 0},
-      {true, 8, 6, 15, 0},   {true, 16, 0, 31, 0},  {true, 31, 1, 31, 0},
-      {true, 20, 7, 0, 7},   {true, 15, 5, 15, 0},
+      {false, 7, 0, 11, 1},  {false, 15, 0, 14, 1}, {false, 11, 0, 11, 1}, {false, 31, 0, 30, 1},
+      {false, 11, 7, 11, 7}, {false, 30, 3, 30, 3}, {false, 4, 0, 4, 1},   {true, 11, 0, 15, 0},
+      {true, 7, 7, 0, 7},    {true, 7, 0, 7, 0},    {true, 15, 0, 0, 7},   {true, 3, 2, 7, 0},
+      {true, 8, 6, 15, 0},   {true, 16, 0, 31, 0},  {true, 31, 1, 31, 0},  {true, 20, 7, 0, 7},
+      {true, 15, 5, 15, 0},
   };
   for (const ColourCase& c : cases) {
     display.info.monochrome = c.monochrome;
     Colours used = SetColours(run, c.foreground, c.background);
-    EXPECT_EQ(used.foreground, c.used_foreground) << c.monochrome << " " << c.foreground << "/"
-                                                  << c.background;
-    EXPECT_EQ(used.background, c.used_background) << c.monochrome << " " << c.foreground << "/"
-                                                  << c.background;
+    EXPECT_EQ(used.foreground, c.used_foreground)
+        << c.monochrome << " " << c.foreground << "/" << c.background;
+    EXPECT_EQ(used.background, c.used_background)
+        << c.monochrome << " " << c.foreground << "/" << c.background;
     run.screen.text.SetCursor(1, 1);
     run.screen.text.Write("x");
     EXPECT_EQ(ForegroundAt(1, 1), c.used_foreground);

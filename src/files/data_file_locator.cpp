@@ -44,9 +44,9 @@ int16_t CountMatchingFiles(Run& run, const std::string& name) {
 
 std::string NameOfMatch(Run& run, const std::string& name) {
   size_t separator = name.find_last_of("\\/");
-  size_t last = separator != std::string::npos           ? separator + 1
+  size_t last = separator != std::string::npos       ? separator + 1
                 : name.size() >= 2 && name[1] == ':' ? 2
-                                                       : 0;
+                                                     : 0;
   if (name.find_first_of("*?", last) == std::string::npos) return name;
   std::string match = FirstDosMatch(run.host, name, kAnyEntry);
   return match.empty() ? name : name.substr(0, last) + UpperCase(match);
@@ -78,8 +78,7 @@ void SearchAlongPath(Run& run, const std::string& name, int16_t attributes,
   }
 }
 
-std::string NameInFoundDirectory(Run& run, const std::string& directory,
-                                 const std::string& name) {
+std::string NameInFoundDirectory(Run& run, const std::string& directory, const std::string& name) {
   if (directory.empty()) return name;
   // Only the drive is wanted: with an empty buffer no directory is asked for.
   int16_t drive = 0;

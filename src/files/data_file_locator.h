@@ -27,14 +27,12 @@ void CurrentDirectoryOfDrive(Run& run, int16_t& drive, std::string& directory);
 // Looks for the name in the current directory, then along PATH. On a hit directory becomes
 // "" (current directory) or the PATH element as written, and ECode 0; otherwise ECode 258
 // and directory is unchanged.
-void SearchAlongPath(Run& run, const std::string& name, int16_t attributes,
-                     std::string& directory);
+void SearchAlongPath(Run& run, const std::string& name, int16_t attributes, std::string& directory);
 
 // The name to open for a name that SearchAlongPath found in directory: the name itself
 // for the current directory (""), else the directory, as the host's rules make it, in
 // front of the name.
-std::string NameInFoundDirectory(Run& run, const std::string& directory,
-                                 const std::string& name);
+std::string NameInFoundDirectory(Run& run, const std::string& directory, const std::string& name);
 
 enum class LocatorForm {
   kRequired,  // not found: ErrorTrap with "Unable to locate " + the name

@@ -1,9 +1,9 @@
 #include "files/data_file_locator.h"
 
-#include <string>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "files/file_services.h"
 #include "host/dos_names.h"
@@ -185,10 +185,8 @@ TEST_F(DataFileLocatorTest, SearchFindsPlainFilesOnlyAndLeavesTheDirectoryOnAMis
     int16_t ecode;
     std::string directory;
   } cases[] = {
-      {"TOMCAT.CFG", 0, ""},
-      {"hub1.cfg", 0, "/wildcat"},
-      {".HIDDEN", 258, "unchanged"},
-      {"MISSING.CFG", 258, "unchanged"},
+      {"TOMCAT.CFG", 0, ""},         {"hub1.cfg", 0, "/wildcat"},
+      {".HIDDEN", 258, "unchanged"}, {"MISSING.CFG", 258, "unchanged"},
       {"", 258, "unchanged"},
   };
   for (const Case& c : cases) {
@@ -228,8 +226,7 @@ TEST_F(DataFileLocatorTest, OptionalFormReportsAMissWithoutEnding) {
   SetPath("/dos");
   std::string name = "TOMCAT.CFG";
   bool found = true;
-  EXPECT_EQ(t.EndStatus([&] { found = DataFileLocator(t.run, name, LocatorForm::kOptional); }),
-            -1);
+  EXPECT_EQ(t.EndStatus([&] { found = DataFileLocator(t.run, name, LocatorForm::kOptional); }), -1);
   EXPECT_FALSE(found);
   EXPECT_EQ(name, "TOMCAT.CFG");
   EXPECT_EQ(t.run.ErrorNotice, "Unable to locate TOMCAT.CFG");

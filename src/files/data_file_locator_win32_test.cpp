@@ -1,17 +1,16 @@
 // The data-file locator on Windows, on the real file system: the PATH walk of DOS over
 // drive C: and a scratch drive D: (the wine prefix of tools/windows_check.sh maps one).
-#include "files/data_file_locator.h"
+#include <gtest/gtest.h>
 
 #include <string>
 
-#include <gtest/gtest.h>
-
+#include "base/run.h"
 #include "console/error_trap.h"
+#include "files/data_file_locator.h"
 #include "files/file_services.h"
 #include "host/dos_names.h"
-#include "base/run.h"
-#include "testing/win32_scratch.h"
 #include "testing/test_run.h"
+#include "testing/win32_scratch.h"
 
 namespace echogrid {
 namespace {

@@ -4,8 +4,8 @@
 #include <new>
 #include <string_view>
 
-#include "host/dos_names.h"
 #include "host/dos_errors.h"
+#include "host/dos_names.h"
 #include "host/host_error.h"
 
 namespace echogrid {
@@ -13,7 +13,7 @@ namespace echogrid {
 namespace {
 
 constexpr int16_t kHostDosVersion = 330;
-constexpr uint8_t kAccessBits = 0x03;     // the sharing bits above them have no use here
+constexpr uint8_t kAccessBits = 0x03;  // the sharing bits above them have no use here
 constexpr uint8_t kAccessWriteOnly = 1;
 constexpr uint8_t kAccessReadWrite = 2;
 constexpr int16_t kInvalidAccessCode = ECodeOfDosError(kDosInvalidAccessCode);

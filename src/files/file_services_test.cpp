@@ -1,9 +1,9 @@
 #include "files/file_services.h"
 
+#include <gtest/gtest.h>
+
 #include <ostream>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "testing/test_run.h"
 
@@ -179,12 +179,12 @@ TEST_P(FileServicesReadTest, ReadsWhatTheFileHoldsIntoTheBuffer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Reads, FileServicesReadTest,
-    testing::Values(
-        ReadCase{"WholeCountFromAPosition", 1000, 5, 5, 10, 5, Numbered(15).substr(10)},
-        ReadCase{"ShortReadNearTheEndKeepsTheRestOfTheBuffer", 1056, 956, 956, 956, 100,
-                 Numbered(1056).substr(956) + std::string(856, ' ')},
-        ReadCase{"ReadBeyondTheEndGivesNothing", 100, 956, 956, 5000, 0, std::string(956, ' ')},
-        ReadCase{"ReadNeverWritesPastTheBuffer", 100, 10, 50, 0, 10, Numbered(10)}),
+    testing::Values(ReadCase{"WholeCountFromAPosition", 1000, 5, 5, 10, 5, Numbered(15).substr(10)},
+                    ReadCase{"ShortReadNearTheEndKeepsTheRestOfTheBuffer", 1056, 956, 956, 956, 100,
+                             Numbered(1056).substr(956) + std::string(856, ' ')},
+                    ReadCase{"ReadBeyondTheEndGivesNothing", 100, 956, 956, 5000, 0,
+                             std::string(956, ' ')},
+                    ReadCase{"ReadNeverWritesPastTheBuffer", 100, 10, 50, 0, 10, Numbered(10)}),
     [](const testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
 TEST_F(FileServicesTest, ReadFailureLeavesTheCount) {

@@ -1,15 +1,15 @@
 // The Windows file system under the file services and the text files: the system's
 // errors as ECodes and run-time errors, deny-none opens, and no prompt for a drive.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
+#include "base/run.h"
 #include "files/file_services.h"
 #include "host/runtime_error.h"
 #include "host/text_file.h"
-#include "base/run.h"
 #include "testing/test_run.h"
 #include "testing/win32_scratch.h"
 
@@ -61,8 +61,8 @@ TEST_F(FileSystemWin32Test, FailedOpensGiveTheSystemsCodeAndKeepTheHandle) {
 // Wine keeps the attribute in the file's permissions, which do not bind root.
 TEST_F(FileSystemWin32Test, ReadOnlyFileOpensForReadingOnly) {
   ASSERT_TRUE(Scratch::File(In("READONLY.DAT"), "x", FILE_ATTRIBUTE_READONLY));
-  HANDLE writable = CreateFileA(In("READONLY.DAT").c_str(), GENERIC_WRITE, 0, nullptr,
-                                OPEN_EXISTING, 0, nullptr);
+  HANDLE writable =
+      CreateFileA(In("READONLY.DAT").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   if (writable != INVALID_HANDLE_VALUE) {
     ::CloseHandle(writable);
     GTEST_SKIP() << "the system lets this user write to read-only files";
@@ -87,9 +87,9 @@ TEST_F(FileSystemWin32Test, OpensShareTheFileWithOtherPrograms) {
   ReadAt(run, handle, 0, 6, buffer, count);
   EXPECT_EQ(run.ECode, 0);
   EXPECT_EQ(buffer, "6789");
-  HANDLE later = CreateFileA(In("CONFDESC.DAT").c_str(), GENERIC_READ | GENERIC_WRITE,
-                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                             nullptr);
+  HANDLE later =
+      CreateFileA(In("CONFDESC.DAT").c_str(), GENERIC_READ | GENERIC_WRITE,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
   EXPECT_NE(later, INVALID_HANDLE_VALUE);
   ::CloseHandle(later);
   ::CloseHandle(bbs);
@@ -99,8 +99,8 @@ TEST_F(FileSystemWin32Test, OpensShareTheFileWithOtherPrograms) {
 
 TEST_F(FileSystemWin32Test, FileHeldWithoutSharingIsASharingViolation) {
   ASSERT_TRUE(Scratch::File(In("MAKEWILD.DAT"), "x"));
-  HANDLE held = CreateFileA(In("MAKEWILD.DAT").c_str(), GENERIC_READ, 0, nullptr,
-                            OPEN_EXISTING, 0, nullptr);
+  HANDLE held =
+      CreateFileA(In("MAKEWILD.DAT").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   uint16_t handle = 0;
   EXPECT_EQ(Open(In("MAKEWILD.DAT"), kReadShared, handle), 288);
@@ -204,8 +204,8 @@ TEST_F(FileSystemWin32Test, ADriveThatIsNotThereFailsWithoutAPrompt) {
   EXPECT_TRUE(GetErrorMode() & SEM_FAILCRITICALERRORS);
   EXPECT_TRUE(GetErrorMode() & SEM_NOOPENFILEERRORBOX);
   char letter = 'Z';
-  while (letter > 'D' && GetDriveTypeA((std::string(1, letter) + ":\\").c_str()) !=
-                             DRIVE_NO_ROOT_DIR) {
+  while (letter > 'D' &&
+         GetDriveTypeA((std::string(1, letter) + ":\\").c_str()) != DRIVE_NO_ROOT_DIR) {
     --letter;
   }
   ASSERT_GT(letter, 'D');

@@ -62,7 +62,7 @@ class ConsoleDisplay : public Display {
 
   HANDLE output_;
   DisplayInfo info_;
-  COORD origin_{};  // the console cell of row 1, column 1: the window's top left corner
+  COORD origin_{};         // the console cell of row 1, column 1: the window's top left corner
   bool finished_ = false;  // the screen is finished: the console is the user's again
   SHORT columns_ = TextScreen::kColumns;
 };

@@ -27,7 +27,7 @@ TEST(Cp437Test, NoCodeBecomesAControlCharacter) {
 
 TEST(Cp437Test, Utf8OfOneTwoAndThreeByteGlyphs) {
   EXPECT_EQ(Cp437ToUtf8("A"), "A");
-  EXPECT_EQ(Cp437ToUtf8("\x82"), "\xC3\xA9");          // e acute
+  EXPECT_EQ(Cp437ToUtf8("\x82"), "\xC3\xA9");  // e acute
   EXPECT_EQ(Cp437ToUtf8("\xC9\xCD"), "\xE2\x95\x94\xE2\x95\x90");
   EXPECT_EQ(Cp437ToUtf8(std::string("\x00\x1B", 2)), " \xE2\x86\x90");
   EXPECT_EQ(Cp437ToUtf8("\xFF"), "\xC2\xA0");

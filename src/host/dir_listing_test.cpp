@@ -1,11 +1,11 @@
 #include "host/dir_listing.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace echogrid {
 namespace {
@@ -19,9 +19,9 @@ std::vector<std::string> Named(const DirListing& listing, std::string_view name)
 // Only ASCII letters differ in case; the names of one spelling come in byte order.
 TEST(DirListingTest, FindsEveryNameThatDiffersOnlyInCase) {
   std::vector<DirEntry> entries;
-  for (const char* name : {"hub.cfg", "HUB.CFG", "Hub.Cfg", "HUB.CF", "HUB.CFGX", "\xC4.DAT",
-                           "\xE4.DAT", "a", "B", "_", "hub.cfg2", "LONGNAME.CFG", "longname.cfg",
-                           "LONGNAME.DAT", "LONGNAM"}) {
+  for (const char* name :
+       {"hub.cfg", "HUB.CFG", "Hub.Cfg", "HUB.CF", "HUB.CFGX", "\xC4.DAT", "\xE4.DAT", "a", "B",
+        "_", "hub.cfg2", "LONGNAME.CFG", "longname.cfg", "LONGNAME.DAT", "LONGNAM"}) {
     entries.push_back(DirEntry{name, EntryKind::kRegular});
   }
   DirListing listing = IndexedListing(entries);

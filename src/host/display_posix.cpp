@@ -65,9 +65,7 @@ class TerminalDisplay : public Display {
   void Finish(const TextScreen& screen) override;
   void Diagnose(std::string_view line) override;
   void Attend() override;
-  HostError WriteOutput(std::string_view bytes) override {
-    return HostErrorFromErrno(Send(bytes));
-  }
+  HostError WriteOutput(std::string_view bytes) override { return HostErrorFromErrno(Send(bytes)); }
 
  private:
   void MeasureTerminal();
@@ -84,7 +82,8 @@ class TerminalDisplay : public Display {
 
 // True when standard error is the terminal device that standard output is.
 bool ErrorsGoToTheScreen() {
-  struct stat out {}, err {};
+  struct stat out {
+  }, err{};
   return isatty(STDERR_FILENO) == 1 && fstat(STDOUT_FILENO, &out) == 0 &&
          fstat(STDERR_FILENO, &err) == 0 && out.st_rdev == err.st_rdev;
 }

@@ -14,8 +14,8 @@
 namespace echogrid {
 
 // Search attributes of the find services.
-constexpr int kAnyEntry = 0xF7;   // regular files, directories, hidden files, other entries
-constexpr int kPlainFiles = 0;    // regular files whose names do not begin with "."
+constexpr int kAnyEntry = 0xF7;  // regular files, directories, hidden files, other entries
+constexpr int kPlainFiles = 0;   // regular files whose names do not begin with "."
 
 enum class ResolveFor {
   kExisting,  // every component must match an entry
@@ -37,9 +37,9 @@ int CountDosMatches(const Host& host, std::string_view name, int attributes);
 // is searched in; when a directory of the name is missing, the deepest one that was found
 // and the component that is not there.
 struct DosNameSearch {
-  char unset_drive = 0;        // the drive of a name whose ECHOGRID_DRIVE_X is not set
-  std::string directory;       // a host directory
-  std::string missing;         // the component of the name not found in directory, if any
+  char unset_drive = 0;   // the drive of a name whose ECHOGRID_DRIVE_X is not set
+  std::string directory;  // a host directory
+  std::string missing;    // the component of the name not found in directory, if any
 };
 DosNameSearch DescribeDosSearch(const Host& host, std::string_view name);
 

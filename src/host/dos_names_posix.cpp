@@ -1,10 +1,9 @@
-#include "host/dos_names.h"
-
 #include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "host/dir_listing.h"
+#include "host/dos_names.h"
 
 namespace echogrid {
 
@@ -201,8 +200,7 @@ bool HasWildcards(std::string_view pattern) {
 // The numbers of the entries that match the pattern under the search attribute, in the
 // directory's order. A pattern without wildcards matches the names it equals but for case,
 // which the listing's index gives.
-std::vector<uint32_t> Matches(const DirListing& listing, std::string_view pattern,
-                              int attributes) {
+std::vector<uint32_t> Matches(const DirListing& listing, std::string_view pattern, int attributes) {
   std::vector<uint32_t> found;
   if (!HasWildcards(pattern)) {
     for (uint32_t n : EntriesNamed(listing, pattern)) {

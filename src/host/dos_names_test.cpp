@@ -1,8 +1,8 @@
 #include "host/dos_names.h"
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "host/fake_host.h"
 #include "testing/test_run.h"

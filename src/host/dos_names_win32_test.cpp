@@ -1,9 +1,8 @@
-#include "host/dos_names.h"
+#include <gtest/gtest.h>
 
 #include <string>
 
-#include <gtest/gtest.h>
-
+#include "host/dos_names.h"
 #include "testing/win32_scratch.h"
 
 namespace echogrid {
@@ -34,9 +33,8 @@ TEST_F(DosNamesWin32Test, SearchAttributesDecideWhatCounts) {
     int any_entry;
     int plain_files;
   } cases[] = {
-      {"PLAIN.CFG", 1, 1},  {"READONLY.CFG", 1, 1}, {"HIDDEN.CFG", 1, 0},
-      {"SYSTEM.CFG", 1, 0}, {"SUB.CFG", 1, 0},      {"*.CFG", 5, 2},
-      {"MISSING.CFG", 0, 0},
+      {"PLAIN.CFG", 1, 1}, {"READONLY.CFG", 1, 1}, {"HIDDEN.CFG", 1, 0},  {"SYSTEM.CFG", 1, 0},
+      {"SUB.CFG", 1, 0},   {"*.CFG", 5, 2},        {"MISSING.CFG", 0, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Count(c.name, kAnyEntry), c.any_entry) << c.name;
@@ -63,9 +61,9 @@ TEST_F(DosNamesWin32Test, NamesThatCannotBeSearchedCountNothing) {
 
 TEST_F(DosNamesWin32Test, NamesGoToTheSystemAsTheyStand) {
   std::string path;
-  EXPECT_TRUE(ResolveDosName(t.host, std::string("c:\\Bbs/X.DAT\0Y", 14),
-                             ResolveFor::kExisting, path)
-                  .ok());
+  EXPECT_TRUE(
+      ResolveDosName(t.host, std::string("c:\\Bbs/X.DAT\0Y", 14), ResolveFor::kExisting, path)
+          .ok());
   EXPECT_EQ(path, "c:\\Bbs/X.DAT");
 }
 

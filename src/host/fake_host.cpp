@@ -186,8 +186,7 @@ HostError FakeFileSystem::Read(int fd, char* buffer, size_t size, size_t& got) {
 }
 
 // As pread: the file's position stays where it was.
-HostError FakeFileSystem::ReadAt(int fd, int64_t position, char* buffer, size_t size,
-                                 size_t& got) {
+HostError FakeFileSystem::ReadAt(int fd, int64_t position, char* buffer, size_t size, size_t& got) {
   auto it = open_.find(fd);
   if (it == open_.end()) return MakeHostError(ErrorKind::kInvalidHandle);
   if (position < 0) return MakeHostError(ErrorKind::kOther);

@@ -17,7 +17,7 @@ namespace echogrid {
 class FakeDisplay : public Display {
  public:
   DisplayInfo info;
-  std::vector<int> bells;                  // the frequency of every bell, in order
+  std::vector<int> bells;  // the frequency of every bell, in order
   int refreshes = 0;
   int attends = 0;
   std::optional<TextScreen> final_screen;  // set by Finish

@@ -1,8 +1,8 @@
 #include "host/fd_table.h"
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace echogrid {
 namespace {

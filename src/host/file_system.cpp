@@ -3,8 +3,7 @@
 
 namespace echogrid {
 
-HostError FileSystem::ReadAt(int fd, int64_t position, char* buffer, size_t size,
-                             size_t& got) {
+HostError FileSystem::ReadAt(int fd, int64_t position, char* buffer, size_t size, size_t& got) {
   int64_t reached = 0;
   if (HostError error = Seek(fd, position, SeekFrom::kStart, reached); !error.ok()) return error;
   return Read(fd, buffer, size, got);

@@ -95,7 +95,7 @@ EntryKind GivenKind(const struct dirent& entry) {
 EntryKind LookedUpKind(const std::string& directory, const std::string& name) {
   struct stat status;
   return ::stat((directory + "/" + name).c_str(), &status) == 0 ? KindOf(status)
-                                                                 : EntryKind::kOther;
+                                                                : EntryKind::kOther;
 }
 
 int ReadListing(const std::string& directory, std::vector<DirEntry>& entries) {
@@ -167,8 +167,8 @@ int CreateUnique(const std::string& beside, unsigned& made, std::string& path, i
   std::string stem = slash == std::string::npos ? beside : beside.substr(slash + 1);
   std::string folder = DirectoryOf(beside);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = folder + "/." + stem + "." + std::to_string(::getpid()) + "-" +
-                       std::to_string(++made);
+    std::string name =
+        folder + "/." + stem + "." + std::to_string(::getpid()) + "-" + std::to_string(++made);
     if (int error = HoldPendingFile(name); error != 0) return error;
     int opened;
     do {

@@ -1,4 +1,7 @@
+#include "host/file_system_posix.h"
+
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,9 +17,6 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "host/file_system_posix.h"
 #include "host/host_error_posix.h"
 #include "host/listing_snapshot.h"
 #include "host/read_ahead.h"
@@ -106,8 +106,9 @@ TEST_F(PosixFileSystemTest, ARunSeesAFolderAsFirstListedWithItsOwnChanges) {
   int fd = -1;
   ASSERT_TRUE(files->Open(Path("log"), OpenAccess::kAppend, fd).ok());
   files->Close(fd);
-  EXPECT_EQ(list(), (Seen{{"a", EntryKind::kRegular}, {"b", EntryKind::kRegular},
-                          {"log", EntryKind::kRegular}}));
+  EXPECT_EQ(
+      list(),
+      (Seen{{"a", EntryKind::kRegular}, {"b", EntryKind::kRegular}, {"log", EntryKind::kRegular}}));
 }
 
 TEST_F(PosixFileSystemTest, ListAndKindReportMissingPaths) {
@@ -215,8 +216,8 @@ TEST_F(PosixFileSystemTest, RecordReadsAfterSeeksGiveTheFileAtEveryPosition) {
   Put("records", bytes);
   int fd = -1;
   ASSERT_TRUE(files->Open(Path("records"), OpenAccess::kRead, fd).ok());
-  const size_t positions[] = {0, 843, 65000, 65536 - 100, 65536, 131072 - 1, 10, 199990,
-                              199999, 200000, 250000, 64 * 1024 * 2 + 5};
+  const size_t positions[] = {0,  843,    65000,  65536 - 100, 65536,  131072 - 1,
+                              10, 199990, 199999, 200000,      250000, 64 * 1024 * 2 + 5};
   for (size_t position : positions) {
     int64_t reached = -1;
     ASSERT_TRUE(files->Seek(fd, static_cast<int64_t>(position), SeekFrom::kStart, reached).ok());

@@ -5,8 +5,8 @@
 
 #include <climits>
 #include <mutex>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/host_win32.h"
@@ -261,8 +261,7 @@ std::string Win32FileSystem::CurrentDirectory() {
 
 // The process number keeps runs apart, the count the files of one run.
 HostError Win32FileSystem::CreateTemporary(const std::string& beside, std::string& path, int& fd) {
-  static const bool handler_installed =
-      SetConsoleCtrlHandler(RemovePendingOnControl, TRUE) != 0;
+  static const bool handler_installed = SetConsoleCtrlHandler(RemovePendingOnControl, TRUE) != 0;
   (void)handler_installed;
   size_t separator = beside.find_last_of("\\/:");
   std::string folder = separator == std::string::npos ? "" : beside.substr(0, separator + 1);
@@ -322,8 +321,8 @@ HostError Win32FileSystem::FinalTarget(const std::string& path, std::string& tar
     return kNoError;
   }
   std::string final_path(MAX_PATH, '\0');
-  DWORD length = GetFinalPathNameByHandleA(file, final_path.data(),
-                                           static_cast<DWORD>(final_path.size()), 0);
+  DWORD length =
+      GetFinalPathNameByHandleA(file, final_path.data(), static_cast<DWORD>(final_path.size()), 0);
   if (length >= final_path.size()) {
     final_path.resize(length);
     length = GetFinalPathNameByHandleA(file, final_path.data(),

@@ -14,20 +14,20 @@ namespace echogrid {
 // What went wrong.
 enum class ErrorKind : uint8_t {
   kNone,
-  kFileNotFound,      // the last component of the path names nothing
-  kPathNotFound,      // a directory on the way is missing or no directory; no such drive
-  kBadName,           // the name is too long or not a valid name
-  kLinkLoop,          // symbolic links that lead round in a circle
+  kFileNotFound,  // the last component of the path names nothing
+  kPathNotFound,  // a directory on the way is missing or no directory; no such drive
+  kBadName,       // the name is too long or not a valid name
+  kLinkLoop,      // symbolic links that lead round in a circle
   kTooManyOpenFiles,
-  kAccessDenied,      // refused: permissions, a read-only file or disk, no regular file
-  kFileBusy,          // a program that is running is being written
+  kAccessDenied,  // refused: permissions, a read-only file or disk, no regular file
+  kFileBusy,      // a program that is running is being written
   kInvalidHandle,
   kOutOfMemory,
   kSharingViolation,  // another program holds the file or a lock on it
   kDiskFull,          // no space, over the quota, or the file too large
   kFileExists,
-  kMediaError,        // the disk could not be read or written
-  kNotReady,          // no such device, or no medium in the drive
+  kMediaError,  // the disk could not be read or written
+  kNotReady,    // no such device, or no medium in the drive
   kOther,
 };
 

@@ -62,8 +62,7 @@ HostError HostErrorFromErrno(int error) {
 }
 
 std::string SystemErrorText(const HostError& error) {
-  return error.system_error != 0 ? std::strerror(error.system_error)
-                                 : ErrorKindWords(error.kind);
+  return error.system_error != 0 ? std::strerror(error.system_error) : ErrorKindWords(error.kind);
 }
 
 }  // namespace echogrid

@@ -1,9 +1,9 @@
 #include "host/host_error_posix.h"
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <cstring>
-
-#include <gtest/gtest.h>
 
 #include "host/runtime_error.h"
 
@@ -27,20 +27,20 @@ TEST_P(HostErrorPosixTest, MapsErrnoToBothNumbers) {
   EXPECT_EQ(SystemErrorText(error), std::strerror(c.error));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Errors, HostErrorPosixTest,
-    testing::Values(ErrnoCase{ENOENT, 258, 53}, ErrnoCase{ENOTDIR, 259, 53},
-                    ErrnoCase{EMFILE, 260, 67}, ErrnoCase{ENFILE, 260, 67},
-                    ErrnoCase{EACCES, 261, 70}, ErrnoCase{EPERM, 261, 70},
-                    ErrnoCase{EROFS, 261, 70}, ErrnoCase{EISDIR, 261, 70},
-                    ErrnoCase{ETXTBSY, 261, 57}, ErrnoCase{EBADF, 262, 57},
-                    ErrnoCase{EIO, 339, 72}, ErrnoCase{ENXIO, 339, 71},
-                    ErrnoCase{ENODEV, 339, 71}, ErrnoCase{ENOMEDIUM, 339, 71},
-                    ErrnoCase{EBUSY, 288, 71}, ErrnoCase{ENAMETOOLONG, 259, 64},
-                    ErrnoCase{ELOOP, 259, 57}, ErrnoCase{ENOSPC, 295, 61},
-                    ErrnoCase{EDQUOT, 295, 61}, ErrnoCase{EFBIG, 295, 61},
-                    ErrnoCase{ENOMEM, 264, 7}, ErrnoCase{EEXIST, 336, 57},
-                    ErrnoCase{EINVAL, 287, 57}, ErrnoCase{EINTR, 287, 57}));
+INSTANTIATE_TEST_SUITE_P(Errors, HostErrorPosixTest,
+                         testing::Values(ErrnoCase{ENOENT, 258, 53}, ErrnoCase{ENOTDIR, 259, 53},
+                                         ErrnoCase{EMFILE, 260, 67}, ErrnoCase{ENFILE, 260, 67},
+                                         ErrnoCase{EACCES, 261, 70}, ErrnoCase{EPERM, 261, 70},
+                                         ErrnoCase{EROFS, 261, 70}, ErrnoCase{EISDIR, 261, 70},
+                                         ErrnoCase{ETXTBSY, 261, 57}, ErrnoCase{EBADF, 262, 57},
+                                         ErrnoCase{EIO, 339, 72}, ErrnoCase{ENXIO, 339, 71},
+                                         ErrnoCase{ENODEV, 339, 71}, ErrnoCase{ENOMEDIUM, 339, 71},
+                                         ErrnoCase{EBUSY, 288, 71},
+                                         ErrnoCase{ENAMETOOLONG, 259, 64},
+                                         ErrnoCase{ELOOP, 259, 57}, ErrnoCase{ENOSPC, 295, 61},
+                                         ErrnoCase{EDQUOT, 295, 61}, ErrnoCase{EFBIG, 295, 61},
+                                         ErrnoCase{ENOMEM, 264, 7}, ErrnoCase{EEXIST, 336, 57},
+                                         ErrnoCase{EINVAL, 287, 57}, ErrnoCase{EINTR, 287, 57}));
 
 TEST(HostErrorPosixTest, NoErrorIsSuccess) { EXPECT_EQ(HostErrorFromErrno(0), kNoError); }
 

@@ -29,22 +29,21 @@ TEST_P(HostErrorTest, EachKindHasItsDosErrorAndRuntimeError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, HostErrorTest,
-    testing::Values(
-        KindCase{ErrorKind::kFileNotFound, 258, 53, "No such file or directory"},
-        KindCase{ErrorKind::kPathNotFound, 259, 53, "Not a directory"},
-        KindCase{ErrorKind::kBadName, 259, 64, "File name too long"},
-        KindCase{ErrorKind::kLinkLoop, 259, 57, "Too many levels of symbolic links"},
-        KindCase{ErrorKind::kTooManyOpenFiles, 260, 67, "Too many open files"},
-        KindCase{ErrorKind::kAccessDenied, 261, 70, "Permission denied"},
-        KindCase{ErrorKind::kFileBusy, 261, 57, "Text file busy"},
-        KindCase{ErrorKind::kInvalidHandle, 262, 57, "Bad file descriptor"},
-        KindCase{ErrorKind::kOutOfMemory, 264, 7, "Cannot allocate memory"},
-        KindCase{ErrorKind::kSharingViolation, 288, 71, "Device or resource busy"},
-        KindCase{ErrorKind::kDiskFull, 295, 61, "No space left on device"},
-        KindCase{ErrorKind::kFileExists, 336, 57, "File exists"},
-        KindCase{ErrorKind::kMediaError, 339, 72, "Input/output error"},
-        KindCase{ErrorKind::kNotReady, 339, 71, "No such device or address"},
-        KindCase{ErrorKind::kOther, 287, 57, "Unknown error"}));
+    testing::Values(KindCase{ErrorKind::kFileNotFound, 258, 53, "No such file or directory"},
+                    KindCase{ErrorKind::kPathNotFound, 259, 53, "Not a directory"},
+                    KindCase{ErrorKind::kBadName, 259, 64, "File name too long"},
+                    KindCase{ErrorKind::kLinkLoop, 259, 57, "Too many levels of symbolic links"},
+                    KindCase{ErrorKind::kTooManyOpenFiles, 260, 67, "Too many open files"},
+                    KindCase{ErrorKind::kAccessDenied, 261, 70, "Permission denied"},
+                    KindCase{ErrorKind::kFileBusy, 261, 57, "Text file busy"},
+                    KindCase{ErrorKind::kInvalidHandle, 262, 57, "Bad file descriptor"},
+                    KindCase{ErrorKind::kOutOfMemory, 264, 7, "Cannot allocate memory"},
+                    KindCase{ErrorKind::kSharingViolation, 288, 71, "Device or resource busy"},
+                    KindCase{ErrorKind::kDiskFull, 295, 61, "No space left on device"},
+                    KindCase{ErrorKind::kFileExists, 336, 57, "File exists"},
+                    KindCase{ErrorKind::kMediaError, 339, 72, "Input/output error"},
+                    KindCase{ErrorKind::kNotReady, 339, 71, "No such device or address"},
+                    KindCase{ErrorKind::kOther, 287, 57, "Unknown error"}));
 
 // A host's DOS error goes into the ECode as it stands: the Windows host's codes above the
 // DOS ones keep their numbers.

@@ -1,7 +1,6 @@
 // The Windows system codes as the seam's errors, and the program's numbers made from them.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include "host/host_win32.h"
 #include "host/runtime_error.h"

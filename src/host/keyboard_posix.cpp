@@ -28,8 +28,8 @@ constexpr char kInterrupted[] = "echogrid: interrupted\n";
 // be reachable without any object of the run. Handlers only read it, call functions that
 // are safe in a handler (tcsetattr, write, sigaction, raise) and set flags.
 struct TerminalState {
-  termios mode;      // found at start
-  termios key_mode;  // the run's: non-canonical, no echo
+  termios mode;                            // found at start
+  termios key_mode;                        // the run's: non-canonical, no echo
   volatile sig_atomic_t held;              // the key mode is in force
   volatile sig_atomic_t drawn;             // the screen is drawn on standard output
   volatile sig_atomic_t errors_elsewhere;  // standard error is not that terminal
@@ -66,7 +66,7 @@ extern "C" void EndOnSignal(int signal_number) {
 }
 
 void Handle(int signal_number, void (*handler)(int), int flags) {
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = handler;
   action.sa_flags = flags;
   sigemptyset(&action.sa_mask);

@@ -55,8 +55,7 @@ HostError ListingSnapshot::Open(const std::string& path, OpenAccess access, int&
   return base().Open(path, access, fd);
 }
 
-HostError ListingSnapshot::CreateTemporary(const std::string& beside, std::string& path,
-                                           int& fd) {
+HostError ListingSnapshot::CreateTemporary(const std::string& beside, std::string& path, int& fd) {
   kept_.clear();
   return base().CreateTemporary(beside, path, fd);
 }

@@ -1,11 +1,11 @@
 #include "host/listing_snapshot.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "host/fake_host.h"
 
@@ -73,17 +73,21 @@ TEST_F(ListingSnapshotTest, TheRunsOwnChangesShow) {
   int fd = -1;
   ASSERT_TRUE(snapshot.Open("/bbs/log", OpenAccess::kAppend, fd).ok());
   snapshot.Close(fd);
-  EXPECT_EQ(List(), (Seen{{"a", EntryKind::kRegular}, {"link", EntryKind::kRegular},
+  EXPECT_EQ(List(), (Seen{{"a", EntryKind::kRegular},
+                          {"link", EntryKind::kRegular},
                           {"log", EntryKind::kRegular}}));
   std::string temporary;
   ASSERT_TRUE(snapshot.CreateTemporary("/bbs/a", temporary, fd).ok());
   snapshot.Close(fd);
   EXPECT_EQ(List().size(), 4u);
   ASSERT_TRUE(snapshot.Replace(temporary, "/bbs/new").ok());
-  EXPECT_EQ(List(), (Seen{{"a", EntryKind::kRegular}, {"link", EntryKind::kRegular},
-                          {"log", EntryKind::kRegular}, {"new", EntryKind::kRegular}}));
+  EXPECT_EQ(List(), (Seen{{"a", EntryKind::kRegular},
+                          {"link", EntryKind::kRegular},
+                          {"log", EntryKind::kRegular},
+                          {"new", EntryKind::kRegular}}));
   ASSERT_TRUE(snapshot.Remove("/bbs/a").ok());
-  EXPECT_EQ(List(), (Seen{{"link", EntryKind::kRegular}, {"log", EntryKind::kRegular},
+  EXPECT_EQ(List(), (Seen{{"link", EntryKind::kRegular},
+                          {"log", EntryKind::kRegular},
                           {"new", EntryKind::kRegular}}));
   ASSERT_TRUE(snapshot.Open("/bbs/new", OpenAccess::kRead, fd).ok());
   snapshot.Close(fd);

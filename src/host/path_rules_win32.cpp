@@ -1,9 +1,9 @@
 // PATH on Windows, as on DOS: elements separated by ";" and joined to the name with "\";
 // a directory found there is upper-cased and, unless it begins with a drive and ":\", put
 // on the root of the current default drive, then followed by "\" and the name.
-#include "host/path_rules.h"
-
 #include <algorithm>
+
+#include "host/path_rules.h"
 
 namespace echogrid {
 

@@ -1,9 +1,8 @@
-#include "host/path_rules.h"
+#include <gtest/gtest.h>
 
 #include <string>
 
-#include <gtest/gtest.h>
-
+#include "host/path_rules.h"
 #include "testing/win32_scratch.h"
 
 namespace echogrid {

@@ -45,8 +45,7 @@ HostError ReadAhead::Fill(int fd, Window& window) {
   return kNoError;
 }
 
-HostError ReadAhead::ReadThrough(int fd, Window& window, char* buffer, size_t size,
-                                 size_t& got) {
+HostError ReadAhead::ReadThrough(int fd, Window& window, char* buffer, size_t size, size_t& got) {
   if (!window.Holds(window.position)) {
     if (size >= kWindow) {
       window.base_position.reset();

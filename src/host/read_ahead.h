@@ -43,13 +43,11 @@ class ReadAhead : public FileSystemWrapper {
   // A file opened for reading: where its reads stand, and the bytes read ahead from it.
   struct Window {
     int64_t position = 0;
-    int64_t start = 0;  // the file position of bytes[0], a multiple of kPage
-    Bytes bytes;      // kWindow of them, once read
-    size_t size = 0;  // of them read
+    int64_t start = 0;                         // the file position of bytes[0], a multiple of kPage
+    Bytes bytes;                               // kWindow of them, once read
+    size_t size = 0;                           // of them read
     std::optional<int64_t> base_position = 0;  // the base's own position, when known
-    bool Holds(int64_t at) const {
-      return at >= start && at < start + static_cast<int64_t>(size);
-    }
+    bool Holds(int64_t at) const { return at >= start && at < start + static_cast<int64_t>(size); }
   };
   HostError MoveBaseTo(int fd, Window& window, int64_t position);
   HostError Fill(int fd, Window& window);

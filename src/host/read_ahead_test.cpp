@@ -1,10 +1,10 @@
 #include "host/read_ahead.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "host/fake_host.h"
 
@@ -49,9 +49,8 @@ class ReadAheadTest : public testing::Test {
 // Records read one by one after seeks, in and across the bytes read ahead, give the file.
 TEST_F(ReadAheadTest, RecordReadsAfterSeeksGiveTheFileAtEveryPosition) {
   int fd = Open();
-  for (size_t position : {0, 843, 65000, 262144 - 100, 262144, 524288 - 1, 524288 - 100, 10,
-                          599990, 599999, 600000, 650000, 262144 * 2 + 5, 4095, 4096,
-                          262144 + 4095}) {
+  for (size_t position : {0, 843, 65000, 262144 - 100, 262144, 524288 - 1, 524288 - 100, 10, 599990,
+                          599999, 600000, 650000, 262144 * 2 + 5, 4095, 4096, 262144 + 4095}) {
     SeekTo(fd, static_cast<int64_t>(position));
     std::string expected = position < bytes.size() ? bytes.substr(position, 843) : "";
     EXPECT_EQ(Read(fd, 843), expected) << position;

@@ -2,8 +2,7 @@
 
 namespace echogrid {
 
-HostError BeginReplacement(FileSystem& files, const std::string& path,
-                           Replacement& replacement) {
+HostError BeginReplacement(FileSystem& files, const std::string& path, Replacement& replacement) {
   replacement = Replacement{};
   if (HostError error = files.FinalTarget(path, replacement.target); !error.ok()) return error;
   return files.CreateTemporary(replacement.target, replacement.temporary, replacement.fd);

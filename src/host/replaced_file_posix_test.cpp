@@ -1,7 +1,5 @@
 // Replacing a file whole on the host's own file system: permission bits, hard and symbolic
 // links, failures, and an end by a signal while the temporary file is open.
-#include "host/replaced_file.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -18,6 +16,7 @@
 #include "host/file_system_posix.h"
 #include "host/host_error_posix.h"
 #include "host/keyboard_posix.h"
+#include "host/replaced_file.h"
 #include "testing/scratch_folder_posix.h"
 
 namespace echogrid {
@@ -124,8 +123,8 @@ TEST_F(ReplacedFileTest, AReadOnlyOldFileIsRefusedAsOpeningItForWritingIs) {
   pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    if (::geteuid() == 0 && (::setresgid(65534, 65534, 65534) != 0 ||
-                             ::setresuid(65534, 65534, 65534) != 0)) {
+    if (::geteuid() == 0 &&
+        (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0)) {
       ::_exit(2);
     }
     ::_exit(ReplaceWith(Path("ECHOGRID.RPT"), "report") == HostErrorFromErrno(EACCES) ? 0 : 1);

@@ -9,15 +9,13 @@ namespace echogrid {
 namespace {
 
 TEST(AttributeSgrTest, CgaColoursBecomeTheAnsiColoursOfTheSameName) {
-  const int foreground_sgr[16] = {30, 34, 32, 36, 31, 35, 33, 37,
-                                  90, 94, 92, 96, 91, 95, 93, 97};
+  const int foreground_sgr[16] = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97};
   const int background_sgr[8] = {40, 44, 42, 46, 41, 45, 43, 47};
   for (int foreground = 0; foreground < 16; ++foreground) {
     for (int background = 0; background < 8; ++background) {
       uint8_t attribute = static_cast<uint8_t>(foreground | background << 4);
       EXPECT_EQ(AttributeSgr(attribute, true), "0;" + std::to_string(foreground_sgr[foreground]) +
-                                                   ";" +
-                                                   std::to_string(background_sgr[background]))
+                                                   ";" + std::to_string(background_sgr[background]))
           << foreground << "/" << background;
     }
   }
@@ -30,8 +28,8 @@ TEST(AttributeSgrTest, BlinkAndMonochrome) {
     const char* sgr;
   } cases[] = {
       {0x9E, true, "0;93;44;5"},  // 30 on 1: yellow blinking on blue
-      {0x07, false, "0"},         {0x0F, false, "0;1"},     {0x70, false, "0;7"},
-      {0x8F, false, "0;1;5"},     {0x1B, false, "0;1;7"},
+      {0x07, false, "0"},        {0x0F, false, "0;1"},   {0x70, false, "0;7"},
+      {0x8F, false, "0;1;5"},    {0x1B, false, "0;1;7"},
   };
   for (const auto& c : cases) EXPECT_EQ(AttributeSgr(c.attribute, c.colour), c.sgr);
 }

@@ -49,9 +49,7 @@ int TextFiles::OpenOutput(std::string_view dos_name) {
   return Number(slot);
 }
 
-int TextFiles::OpenAppend(std::string_view dos_name) {
-  return Open(dos_name, OpenAccess::kAppend);
-}
+int TextFiles::OpenAppend(std::string_view dos_name) { return Open(dos_name, OpenAccess::kAppend); }
 
 // The file number is the slot's index + 1; slots of closed files are used again.
 int TextFiles::Open(std::string_view dos_name, OpenAccess access) {
@@ -183,8 +181,7 @@ void TextFiles::Write(OpenFile& file, std::string bytes) {
     bytes = std::move(file.unwritten);
     file.unwritten.clear();
   }
-  if (HostError error = host_.file_system.Write(file.fd, bytes.data(), bytes.size());
-      !error.ok()) {
+  if (HostError error = host_.file_system.Write(file.fd, bytes.data(), bytes.size()); !error.ok()) {
     Throw(error, file.name);
   }
 }

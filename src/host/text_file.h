@@ -54,17 +54,17 @@ class TextFiles {
  private:
   struct OpenFile {
     int fd = -1;
-    std::string name;         // as the program named it
+    std::string name;  // as the program named it
     bool input = false;
-    bool ended = false;       // end of the file or a byte 26 was reached
+    bool ended = false;  // end of the file or a byte 26 was reached
     // Of an input file, once read: the bytes of one read and what was left of the one before
     // (at most a CR), not cleared before they are read into.
     std::unique_ptr<char[]> buffer;
-    size_t size = 0;          // bytes in the buffer
-    size_t taken = 0;         // of them
-    bool in_line = false;     // a line has been read in part
-    Replacement output;       // of an output file
-    std::string unwritten;    // lines of an output file not yet written
+    size_t size = 0;        // bytes in the buffer
+    size_t taken = 0;       // of them
+    bool in_line = false;   // a line has been read in part
+    Replacement output;     // of an output file
+    std::string unwritten;  // lines of an output file not yet written
   };
   int Open(std::string_view dos_name, OpenAccess access);
   OpenFile& FreeSlot();  // a slot of no open file, emptied

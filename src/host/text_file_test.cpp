@@ -1,10 +1,10 @@
 #include "host/text_file.h"
 
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "host/runtime_error.h"
 #include "testing/test_run.h"
@@ -52,14 +52,20 @@ TEST_F(TextFilesTest, SplitsLines) {
       {"a\nb", {"a", "b"}},
       {"a\r\n\r\n", {"a", ""}},
       {"\n", {""}},
-      {"a\r\nb\x1a" "c\r\n", {"a", "b"}},
+      {"a\r\nb\x1a"
+       "c\r\n",
+       {"a", "b"}},
       {"a\r\n\x1a", {"a"}},
-      {"\x1a" "a\r\n", {}},
+      {"\x1a"
+       "a\r\n",
+       {}},
       {"a\0b\r\n\0"s, {"a\0b"s, "\0"s}},
       {"a\rb\n", {"a\rb"}},
       {"a\r\r\n", {"a\r"}},
       {"a\r\nb\r", {"a", "b"}},
-      {"a\r\nb\r\x1a" "c", {"a", "b"}},
+      {"a\r\nb\r\x1a"
+       "c",
+       {"a", "b"}},
       {"\r", {""}},
       {"\xC4\xFF\r\n", {"\xC4\xFF"}},
   };
@@ -84,7 +90,9 @@ TEST_F(TextFilesTest, ReadsLinesAcrossPiecesOfTheFile) {
 }
 
 TEST_F(TextFilesTest, EndOfFileMarkFarIntoTheFileEndsIt) {
-  fake.files.AddFile("/bbs/BIG.TXT", std::string(70000, 'x') + "\r\nafter\x1a" "gone\r\n");
+  fake.files.AddFile("/bbs/BIG.TXT", std::string(70000, 'x') +
+                                         "\r\nafter\x1a"
+                                         "gone\r\n");
   std::vector<std::string> lines = ReadAll("BIG.TXT");
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], std::string(70000, 'x'));
@@ -180,12 +188,13 @@ TEST_F(TextFilesTest, AnUnfinishedOutputLeavesTheOldFileAndNoTemporaryOne) {
   const Case cases[] = {
       {"closed by CloseAll", [](FakeFileSystem&) {}, -1},
       {"disk full", [](FakeFileSystem& files) { files.SetSpaceLeft(20); }, 61},
-      {"faulty disk", [](FakeFileSystem& files) { files.FailWrite("/bbs/OUT.TXT", ErrorKind::kMediaError); }, 72},
+      {"faulty disk",
+       [](FakeFileSystem& files) { files.FailWrite("/bbs/OUT.TXT", ErrorKind::kMediaError); }, 72},
       {"flush fails", [](FakeFileSystem& files) { files.FailFlush(ErrorKind::kMediaError); }, 72},
-      {"rename fails", [](FakeFileSystem& files) { files.FailReplace("/bbs/OUT.TXT", ErrorKind::kAccessDenied); },
+      {"rename fails",
+       [](FakeFileSystem& files) { files.FailReplace("/bbs/OUT.TXT", ErrorKind::kAccessDenied); },
        70},
-      {"old file read only", [](FakeFileSystem& files) { files.SetReadOnly("/bbs/OUT.TXT"); },
-       70},
+      {"old file read only", [](FakeFileSystem& files) { files.SetReadOnly("/bbs/OUT.TXT"); }, 70},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -25,9 +25,7 @@ void TextScreen::SetCursor(int row, int column) {
   SetColumn(column);
 }
 
-void TextScreen::SetColumn(int column) {
-  cursor_column_ = std::clamp(column, 1, kColumns);
-}
+void TextScreen::SetColumn(int column) { cursor_column_ = std::clamp(column, 1, kColumns); }
 
 void TextScreen::SetColours(int foreground, int background) {
   uint8_t attribute = static_cast<uint8_t>((foreground & 0x0F) | ((background & 0x07) << 4));

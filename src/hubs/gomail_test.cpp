@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "testing/bbs_files.h"
 #include "testing/hub_reader_run.h"
 

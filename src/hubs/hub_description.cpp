@@ -31,8 +31,7 @@ HubClaim ClaimHubDescription(Run& run, int conference, std::string_view text) {
   // A text that puts only blanks into the free columns, or nothing, changes nothing that
   // the report shows: no claim.
   if (text.substr(0, width).find_first_not_of(' ') != std::string_view::npos) {
-    RecordClaim(run.claims, conference, row, ClaimColumn::kHubDescription, text,
-                ClaimRole::kWrote);
+    RecordClaim(run.claims, conference, row, ClaimColumn::kHubDescription, text, ClaimRole::kWrote);
   }
   row.replace(kHubDescriptionField.start(), width, text.substr(0, width));
   StoreRow(run, ElementOf(conference));

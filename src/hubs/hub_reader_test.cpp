@@ -53,13 +53,10 @@ TEST_P(HubReaderTest, ASecondClaimFlagsACrossEcho) {
   t.Change(2, 58, " ............ ");  // a TNET file read with /D
   t.Change(3, 51, "  12");            // a TNET file read without /D
   t.Change(4, 59, "X");               // columns 58-59 taken by anything
-  ASSERT_EQ(t.Read(File({{"FIRST", 9},
-                         {"SECOND", 9},
-                         {"OTHER", 10},
-                         {"MAIL", 2},
-                         {"MAIL", 3},
-                         {"MAIL", 4}})),
-            -1);
+  ASSERT_EQ(
+      t.Read(File(
+          {{"FIRST", 9}, {"SECOND", 9}, {"OTHER", 10}, {"MAIL", 2}, {"MAIL", 3}, {"MAIL", 4}})),
+      -1);
   EXPECT_EQ(t.Description(9), Filled("FIRST"));
   EXPECT_EQ(t.run.CrossEchoFlags[9], kTrue);
   EXPECT_EQ(t.Description(10), Filled("OTHER"));

@@ -122,8 +122,8 @@ std::optional<int32_t> PlainNumber(std::string_view text) {
   while (n < text.size() && n - first < kPlainDigits && IsDigit(text[n])) {
     value = value * 10 + (text[n++] - '0');
   }
-  bool continued = n < text.size() && (IsDigit(text[n]) || text[n] == '.' ||
-                                        IsExponentLetter(text[n]));
+  bool continued =
+      n < text.size() && (IsDigit(text[n]) || text[n] == '.' || IsExponentLetter(text[n]));
   if (n == first || continued) return std::nullopt;
   return negative ? -value : value;
 }

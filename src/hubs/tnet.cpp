@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "base/conference_row.h"
+#include "files/data_file_locator.h"
 #include "host/line_scan.h"
 #include "hubs/hub_description.h"
 #include "hubs/lenient_number.h"
-#include "files/data_file_locator.h"
 #include "table/claims.h"
 #include "table/conference_table.h"
 
@@ -293,8 +293,8 @@ void ClaimDescribedRowsAgain(Run& run, const HubIndex& index, size_t first,
     int conference = IndexedConference(index, row);
     FetchFullRow(run, conference);
     if (run.CurrentRow[kHubDescriptionField.start()] == ' ') continue;
-    RecordClaim(run.claims, conference, run.CurrentRow, ClaimColumn::kHubDescription,
-                description, ClaimRole::kCrossEcho);
+    RecordClaim(run.claims, conference, run.CurrentRow, ClaimColumn::kHubDescription, description,
+                ClaimRole::kCrossEcho);
   }
 }
 
@@ -311,11 +311,11 @@ void DescribeHub(Run& run, HubIndex& index, uint64_t hub, std::string_view descr
     FetchFullRow(run, conference);
     if (run.CurrentRow[kHubDescriptionField.start()] != ' ') {
       FlagCrossEcho(run, conference);
-      RecordClaim(run.claims, conference, run.CurrentRow, ClaimColumn::kHubDescription,
-                  description, ClaimRole::kCrossEcho);
+      RecordClaim(run.claims, conference, run.CurrentRow, ClaimColumn::kHubDescription, description,
+                  ClaimRole::kCrossEcho);
     } else if (FieldOf(run.CurrentRow, kHubDescriptionField).substr(0, 2) == " .") {
-      RecordClaim(run.claims, conference, run.CurrentRow, ClaimColumn::kHubDescription,
-                  description, ClaimRole::kWrote);
+      RecordClaim(run.claims, conference, run.CurrentRow, ClaimColumn::kHubDescription, description,
+                  ClaimRole::kWrote);
       WriteFilled(run.CurrentRow, kHubDescriptionField, description);
       StoreRow(run, ElementOf(conference));
       return;  // the row now holds a description: the hub's next pair flags it

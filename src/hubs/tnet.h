@@ -1,4 +1,5 @@
-// TNET hub configuration files: hub numbers, and with /D the hub descriptions from the description file.
+// TNET hub configuration files: hub numbers, and with /D the hub descriptions from the description
+// file.
 #pragma once
 
 #include "base/run.h"

@@ -65,8 +65,8 @@ class TnetTest : public TestRun, public ::testing::Test {
 // that row's element.
 TEST_F(TnetTest, TheDescriptionPassEndsOnTheLastClaimedRow) {
   PrepareConferences(8, Names(9));
-  AddTextFile("HUB1.CFG", {"CONF 6 = 6", "HUBNUM = 3", "CONF 2 = 2", "HUBNUM = 4",
-                           "CONF 6 = 6", "HUBNUM = 5"});
+  AddTextFile("HUB1.CFG",
+              {"CONF 6 = 6", "HUBNUM = 3", "CONF 2 = 2", "HUBNUM = 4", "CONF 6 = 6", "HUBNUM = 5"});
   AddDescriptions("HUB1.DAT", {"9", "Nobody's hub"});
   Read("HUB1.CFG", kTrue);
   int16_t element = run.StoreElement;
@@ -80,27 +80,20 @@ TEST_F(TnetTest, TheDescriptionPassEndsOnTheLastClaimedRow) {
 TEST_F(TnetTest, PairsConferenceLinesWithTheHubLineRightAfterThem) {
   PrepareConferences(8, Names(9));
   run.HubAssignedFlags[3] = kTrue;  // left from an earlier file
-  AddTextFile("HUB1.CFG", {
-                              "; TNET hub set-up",
-                              "[CONF 0] = 0",
-                              "HUBNUM = 12",
-                              "CONF 1 =1",        // one character after "="
-                              "HUBNUM = 11",
-                              "CONF 2 = 2",
-                              "HUBNUM =5",        // one character after "=": dropped
-                              "CONF 3 = 3",
-                              "CONF 4 = 4",       // the line before is dropped
-                              "HUBNUM= 7",
-                              "CONF 5 = 5",
-                              "REMARK",
-                              "HUBNUM = 55",
-                              "CONF 6 = 6",
-                              "hubnum = 66",      // keys are matched in capitals
-                              "CONF 7 = 7",
-                              "HUBNUM 77",        // no "="
-                              "conf 8 = 8",
-                              "HUBNUM = 88",
-                          });
+  AddTextFile("HUB1.CFG",
+              {
+                  "; TNET hub set-up", "[CONF 0] = 0", "HUBNUM = 12",
+                  "CONF 1 =1",  // one character after "="
+                  "HUBNUM = 11",       "CONF 2 = 2",
+                  "HUBNUM =5",  // one character after "=": dropped
+                  "CONF 3 = 3",
+                  "CONF 4 = 4",  // the line before is dropped
+                  "HUBNUM= 7",         "CONF 5 = 5",   "REMARK",      "HUBNUM = 55", "CONF 6 = 6",
+                  "hubnum = 66",  // keys are matched in capitals
+                  "CONF 7 = 7",
+                  "HUBNUM 77",  // no "="
+                  "conf 8 = 8",        "HUBNUM = 88",
+              });
   Read("HUB1.CFG", kFalse);
   EXPECT_EQ(HubNumberOf(0), "  12");
   EXPECT_EQ(HubNumberOf(4), "   7");
@@ -119,12 +112,10 @@ TEST_F(TnetTest, PairsConferenceLinesWithTheHubLineRightAfterThem) {
 TEST_F(TnetTest, AcceptsConferencesFromZeroToTheHighest) {
   PrepareConferences(3, Names(4));
   AddTextFile("HUB1.CFG", {
-                              "CONF = 3", "HUBNUM = 30",
-                              "CONF = 4", "HUBNUM = 40",
-                              "CONF = -1", "HUBNUM = 10",
-                              "CONF = 70000", "HUBNUM = 10",
-                              "CONF = 9",                    // rejected: the next line is
-                              "CONF = 1.5", "HUBNUM = 20",   // a conference line again
+                              "CONF = 3", "HUBNUM = 30", "CONF = 4", "HUBNUM = 40", "CONF = -1",
+                              "HUBNUM = 10", "CONF = 70000", "HUBNUM = 10",
+                              "CONF = 9",                   // rejected: the next line is
+                              "CONF = 1.5", "HUBNUM = 20",  // a conference line again
                           });
   Read("HUB1.CFG", kFalse);
   EXPECT_EQ(HubNumberOf(3), "  30");
@@ -137,13 +128,20 @@ TEST_F(TnetTest, AcceptsConferencesFromZeroToTheHighest) {
 TEST_F(TnetTest, FormsTheHubNumberText) {
   PrepareConferences(6, Names(7));
   AddTextFile("HUB1.CFG", {
-                              "CONF = 0", "HUBNUM = 12345",
-                              "CONF = 1", "HUBNUM = -5",
-                              "CONF = 2", "HUBNUM = 1234",
-                              "CONF = 3", "HUBNUM = 99999999999",  // does not fit: dropped
-                              "CONF = 4", "HUBNUM = 0",
-                              "CONF = 5", "HUBNUM = 2.5E1",
-                              "CONF = 6", "HUBNUM = -1234",
+                              "CONF = 0",
+                              "HUBNUM = 12345",
+                              "CONF = 1",
+                              "HUBNUM = -5",
+                              "CONF = 2",
+                              "HUBNUM = 1234",
+                              "CONF = 3",
+                              "HUBNUM = 99999999999",  // does not fit: dropped
+                              "CONF = 4",
+                              "HUBNUM = 0",
+                              "CONF = 5",
+                              "HUBNUM = 2.5E1",
+                              "CONF = 6",
+                              "HUBNUM = -1234",
                           });
   Read("HUB1.CFG", kFalse);
   EXPECT_EQ(HubNumberOf(0), "2345");
@@ -158,8 +156,8 @@ TEST_F(TnetTest, FormsTheHubNumberText) {
 
 TEST_F(TnetTest, ASecondClaimFlagsACrossEchoAndKeepsTheFirstHub) {
   PrepareConferences(3, Names(4));
-  AddTextFile("HUB1.CFG", {"CONF = 1", "HUBNUM = 10", "CONF = 1", "HUBNUM = 11",
-                           "CONF = 2", "HUBNUM = 10"});
+  AddTextFile("HUB1.CFG",
+              {"CONF = 1", "HUBNUM = 10", "CONF = 1", "HUBNUM = 11", "CONF = 2", "HUBNUM = 10"});
   AddTextFile("HUB2.CFG", {"CONF = 2", "HUBNUM = 20", "CONF = 3", "HUBNUM = 20"});
   Read("HUB1.CFG", kFalse);
   EXPECT_EQ(HubNumberOf(1), "  10");
@@ -178,8 +176,8 @@ TEST_F(TnetTest, ASecondClaimFlagsACrossEchoAndKeepsTheFirstHub) {
 
 TEST_F(TnetTest, ARowThatBeginsWithABlankIsMarkedButNotChanged) {
   PrepareConferences(5, {"GENERAL", " LEADING BLANK", ""});
-  AddTextFile("HUB1.CFG", {"CONF = 1", "HUBNUM = 10", "CONF = 1", "HUBNUM = 10",
-                           "CONF = 2", "HUBNUM = 10", "CONF = 4", "HUBNUM = 10"});
+  AddTextFile("HUB1.CFG", {"CONF = 1", "HUBNUM = 10", "CONF = 1", "HUBNUM = 10", "CONF = 2",
+                           "HUBNUM = 10", "CONF = 4", "HUBNUM = 10"});
   Read("HUB1.CFG", kTrue);
   EXPECT_EQ(RowOf(1), Padded(" LEADING BLANK"));
   EXPECT_EQ(RowOf(2), std::string(76, ' '));
@@ -202,9 +200,9 @@ TEST_F(TnetTest, WithoutRowsNothingIsWritten) {
 
 TEST_F(TnetTest, TheSwitchWritesTheFillerAndTheDescriptions) {
   PrepareConferences(6, Names(7));
-  AddTextFile("HUB1.CFG", {"CONF = 0", "HUBNUM = 12", "CONF = 1", "HUBNUM = 7",
-                           "CONF = 2", "HUBNUM = 12345", "CONF = 3", "HUBNUM = 99",
-                           "CONF = 4", "HUBNUM = 8", "CONF = 5", "HUBNUM = 9"});
+  AddTextFile("HUB1.CFG",
+              {"CONF = 0", "HUBNUM = 12", "CONF = 1", "HUBNUM = 7", "CONF = 2", "HUBNUM = 12345",
+               "CONF = 3", "HUBNUM = 99", "CONF = 4", "HUBNUM = 8", "CONF = 5", "HUBNUM = 9"});
   AddDescriptions("HUB1.DAT", {
                                   "012",
                                   "NOT FOR HUB TWELVE",
@@ -217,8 +215,8 @@ TEST_F(TnetTest, TheSwitchWritesTheFillerAndTheDescriptions) {
                                   "12345",
                                   "Five digits",
                                   "99",
-                                  "",               // no description: the pair is dropped
-                                  "  8",            // and this line is examined afresh
+                                  "",     // no description: the pair is dropped
+                                  "  8",  // and this line is examined afresh
                                   "Eight",
                                   "9",
                               });
@@ -235,8 +233,8 @@ TEST_F(TnetTest, TheSwitchWritesTheFillerAndTheDescriptions) {
 
 TEST_F(TnetTest, EachDescriptionGoesToOneRowAndRepeatsFlagTheRowsDescribed) {
   PrepareConferences(4, Names(5));
-  AddTextFile("HUB1.CFG", {"CONF = 0", "HUBNUM = 12", "CONF = 2", "HUBNUM = 12",
-                           "CONF = 3", "HUBNUM = 12"});
+  AddTextFile("HUB1.CFG",
+              {"CONF = 0", "HUBNUM = 12", "CONF = 2", "HUBNUM = 12", "CONF = 3", "HUBNUM = 12"});
   AddDescriptions("HUB1.DAT", {"12", "First", "12", "Second"});
   Read("HUB1.CFG", kTrue);
   EXPECT_EQ(HubDescriptionOf(0), "First         ");
@@ -273,9 +271,9 @@ TEST_F(TnetTest, TheFillerStaysWhenNoDescriptionFileIsRead) {
     std::string description_file;
   };
   const Case cases[] = {
-      {"HUB1.TXT", "HUB1.DAT"},      // no ".CFG" in the name
-      {"HUB1.CFG", "HUB2.DAT"},      // the description file is missing
-      {".CFG", ".DAT"},              // ".CFG" at the very start
+      {"HUB1.TXT", "HUB1.DAT"},  // no ".CFG" in the name
+      {"HUB1.CFG", "HUB2.DAT"},  // the description file is missing
+      {".CFG", ".DAT"},          // ".CFG" at the very start
   };
   for (const Case& c : cases) {
     TestRun fresh;
@@ -316,7 +314,9 @@ class TnetModel {
  public:
   TnetModel(int max_conference, std::vector<std::string> rows, std::vector<int16_t> cross_echo,
             std::vector<int16_t> claimed)
-      : max_(max_conference), rows_(std::move(rows)), cross_echo_(std::move(cross_echo)),
+      : max_(max_conference),
+        rows_(std::move(rows)),
+        cross_echo_(std::move(cross_echo)),
         claimed_(std::move(claimed)) {}
 
   void Read(const std::vector<std::pair<int, int32_t>>& pairs, bool d_switch,
@@ -477,8 +477,8 @@ class RandomTnetCase {
   }
 
   std::string DescriptionLine() {
-    return Pick<std::string>({"Alpha", "  Beta after blanks", "Gamma is a long hub name", "x",
-                              "", "  "});
+    return Pick<std::string>(
+        {"Alpha", "  Beta after blanks", "Gamma is a long hub name", "x", "", "  "});
   }
 
  private:
@@ -498,8 +498,8 @@ TEST(TnetDescriptionsTest, MatchThePlainScanOnRandomFiles) {
     int stored = 1 + random.Below(max_conference + 1);
     std::vector<std::string> rows;
     for (int c = 0; c <= max_conference; ++c) rows.push_back(random.Row(c, c < stored));
-    t.PrepareConferences(max_conference, std::vector<std::string>(rows.begin(),
-                                                                  rows.begin() + stored));
+    t.PrepareConferences(max_conference,
+                         std::vector<std::string>(rows.begin(), rows.begin() + stored));
     for (int c = 0; c <= 1000; ++c) {
       if (random.Below(20) == 0) t.run.CrossEchoFlags[c] = kTrue;
       if (random.Below(2) == 0) t.run.HubAssignedFlags[c] = kTrue;
@@ -515,8 +515,8 @@ TEST(TnetDescriptionsTest, MatchThePlainScanOnRandomFiles) {
       for (int n = random.Below(3 * max_conference); n > 0; --n) {
         pairs.emplace_back(random.Below(max_conference + 3), random.Hub());
         hub_file += "CONF " + std::to_string(pairs.back().first) + " = " +
-                    std::to_string(pairs.back().first) + "\r\nHUBNUM = " +
-                    std::to_string(pairs.back().second) + "\r\n";
+                    std::to_string(pairs.back().first) +
+                    "\r\nHUBNUM = " + std::to_string(pairs.back().second) + "\r\n";
       }
       t.files.AddFile("/bbs/" + name + ".CFG", hub_file);
       std::vector<std::string> lines(11, "header");

@@ -8,10 +8,10 @@
 #include "base/screen_layout.h"
 #include "console/diagnostics.h"
 #include "console/status_screen.h"
+#include "files/data_file_locator.h"
 #include "host/dos_text.h"
 #include "host/line_scan.h"
 #include "hubs/lenient_number.h"
-#include "files/data_file_locator.h"
 #include "table/conference_table.h"
 
 namespace echogrid {

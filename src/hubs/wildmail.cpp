@@ -4,9 +4,9 @@
 
 #include "bbsdata/record_fields.h"
 #include "bbsdata/record_file.h"
+#include "files/data_file_locator.h"
 #include "host/dos_text.h"
 #include "hubs/hub_description.h"
-#include "files/data_file_locator.h"
 
 namespace echogrid {
 

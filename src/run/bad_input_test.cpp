@@ -55,9 +55,12 @@ Outcome Normal(const Lines& lines) { return Outcome{0, {}, std::nullopt, lines};
 
 Outcome UnusableCount() {
   const std::string notice = "Unable to determine maximum conference number.";
-  return Outcome{1, {{20, notice}, {22, ">>PLEASE WRITE DOWN THE ERROR INFORMATION<<"},
-                     {23, " Program will terminate in 5 seconds - or strike any key "}},
-                 notice, std::nullopt};
+  return Outcome{1,
+                 {{20, notice},
+                  {22, ">>PLEASE WRITE DOWN THE ERROR INFORMATION<<"},
+                  {23, " Program will terminate in 5 seconds - or strike any key "}},
+                 notice,
+                 std::nullopt};
 }
 
 // The full report with some conferences' lines replaced; an empty text removes the line.
@@ -111,9 +114,8 @@ void AddFills(std::vector<BadInput>& cases, const std::string& file, const Outco
 
 // The conference count is read from bytes 803 and 804 of the blank-filled record.
 void MakewildCases(std::vector<BadInput>& cases) {
-  AddCuts(cases, "MAKEWILD.DAT", [](size_t length) {
-    return length >= 805 ? Normal(FullBbsLines()) : UnusableCount();
-  });
+  AddCuts(cases, "MAKEWILD.DAT",
+          [](size_t length) { return length >= 805 ? Normal(FullBbsLines()) : UnusableCount(); });
   AddFills(cases, "MAKEWILD.DAT", UnusableCount(), UnusableCount());
 }
 
@@ -170,8 +172,7 @@ void ControlFileCases(std::vector<BadInput>& cases) {
                    Literal("TNET=HUB.CFG /D\r\nWILDMAIL=WMAIL.DAT\r\nGOMAIL=GOMAIL.CFG\r\n"
                            "POSTLINK=PLINK.DAT\0old\r\n"),
                    Normal(FullBbsLines())});
-  cases.back().outcome.rows.push_back(
-      {16, Literal("    Processing file: PLINK.DAT\0OLD    ")});
+  cases.back().outcome.rows.push_back({16, Literal("    Processing file: PLINK.DAT\0OLD    ")});
 }
 
 void TomcatCases(std::vector<BadInput>& cases) {
@@ -194,14 +195,12 @@ void TomcatCases(std::vector<BadInput>& cases) {
 // A CR before the missing LF does not stop the number.
 void HubFileCases(std::vector<BadInput>& cases) {
   Lines no_hub = FullWith({{0, ConferenceLine(0, "Main Board")}});
-  AddCuts(cases, "HUB.CFG", [&](size_t length) {
-    return length >= 24 ? Normal(FullBbsLines()) : Normal(no_hub);
-  });
+  AddCuts(cases, "HUB.CFG",
+          [&](size_t length) { return length >= 24 ? Normal(FullBbsLines()) : Normal(no_hub); });
   AddFills(cases, "HUB.CFG", Normal(no_hub), Normal(no_hub));
-  cases.push_back({"HUB.CFG NUL in its lines", "HUB.CFG",
-                   Literal("CONF 0\0 = 0\r\nHUBNUM = 1\0002\r\n"),
-                   Normal(FullWith({{0, ConferenceLine(0, "Main Board", "", "1",
-                                                       " ............")}}))});
+  cases.push_back(
+      {"HUB.CFG NUL in its lines", "HUB.CFG", Literal("CONF 0\0 = 0\r\nHUBNUM = 1\0002\r\n"),
+       Normal(FullWith({{0, ConferenceLine(0, "Main Board", "", "1", " ............")}}))});
 }
 
 void DescriptionFileCases(std::vector<BadInput>& cases) {
@@ -216,8 +215,8 @@ void DescriptionFileCases(std::vector<BadInput>& cases) {
   AddFills(cases, "HUB.DAT", described(" ............"), described(" ............"));
   std::string with_nul = FullBbsFiles().at("HUB.DAT").bytes;
   with_nul[with_nul.find(' ', 114)] = '\0';
-  cases.push_back({"HUB.DAT NUL in a description", "HUB.DAT", with_nul,
-                   described(Literal("Lighthouse\0Net"))});
+  cases.push_back(
+      {"HUB.DAT NUL in a description", "HUB.DAT", with_nul, described(Literal("Lighthouse\0Net"))});
 }
 
 // Records are read while whole; the first record of WILDMAIL follows a header block,
@@ -443,16 +442,15 @@ TEST(ControlBytesTest, ReachTheTerminalAsGlyphs) {
   bbs.t.files.AddFile("/bbs/MAKEWILD.DAT", MakewildBytes(name, 7));
   bbs.t.files.AddFile("/bbs/CONFDESC.DAT", ConfdescBytes({description}).str() +
                                                FullBbsFiles().at("CONFDESC.DAT").bytes.substr(600));
-  bbs.t.files.AddFile("/bbs/ECHOGRID.CFG", FullBbsFiles().at("ECHOGRID.CFG").bytes +
-                                               "WILDMAIL=\x1b[5m\aGONE.DAT\r\n");
+  bbs.t.files.AddFile("/bbs/ECHOGRID.CFG",
+                      FullBbsFiles().at("ECHOGRID.CFG").bytes + "WILDMAIL=\x1b[5m\aGONE.DAT\r\n");
   ASSERT_EQ(bbs.Run(), 0);
   const std::string skipped = "Skipping  file: \x1b[5M\aGONE.DAT";
   EXPECT_NE(bbs.t.Row(6).find(name), std::string::npos);
   EXPECT_NE(bbs.t.Row(16).find(skipped), std::string::npos);
   std::string report = bbs.Report();
   EXPECT_EQ(report.rfind(std::string((80 - name.size()) / 2, ' ') + name + "\r\n", 0), 0u);
-  EXPECT_EQ(ConferenceLines(report)[0],
-            ConferenceLine(0, description, "", "12", "Lighthouse Net"));
+  EXPECT_EQ(ConferenceLines(report)[0], ConferenceLine(0, description, "", "12", "Lighthouse Net"));
 
   const TextScreen& screen = bbs.t.run.screen.text;
   std::string dump = ScreenDump(screen);

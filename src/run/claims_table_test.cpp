@@ -170,22 +170,20 @@ TEST_P(SmallBbsClaimsTest, AgreeWithTheReport) {
   EXPECT_GT(CountRows(claimed.table, "TNET wrote"), 0u) << claimed.table;
 }
 
-const std::string kAllHubs = TnetFile({{0, "12"}, {1, "12"}, {2, "7"}, {3, "12345"},
-                                       {4, "-5"}, {5, "7"}, {6, "31"}});
+const std::string kAllHubs =
+    TnetFile({{0, "12"}, {1, "12"}, {2, "7"}, {3, "12345"}, {4, "-5"}, {5, "7"}, {6, "31"}});
 const std::string kDescriptions =
-    DescriptionFile({"12", "Lighthouse Net", "7", "Harborside, the \"Hub\"", "2345",
-                     "Five digits", "-5", "Below zero", "7", "Harborside again", "12",
-                     "Lighthouse Net, once more", "31", "Riverbend Relay Station"});
+    DescriptionFile({"12", "Lighthouse Net", "7", "Harborside, the \"Hub\"", "2345", "Five digits",
+                     "-5", "Below zero", "7", "Harborside again", "12", "Lighthouse Net, once more",
+                     "31", "Riverbend Relay Station"});
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SmallBbsClaimsTest,
     testing::Values(
-        SmallCase{"tnet_with_d_first",
-                  {{"HUB.CFG", kAllHubs}, {"HUB.DAT", kDescriptions}}},
+        SmallCase{"tnet_with_d_first", {{"HUB.CFG", kAllHubs}, {"HUB.DAT", kDescriptions}}},
         SmallCase{"tnet_with_d_last",
-                  {{"ECHOGRID.CFG",
-                    Lines({"WILDMAIL=WMAIL.DAT", "GOMAIL=GOMAIL.CFG", "POSTLINK=PLINK.DAT",
-                           "TNET=HUB.CFG /D"})},
+                  {{"ECHOGRID.CFG", Lines({"WILDMAIL=WMAIL.DAT", "GOMAIL=GOMAIL.CFG",
+                                           "POSTLINK=PLINK.DAT", "TNET=HUB.CFG /D"})},
                    {"HUB.CFG", kAllHubs},
                    {"HUB.DAT", kDescriptions}}},
         SmallCase{"tnet_without_d_between",
@@ -199,29 +197,28 @@ INSTANTIATE_TEST_SUITE_P(
                    {"HUB.CFG", kAllHubs},
                    {"HUB.DAT", kDescriptions},
                    {"HUB2.CFG", TnetFile({{1, "40"}, {1, "40"}, {3, "41"}, {6, "40"}})}}},
-        SmallCase{"empty_tags_and_names",
-                  {{"ECHOGRID.CFG", Lines({"POSTLINK=PLINK.DAT", "GOMAIL=GOMAIL.CFG",
-                                           "WILDMAIL=WMAIL.DAT", "TNET=HUB.CFG /D"})},
-                   {"PLINK.DAT",
-                    PostlinkBytes({{"", "001"}, {"radio", "003"}, {"", "003"}, {"", "005"}})},
-                   {"GOMAIL.CFG", GomailBytes({{"10 ", 1, 0},
-                                               {"a name of seventeen", 3, 0},
-                                               {"20 chess", 5, 0}})},
-                   {"HUB.CFG", kAllHubs}}},
-        SmallCase{"blank_names_leave_the_column_free",
-                  {{"ECHOGRID.CFG",
-                    Lines({"WILDMAIL=WMAIL.DAT", "POSTLINK=PLINK.DAT", "TNET=HUB.CFG"})},
-                   {"WMAIL.DAT", WildmailBytes({{"  ", 2}, {"   ", 6}, {"QuillNet", 1}})},
-                   {"HUB.CFG", kAllHubs}}},
-        SmallCase{"descriptions_with_commas_quotes_and_high_bytes",
-                  {{"CONFDESC.DAT",
-                    ConfdescBytes({"Main Board", "Caf\x82, \"Chat\"", "Programming", "",
-                                   "Fishing", "Chess Club", "Books \xAB\xBB"})},
-                   {"TOMCAT.CFG", Lines({"SHORTNAME = 1,CAF\x90,E", "SHORTNAME = 5,\"CHESS\""})},
-                   {"WMAIL.DAT", WildmailBytes({{"Quill,Net", 1}, {"Ang\"lers", 4},
-                                                {"No row", 3}})},
-                   {"HUB.CFG", kAllHubs},
-                   {"HUB.DAT", kDescriptions}}}),
+        SmallCase{
+            "empty_tags_and_names",
+            {{"ECHOGRID.CFG", Lines({"POSTLINK=PLINK.DAT", "GOMAIL=GOMAIL.CFG",
+                                     "WILDMAIL=WMAIL.DAT", "TNET=HUB.CFG /D"})},
+             {"PLINK.DAT",
+              PostlinkBytes({{"", "001"}, {"radio", "003"}, {"", "003"}, {"", "005"}})},
+             {"GOMAIL.CFG",
+              GomailBytes({{"10 ", 1, 0}, {"a name of seventeen", 3, 0}, {"20 chess", 5, 0}})},
+             {"HUB.CFG", kAllHubs}}},
+        SmallCase{
+            "blank_names_leave_the_column_free",
+            {{"ECHOGRID.CFG", Lines({"WILDMAIL=WMAIL.DAT", "POSTLINK=PLINK.DAT", "TNET=HUB.CFG"})},
+             {"WMAIL.DAT", WildmailBytes({{"  ", 2}, {"   ", 6}, {"QuillNet", 1}})},
+             {"HUB.CFG", kAllHubs}}},
+        SmallCase{
+            "descriptions_with_commas_quotes_and_high_bytes",
+            {{"CONFDESC.DAT", ConfdescBytes({"Main Board", "Caf\x82, \"Chat\"", "Programming", "",
+                                             "Fishing", "Chess Club", "Books \xAB\xBB"})},
+             {"TOMCAT.CFG", Lines({"SHORTNAME = 1,CAF\x90,E", "SHORTNAME = 5,\"CHESS\""})},
+             {"WMAIL.DAT", WildmailBytes({{"Quill,Net", 1}, {"Ang\"lers", 4}, {"No row", 3}})},
+             {"HUB.CFG", kAllHubs},
+             {"HUB.DAT", kDescriptions}}}),
     [](const testing::TestParamInfo<SmallCase>& info) { return info.param.name; });
 
 TEST(ClaimsTableTest, NamesEachFileAsItsEntryGivesIt) {

@@ -118,8 +118,7 @@ int AnswerCommandLine(const CommandLine& command, std::ostream& out, std::ostrea
       return 0;
     default:
       if (command.value_missing) {
-        err << "echogrid: option '" << command.refused
-            << "' needs a FILE; try 'echogrid --help'\n"
+        err << "echogrid: option '" << command.refused << "' needs a FILE; try 'echogrid --help'\n"
             << std::flush;
         return kExitCommandLine;
       }

@@ -6,13 +6,13 @@
 #include <string_view>
 
 #include "console/diagnostics.h"
+#include "files/data_file_locator.h"
 #include "host/dos_names.h"
 #include "hubs/gomail.h"
 #include "hubs/postlink.h"
 #include "hubs/tnet.h"
 #include "hubs/wildmail.h"
 #include "run/control_line.h"
-#include "files/data_file_locator.h"
 
 namespace echogrid {
 
@@ -102,8 +102,8 @@ void DiagnoseSkippedEntry(Run& run, int position, int16_t count) {
   DosNameSearch search = DescribeDosSearch(run.host, run.HubFileName);
   if (search.unset_drive != 0) {
     std::string drive(1, search.unset_drive);
-    Diagnose(run, why + "drive " + drive + ": stands for no folder; set ECHOGRID_DRIVE_" +
-                      drive + " to the folder that drive " + drive + ": is");
+    Diagnose(run, why + "drive " + drive + ": stands for no folder; set ECHOGRID_DRIVE_" + drive +
+                      " to the folder that drive " + drive + ": is");
     return;
   }
   std::string what = search.missing.empty() ? "no file " + Quoted(run.HubDisplayName)

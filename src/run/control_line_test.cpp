@@ -5,8 +5,8 @@
 #include <random>
 #include <string>
 
-#include "host/dos_text.h"
 #include "files/data_file_locator.h"
+#include "host/dos_text.h"
 #include "run/control_file.h"
 #include "testing/test_run.h"
 

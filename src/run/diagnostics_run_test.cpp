@@ -130,7 +130,13 @@ std::vector<Case> Cases() {
        {"\"MAKEWILD.DAT\" was not found in the current folder (/bbs) and PATH is not set; run "
         "echogrid in the BBS's folder, or put that folder on PATH"}},
       {"MAKEWILD.DAT missing, PATH with an empty element",
-       {}, {"MAKEWILD.DAT"}, {"PATH=/usr/bin::/srv/bbs"}, "", ErrorKind::kNone, "", 1,
+       {},
+       {"MAKEWILD.DAT"},
+       {"PATH=/usr/bin::/srv/bbs"},
+       "",
+       ErrorKind::kNone,
+       "",
+       1,
        {"\"MAKEWILD.DAT\" was not found in the current folder (/bbs) nor along PATH, up to the "
         "first empty element of it; run echogrid in the BBS's folder, or put that folder on "
         "PATH"}},

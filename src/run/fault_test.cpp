@@ -64,7 +64,8 @@ Injection File(const std::string& name, const std::string& contents) {
 // Run-time errors below 70: the traceback line and the log entry.
 Fault Logged(const std::string& label, std::vector<Injection> injections, int error_number) {
   std::string traceback = " ++ TRACEBACK: " + std::to_string(error_number);
-  return {label, std::move(injections),
+  return {label,
+          std::move(injections),
           {{21, traceback}, {22, kPleaseWriteDown}, {23, kFiveSeconds}},
           std::vector<std::string>{traceback}};
 }
@@ -78,10 +79,11 @@ Fault DiskError(const std::string& label, std::vector<Injection> injections,
 // A file service's ECode: shown with the element number, no beep, no wait, no log entry.
 Fault ECodeShown(const std::string& label, std::vector<Injection> injections, int ecode,
                  int element) {
-  return {label, std::move(injections),
-          {{22, "ECode error: " + std::to_string(ecode) + ", Element: " +
-                    std::to_string(element)}},
-          std::nullopt, 0};
+  return {label,
+          std::move(injections),
+          {{22, "ECode error: " + std::to_string(ecode) + ", Element: " + std::to_string(element)}},
+          std::nullopt,
+          0};
 }
 
 const std::string kUnusable = "Unable to determine maximum conference number.";
@@ -95,26 +97,26 @@ std::vector<Fault> Faults() {
              {File("ECHOGRID.RPT", "the old report\r\n"),
               FailWrite("ECHOGRID.RPT", ErrorKind::kDiskFull)},
              61),
-      DiskError("report on a faulty disk",
-                {FailWrite("ECHOGRID.RPT", ErrorKind::kMediaError)}, kFaulty),
+      DiskError("report on a faulty disk", {FailWrite("ECHOGRID.RPT", ErrorKind::kMediaError)},
+                kFaulty),
       DiskError("report read only", {File("ECHOGRID.RPT", "old"), ReadOnly("ECHOGRID.RPT")},
                 kRefused),
       DiskError("control file unreadable",
                 {FailReadAfter("ECHOGRID.CFG", 20, ErrorKind::kMediaError)}, kFaulty),
-      DiskError("control file refused",
-                {FailOpen("ECHOGRID.CFG", ErrorKind::kAccessDenied)}, kRefused),
+      DiskError("control file refused", {FailOpen("ECHOGRID.CFG", ErrorKind::kAccessDenied)},
+                kRefused),
       Logged("control file with too many files open",
              {FailOpen("ECHOGRID.CFG", ErrorKind::kTooManyOpenFiles)}, 67),
-      DiskError("TOMCAT.CFG unreadable",
-                {FailReadAfter("TOMCAT.CFG", 5, ErrorKind::kMediaError)}, kFaulty),
+      DiskError("TOMCAT.CFG unreadable", {FailReadAfter("TOMCAT.CFG", 5, ErrorKind::kMediaError)},
+                kFaulty),
       DiskError("hub file refused", {FailOpen("HUB.CFG", ErrorKind::kAccessDenied)}, kRefused),
       DiskError("hub file drive not ready", {FailOpen("HUB.CFG", ErrorKind::kNotReady)}, kDoorOpen),
       DiskError("description file unreadable",
                 {FailReadAfter("HUB.DAT", 50, ErrorKind::kMediaError)}, kFaulty),
       ECodeShown("MAKEWILD.DAT unreadable",
                  {FailReadAfter("MAKEWILD.DAT", 100, ErrorKind::kMediaError)}, 339, 0),
-      ECodeShown("MAKEWILD.DAT refused",
-                 {FailOpen("MAKEWILD.DAT", ErrorKind::kAccessDenied)}, 261, 0),
+      ECodeShown("MAKEWILD.DAT refused", {FailOpen("MAKEWILD.DAT", ErrorKind::kAccessDenied)}, 261,
+                 0),
       ECodeShown("CONFDESC.DAT unreadable in its second record",
                  {FailReadAfter("CONFDESC.DAT", 1000, ErrorKind::kMediaError)}, 339, 1),
       ECodeShown("WILDMAIL file unreadable",
@@ -125,34 +127,34 @@ std::vector<Fault> Faults() {
                  {FailReadAfter("PLINK.DAT", 150, ErrorKind::kMediaError)}, 339, 4),
   };
   // The log itself cannot be written: the run ends after a second pass through the trap.
-  faults.push_back({"report and log on a full disk",
-                    {DiskFull()},
-                    {{21, " ++ TRACEBACK: 61"}, {22, "Unable to write ECHOGRID.ERR"},
-                     {23, kFiveSeconds}},
-                    std::nullopt,
-                    4,
-                    ""});
-  faults.push_back({"report and an old log on a full disk",
-                    {File("ECHOGRID.ERR", kOldLog), DiskFull()},
-                    {{21, " ++ TRACEBACK: 61"}, {22, "Unable to write ECHOGRID.ERR"},
-                     {23, kFiveSeconds}},
-                    std::nullopt,
-                    4,
-                    kOldLog});
-  faults.push_back({"log read only",
-                    {File("MAKEWILD.DAT", no_count), File("ECHOGRID.ERR", kOldLog),
-                     ReadOnly("ECHOGRID.ERR")},
-                    {{20, kUnusable}, {22, kRefused}, {23, kFifteenSeconds}},
-                    std::nullopt,
-                    4,
-                    kOldLog});
-  faults.push_back({"log on a faulty disk",
-                    {File("MAKEWILD.DAT", no_count),
-                     FailWrite("ECHOGRID.ERR", ErrorKind::kMediaError)},
-                    {{20, kUnusable}, {22, kFaulty}, {23, kFifteenSeconds}},
-                    std::nullopt,
-                    4,
-                    ""});
+  faults.push_back(
+      {"report and log on a full disk",
+       {DiskFull()},
+       {{21, " ++ TRACEBACK: 61"}, {22, "Unable to write ECHOGRID.ERR"}, {23, kFiveSeconds}},
+       std::nullopt,
+       4,
+       ""});
+  faults.push_back(
+      {"report and an old log on a full disk",
+       {File("ECHOGRID.ERR", kOldLog), DiskFull()},
+       {{21, " ++ TRACEBACK: 61"}, {22, "Unable to write ECHOGRID.ERR"}, {23, kFiveSeconds}},
+       std::nullopt,
+       4,
+       kOldLog});
+  faults.push_back(
+      {"log read only",
+       {File("MAKEWILD.DAT", no_count), File("ECHOGRID.ERR", kOldLog), ReadOnly("ECHOGRID.ERR")},
+       {{20, kUnusable}, {22, kRefused}, {23, kFifteenSeconds}},
+       std::nullopt,
+       4,
+       kOldLog});
+  faults.push_back(
+      {"log on a faulty disk",
+       {File("MAKEWILD.DAT", no_count), FailWrite("ECHOGRID.ERR", ErrorKind::kMediaError)},
+       {{20, kUnusable}, {22, kFaulty}, {23, kFifteenSeconds}},
+       std::nullopt,
+       4,
+       ""});
   return faults;
 }
 
@@ -256,7 +258,8 @@ TEST_P(TwoFailedRunsTest, LeaveTwoEntriesAndNothingElse) {
   ASSERT_EQ(LogEntryBody(entry), *c.log);
 
   FullBbsRun second;
-  for (const auto& [path, bytes] : Snapshot(first.t.files, "/")) second.t.files.AddFile(path, bytes);
+  for (const auto& [path, bytes] : Snapshot(first.t.files, "/"))
+    second.t.files.AddFile(path, bytes);
   for (const Injection& injection : c.injections) {
     if (injection.kind != Injection::kFile) Inject(second, injection);
   }

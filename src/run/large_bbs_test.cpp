@@ -12,8 +12,8 @@ namespace echogrid {
 namespace {
 
 int Count(const std::string& text, const std::regex& pattern) {
-  return static_cast<int>(std::distance(
-      std::sregex_iterator(text.begin(), text.end(), pattern), std::sregex_iterator()));
+  return static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), pattern),
+                                        std::sregex_iterator()));
 }
 
 // The largest BBS is what the benchmark says it is: 101 entries of all four kinds, every

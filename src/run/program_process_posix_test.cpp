@@ -2,9 +2,9 @@
 // the report replaced whole (a full disk, signals at random moments, links named
 // ECHOGRID.RPT), log entries of runs that fail at once, and data that may only be read
 // (another owner's read-only files, a read-only mount).
-#include <gtest/gtest.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "testing/full_bbs.h"
-#include "testing/scratch_folder_posix.h"
 #include "testing/large_bbs.h"
+#include "testing/scratch_folder_posix.h"
 
 namespace echogrid {
 namespace {

@@ -2,18 +2,18 @@
 
 #include <new>
 
-#include "bbsdata/confdesc.h"
 #include "base/screen_layout.h"
+#include "bbsdata/confdesc.h"
 #include "bbsdata/makewild.h"
 #include "console/diagnostics.h"
 #include "console/error_trap.h"
 #include "console/status_screen.h"
+#include "files/data_file_locator.h"
 #include "files/file_services.h"
 #include "host/host_error.h"
 #include "host/runtime_error.h"
 #include "hubs/tomcat.h"
 #include "run/control_file.h"
-#include "files/data_file_locator.h"
 #include "table/claims.h"
 #include "table/conference_table.h"
 #include "table/report.h"

@@ -85,9 +85,10 @@ TEST_F(RunSequenceTest, EmptyFolderEndsThroughTheErrorPath) {
             std::string::npos);
   for (int row : {6, 8, 10, 12, 14, 16, 18}) EXPECT_EQ(t.TextColumn(row), 0) << row;
   EXPECT_EQ(t.display.bells, (std::vector<int>{660, 550}));
-  EXPECT_EQ(Log(), "\r\n-----------------------\r\nError occurred at: 09:05:07 on 12-22-2026\r\n"
-                   " ++ ECode:  258\r\nUnable to locate MAKEWILD.DAT\r\n" +
-                       std::string(kLogTail));
+  EXPECT_EQ(Log(),
+            "\r\n-----------------------\r\nError occurred at: 09:05:07 on 12-22-2026\r\n"
+            " ++ ECode:  258\r\nUnable to locate MAKEWILD.DAT\r\n" +
+                std::string(kLogTail));
   EXPECT_FALSE(t.files.Contents("/bbs/ECHOGRID.RPT"));
   ASSERT_TRUE(t.display.final_screen);
 }
@@ -140,8 +141,8 @@ TEST_F(RunSequenceTest, NoEntriesStillWritesTheReport) {
   Bbs({"; nothing to read"});
   ASSERT_EQ(Run(), 0);
   EXPECT_EQ(t.TextColumn(16), 0);
-  EXPECT_EQ(Report(), Report({"  0: Main Board", "  1: General Chat", "  2: Programming",
-                              "  3: Ham Radio"}));
+  EXPECT_EQ(Report(),
+            Report({"  0: Main Board", "  1: General Chat", "  2: Programming", "  3: Ham Radio"}));
   EXPECT_EQ(Log(), "");
   EXPECT_NE(t.Row(14).find("TOMCAT.CFG not found ... skipping"), std::string::npos);
   EXPECT_NE(t.Row(18).find("Writing output file:  ECHOGRID.RPT"), std::string::npos);
@@ -175,10 +176,8 @@ std::vector<ReportCase> ReportCases() {
        {"TNET=HUB.CFG"},
        {{"HUB.CFG", kHubPairs}},
        {},
-       {"  0: Main Board",
-        "  1: General Chat                                        12",
-        "  2: Programming                                         12",
-        "  3: Ham Radio"},
+       {"  0: Main Board", "  1: General Chat                                        12",
+        "  2: Programming                                         12", "  3: Ham Radio"},
        {}},
       {"TnetWithDescriptionsFromADosPath",
        {"tnet=c:\\tnet\\hub1.cfg /d"},
@@ -195,17 +194,14 @@ std::vector<ReportCase> ReportCases() {
        {"WILDMAIL=WMAIL.DAT"},
        {{"WMAIL.DAT", WildmailBytes({{"QuillNet", 1}, {"Chess", 2}, {"Lost", 4}})}},
        {},
-       {"  0: Main Board",
-        "  1: General Chat                                             QuillNet",
-        "  2: Programming                                              Chess",
-        "  3: Ham Radio"},
+       {"  0: Main Board", "  1: General Chat                                             QuillNet",
+        "  2: Programming                                              Chess", "  3: Ham Radio"},
        {}},
       {"GomailAlone",
        {"GOMAIL=GOMAIL.CFG"},
        {{"GOMAIL.CFG", GomailBytes({{"10 chat", 1, 0}, {"22 code", 2, 1}})}},
        {},
-       {"  0: Main Board",
-        "  1: General Chat                                             CHAT",
+       {"  0: Main Board", "  1: General Chat                                             CHAT",
         "  2: Programming", "  3: Ham Radio"},
        {}},
       {"PostlinkAlone",
@@ -219,17 +215,15 @@ std::vector<ReportCase> ReportCases() {
        {},
        {{"TOMCAT.CFG", Lines({"SHORTNAME = 1,GENCHAT", "SHORTNAME = 4,EMPTY"})}},
        {},
-       {"  0: Main Board", "  1: General Chat                     GENCHAT",
-        "  2: Programming", "  3: Ham Radio"},
+       {"  0: Main Board", "  1: General Chat                     GENCHAT", "  2: Programming",
+        "  3: Ham Radio"},
        {{14, "Reading data from TOMCAT.CFG"}}},
       {"TnetWithoutSwitchThenWildmail",
        {"TNET=HUB.CFG", "WILDMAIL=WMAIL.DAT"},
        {{"HUB.CFG", kHubPairs}, {"WMAIL.DAT", WildmailBytes({{"QuillNet", 1}})}},
        {},
-       {"  0: Main Board",
-        "  1: General Chat                                        12   QuillNet",
-        "  2: Programming                                         12",
-        "  3: Ham Radio"},
+       {"  0: Main Board", "  1: General Chat                                        12   QuillNet",
+        "  2: Programming                                         12", "  3: Ham Radio"},
        {}},
       {"WildmailThenTnetWithSwitch",
        {"WILDMAIL=WMAIL.DAT", "TNET=HUB.CFG /D"},
@@ -246,10 +240,8 @@ std::vector<ReportCase> ReportCases() {
        {"TNET=HUB1.CFG", "TNET=HUB2.CFG"},
        {{"HUB1.CFG", kHubPairs}, {"HUB2.CFG", "CONF 1 = 1\r\nHUBNUM = 240\r\n"}},
        {},
-       {"  0: Main Board",
-        "  1:*General Chat                                        12",
-        "  2: Programming                                         12",
-        "  3: Ham Radio"},
+       {"  0: Main Board", "  1:*General Chat                                        12",
+        "  2: Programming                                         12", "  3: Ham Radio"},
        {}},
       // A wildcard that matches one file reads it under its name on disk, upper-cased as
       // the DOS find services give it: its description file is found from that name.
@@ -267,16 +259,14 @@ std::vector<ReportCase> ReportCases() {
        {"WILDMAIL=W*.DAT"},
        {{"Wmail.dat", WildmailBytes({{"QuillNet", 1}})}},
        {},
-       {"  0: Main Board",
-        "  1: General Chat                                             QuillNet",
+       {"  0: Main Board", "  1: General Chat                                             QuillNet",
         "  2: Programming", "  3: Ham Radio"},
        {{16, "    Processing file: W*.DAT    "}}},
       {"GomailEmptyTagBeforeATag",
        {"GOMAIL=GOMAIL.CFG"},
        {{"GOMAIL.CFG", GomailBytes({{"CHAT ", 1, 0}, {"10 chat", 1, 0}})}},
        {},
-       {"  0: Main Board",
-        "  1: General Chat                                             CHAT",
+       {"  0: Main Board", "  1: General Chat                                             CHAT",
         "  2: Programming", "  3: Ham Radio"},
        {}},
   };
@@ -320,10 +310,10 @@ TEST_F(RunSequenceTest, WalkShowsEveryEntryAndEndsWithTheLast) {
   EXPECT_NEAR(t.clock.seconds - start, 6.0, 0.5);  // two one-second waits per entry
   EXPECT_EQ(t.Row(16).substr(24, 31), "     Skipping  file: W*.DAT    ");
   EXPECT_EQ(t.ForegroundAt(16, 30), 11);
-  EXPECT_EQ(Report(), Report({"  0: Main Board",
-                              "  1: General Chat                                        12",
-                              "  2: Programming                                         12",
-                              "  3: Ham Radio"}));
+  EXPECT_EQ(
+      Report(),
+      Report({"  0: Main Board", "  1: General Chat                                        12",
+              "  2: Programming                                         12", "  3: Ham Radio"}));
 }
 
 TEST_F(RunSequenceTest, EntryWithoutFileIsShownAsSkipped) {
@@ -338,8 +328,9 @@ TEST_F(RunSequenceTest, SampleBbsGivesAPagedReportWithTheLegend) {
   std::string report = Report();
   EXPECT_EQ(report.substr(0, 31), std::string(29, ' ') + "TH");
   EXPECT_NE(report.find("\r\n\f\r\n\r\n"), std::string::npos);
-  EXPECT_NE(report.find("   AN ASTERISK PRECEDING THE CONFERENCE NAME INDICATES THAT MORE THAN ONE"),
-            std::string::npos);
+  EXPECT_NE(
+      report.find("   AN ASTERISK PRECEDING THE CONFERENCE NAME INDICATES THAT MORE THAN ONE"),
+      std::string::npos);
   EXPECT_NE(report.find("Page 2 \r\n"), std::string::npos);
   size_t start = 0;
   while (start < report.size()) {

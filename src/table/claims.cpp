@@ -43,10 +43,10 @@ uint64_t Mix(uint64_t hash, uint64_t word) {
 
 // The hash of a row's columns: its numbers as one word, then its hub eight bytes at a time.
 uint64_t KeyHash(const ClaimRow& key, std::string_view hub) {
-  uint64_t hash = Mix(0, uint64_t{key.conference} | uint64_t{key.entry} << 16 |
-                             uint64_t{static_cast<uint8_t>(key.column)} << 32 |
-                             uint64_t{static_cast<uint8_t>(key.role)} << 40 |
-                             uint64_t{hub.size()} << 48);
+  uint64_t hash =
+      Mix(0, uint64_t{key.conference} | uint64_t{key.entry} << 16 |
+                 uint64_t{static_cast<uint8_t>(key.column)} << 32 |
+                 uint64_t{static_cast<uint8_t>(key.role)} << 40 | uint64_t{hub.size()} << 48);
   for (size_t at = 0; at < hub.size(); at += 8) {
     uint64_t word = 0;
     std::memcpy(&word, hub.data() + at, std::min<size_t>(8, hub.size() - at));
@@ -79,8 +79,7 @@ size_t FindSlot(const ClaimsRecord& claims, const ClaimIndex& index, const Claim
   for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
     uint64_t held = index.slots[slot];
     if (held == 0) return slot;
-    if (held >> kTagShift == tag &&
-        SameColumns(claims, claims.rows[PositionIn(held)], key, hub)) {
+    if (held >> kTagShift == tag && SameColumns(claims, claims.rows[PositionIn(held)], key, hub)) {
       return slot;
     }
   }
@@ -92,8 +91,7 @@ size_t GroupOf(const ClaimRow& row) { return WrittenAt(row.conference, row.colum
 
 // Enters the row at the slot, and keeps the index at most a quarter full: a fuller one is
 // made anew, twice as large, from the live rows that belong in it.
-void Enter(ClaimsRecord& claims, ClaimIndex& index, size_t slot, uint64_t hash,
-           uint32_t position) {
+void Enter(ClaimsRecord& claims, ClaimIndex& index, size_t slot, uint64_t hash, uint32_t position) {
   index.slots[slot] = Slot(hash, position);
   if (++index.rows * 4 < index.slots.size()) return;
   bool replaced = &index == &claims.replaced_index;
@@ -327,8 +325,8 @@ void BeginEntryClaims(ClaimsRecord& claims, int position, std::string_view kind,
   ResetIndex(claims.entry_index);
 }
 
-void RecordClaim(ClaimsRecord& claims, int conference, std::string_view row,
-                 ClaimColumn column, std::string_view hub, ClaimRole role) {
+void RecordClaim(ClaimsRecord& claims, int conference, std::string_view row, ClaimColumn column,
+                 std::string_view hub, ClaimRole role) {
   if (!claims.on) return;
   NoteConference(claims, conference, row);
   ClaimRow key;

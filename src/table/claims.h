@@ -28,8 +28,8 @@ void BeginEntryClaims(ClaimsRecord& claims, int position, std::string_view kind,
 // hub is the value the claim brings, before it is cut to the column. A write into a column
 // whose value an earlier claim wrote makes that claim's row a replaced one.
 // REQUIRES: 0 <= conference <= 999, the row is a whole row, BeginEntryClaims was called.
-void RecordClaim(ClaimsRecord& claims, int conference, std::string_view row,
-                 ClaimColumn column, std::string_view hub, ClaimRole role);
+void RecordClaim(ClaimsRecord& claims, int conference, std::string_view row, ClaimColumn column,
+                 std::string_view hub, ClaimRole role);
 
 // The value that a claim wrote into the column was overwritten by something that is no
 // claim: that claim's row becomes a replaced one.

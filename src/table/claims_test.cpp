@@ -125,9 +125,9 @@ TEST_F(ClaimsTest, FieldsWithCommasQuotesAndHighBytesAreQuotedCsvInUtf8) {
             "conference,description,short_name,entry,kind,file,column,hub,role,claims\r\n"
             "7,\"Caf\xC3\xA9, \"\"Bar\"\"\",C\xC2\xA2,1,GOMAIL,\"GO,MAIL.CFG\",hub description,"
             "\"A\xE2\x98\xBA\xE2\x99\xAA\"\"\",wrote,1\r\n");
-  EXPECT_EQ(Rows(claims), (std::vector<std::string>{
-                              "7|Caf\xC3\xA9, \"Bar\"|C\xC2\xA2|1|GOMAIL|GO,MAIL.CFG|"
-                              "hub description|A\xE2\x98\xBA\xE2\x99\xAA\"|wrote|1"}));
+  EXPECT_EQ(Rows(claims),
+            (std::vector<std::string>{"7|Caf\xC3\xA9, \"Bar\"|C\xC2\xA2|1|GOMAIL|GO,MAIL.CFG|"
+                                      "hub description|A\xE2\x98\xBA\xE2\x99\xAA\"|wrote|1"}));
 }
 
 TEST_F(ClaimsTest, ATableLargerThanOnePartComesInPartsAndARowLongerThanAPartWhole) {

@@ -11,7 +11,7 @@ namespace echogrid {
 
 namespace {
 
-constexpr int32_t kKeptBytes = 16384;  // the run time keeps them for the program's arrays
+constexpr int32_t kKeptBytes = 16384;      // the run time keeps them for the program's arrays
 constexpr int32_t kArenaHeaderBytes = 16;  // the system's header of the block it hands out
 constexpr int16_t kConferenceCount = 1000;
 
@@ -53,8 +53,7 @@ void FetchRow(Run& run, int16_t element) {
   run.StoreElement = element;
   size_t length = static_cast<size_t>(std::max<int16_t>(run.LongestRowLength, 0));
   run.CurrentRow.resize(length);
-  run.ECode = TableGet(run.store, run.TableNumber, static_cast<uint16_t>(element),
-                       run.CurrentRow);
+  run.ECode = TableGet(run.store, run.TableNumber, static_cast<uint16_t>(element), run.CurrentRow);
   if (run.ECode != 0) {
     run.CurrentRow.assign(length, ' ');
     WriteErrorLog(run);
@@ -67,8 +66,7 @@ void StoreRow(Run& run, int16_t element) {
   if (static_cast<int16_t>(length) > run.LongestRowLength) {
     run.LongestRowLength = static_cast<int16_t>(length);
   }
-  run.ECode = TablePut(run.store, run.TableNumber, static_cast<uint16_t>(element),
-                       run.CurrentRow);
+  run.ECode = TablePut(run.store, run.TableNumber, static_cast<uint16_t>(element), run.CurrentRow);
   if (run.ECode != 0) WriteErrorLog(run);
 }
 

@@ -74,8 +74,7 @@ void WritePageHeader(Run& run, Report& report) {
   TextFiles& files = run.text_files;
   files.WriteLine(report.file, std::string(static_cast<size_t>(blanks), ' ') + run.BbsName);
   files.WriteLine(report.file, "");
-  files.WriteLine(report.file,
-                  std::string(kTitle) + " " + std::to_string(report.PageNumber) + " ");
+  files.WriteLine(report.file, std::string(kTitle) + " " + std::to_string(report.PageNumber) + " ");
   files.WriteLine(report.file, "");
   files.WriteLine(report.file, kHeadings1);
   files.WriteLine(report.file, kHeadings2);

@@ -18,12 +18,12 @@ std::string Lines(const std::vector<std::string>& lines) {
 }
 
 std::string Header(int page, const std::string& first_line) {
-  return Lines({first_line, "",
-                "                   CONFERENCE CROSS REFERENCE LIST - Page " +
-                    std::to_string(page) + " ",
-                "", "CONF                                    TOMCAT         HUB        HUB  ",
-                "NBR.         DESCRIPTION                 NAME         NUMBER  DESCRIPTION",
-                std::string(77, '=')});
+  return Lines(
+      {first_line, "",
+       "                   CONFERENCE CROSS REFERENCE LIST - Page " + std::to_string(page) + " ",
+       "", "CONF                                    TOMCAT         HUB        HUB  ",
+       "NBR.         DESCRIPTION                 NAME         NUMBER  DESCRIPTION",
+       std::string(77, '=')});
 }
 
 const std::string kNameLine = std::string(35, ' ') + "SAMPLE BBS";
@@ -80,11 +80,12 @@ TEST_F(ReportTest, SampleBbs) {
   WriteField(2, 34, "PROG");
   run.CrossEchoFlags[1] = kTrue;
   run.AnyCrossEcho = kTrue;
-  EXPECT_EQ(Report(),
-            Header(1, kNameLine) +
-                Lines({"  0: Main Board",
-                       "  1:*General Chat                     GENCHAT            12   Sample hub",
-                       "  2: Programming                      PROG               12   Sample hub"}));
+  EXPECT_EQ(
+      Report(),
+      Header(1, kNameLine) +
+          Lines({"  0: Main Board",
+                 "  1:*General Chat                     GENCHAT            12   Sample hub",
+                 "  2: Programming                      PROG               12   Sample hub"}));
 }
 
 TEST_F(ReportTest, NoRowsGiveTheFirstHeaderAlone) {
@@ -128,12 +129,14 @@ TEST_F(ReportTest, LegendAtTheFootOfEveryPageButTheLast) {
     std::string expected;
   };
   const Case cases[] = {
-      {48, kTrue, Header(1, kNameLine) + ConferenceLines(0, 46) + Break(true) +
-                      Header(2, kNameLine) + ConferenceLines(47, 47)},
-      {47, kTrue, Header(1, kNameLine) + ConferenceLines(0, 46) + Break(true) +
-                      Header(2, kNameLine)},
-      {48, 1, Header(1, kNameLine) + ConferenceLines(0, 46) + Break(false) +
-                  Header(2, kNameLine) + ConferenceLines(47, 47)},
+      {48, kTrue,
+       Header(1, kNameLine) + ConferenceLines(0, 46) + Break(true) + Header(2, kNameLine) +
+           ConferenceLines(47, 47)},
+      {47, kTrue,
+       Header(1, kNameLine) + ConferenceLines(0, 46) + Break(true) + Header(2, kNameLine)},
+      {48, 1,
+       Header(1, kNameLine) + ConferenceLines(0, 46) + Break(false) + Header(2, kNameLine) +
+           ConferenceLines(47, 47)},
       {46, kTrue, Header(1, kNameLine) + ConferenceLines(0, 45)},
   };
   for (const Case& c : cases) {
@@ -154,8 +157,8 @@ TEST_F(ReportTest, PageNumbersOfTwoDigits) {
   run.AnyCrossEcho = kTrue;
   std::string expected;
   for (int page = 1; page <= 9; ++page) {
-    expected += Header(page, kNameLine) + ConferenceLines((page - 1) * 47, page * 47 - 1) +
-                Break(true);
+    expected +=
+        Header(page, kNameLine) + ConferenceLines((page - 1) * 47, page * 47 - 1) + Break(true);
   }
   expected += Header(10, kNameLine) + ConferenceLines(423, 423);
   std::string report = Report();
@@ -170,8 +173,8 @@ TEST_F(ReportTest, FirstLineCentresTheName) {
     size_t blanks;
   };
   const Case cases[] = {
-      {"", 40}, {std::string(29, 'N'), 25}, {std::string(30, 'N'), 25}, {"A", 39},
-      {std::string(79, 'L'), 1}, {std::string(90, 'L'), 1},
+      {"", 40},  {std::string(29, 'N'), 25}, {std::string(30, 'N'), 25},
+      {"A", 39}, {std::string(79, 'L'), 1},  {std::string(90, 'L'), 1},
   };
   for (const Case& c : cases) {
     TestRun test;
@@ -196,9 +199,8 @@ TEST_F(ReportTest, ConferenceLines) {
   run.CrossEchoFlags[13] = kTrue;
   std::string report = Report();
   std::string lines = report.substr(Header(1, kNameLine).size());
-  EXPECT_EQ(lines.substr(0, lines.find("  4:")),
-            Lines({"  1: " + std::string(33, ' ') + "GENCHAT", "  2:*Conference 2",
-                   "  3: Conference 3"}));
+  EXPECT_EQ(lines.substr(0, lines.find("  4:")), Lines({"  1: " + std::string(33, ' ') + "GENCHAT",
+                                                        "  2:*Conference 2", "  3: Conference 3"}));
   EXPECT_NE(lines.find("\r\n 12: Conference 12" + std::string(39, ' ') + "12   Sample hub\r\n"),
             std::string::npos);
   EXPECT_NE(lines.find("\r\n 13:*Conference 13\r\n"), std::string::npos);

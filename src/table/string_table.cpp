@@ -208,7 +208,8 @@ int16_t TablePut(StringTableStore& store, int16_t number, uint16_t index, std::s
   return 0;
 }
 
-int16_t TableGet(StringTableStore& store, int16_t number, uint16_t index, std::string& destination) {
+int16_t TableGet(StringTableStore& store, int16_t number, uint16_t index,
+                 std::string& destination) {
   if (!Usable(store, number)) return kStoreNotCreated;
   if (index > store.count) return kStoreBadIndex;
   size_t entry = size_t{index} * kEntrySize;

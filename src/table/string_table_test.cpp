@@ -28,7 +28,8 @@ std::vector<BlockHeader> Blocks(const StringTableStore& store) {
   size_t start = static_cast<size_t>(store.index_size);
   while (true) {
     blocks.push_back({start, WordAt(store, start), WordAt(store, start + 2),
-                      WordAt(store, start + 4), WordAt(store, start + 6), store.memory.at(start + 8)});
+                      WordAt(store, start + 4), WordAt(store, start + 6),
+                      store.memory.at(start + 8)});
     if (blocks.back().next == 0) return blocks;
     start = size_t{blocks.back().next} * 16;
   }
@@ -107,7 +108,7 @@ TEST(StringTableTest, CreateCodes) {
       {5261, 1000, kStoreIndexTooLarge, 5264},  // index area equal to the budget
       {5262, 1000, kStoreIndexTooLarge, 5264},  // no room behind the index area
       {5264, 1000, kStoreIndexTooLarge, 5264},
-      {5265, 1000, 0, 5280},                    // one block of 16 bytes
+      {5265, 1000, 0, 5280},  // one block of 16 bytes
       {1000000, 13050, kStoreIndexTooLarge, 1000000},
       {65600, 13049, 0, 65600},
       {4096, -1, kStoreIndexTooLarge, 4096},
@@ -172,9 +173,9 @@ TEST(StringTableTest, RecordBytes) {
 
   ASSERT_EQ(TablePut(store, kTable, 2, "Hello"), 0);  // identical text, a new record
   EXPECT_EQ(FreeBytes(store)[0], 22 - 8 - 8);
-  EXPECT_EQ(store.memory[block + 10], 1);            // superseded
-  EXPECT_EQ(WordAt(store, block + 11), 5);           // its length
-  EXPECT_EQ(store.memory[block + 8], 1);             // garbage flag
+  EXPECT_EQ(store.memory[block + 10], 1);   // superseded
+  EXPECT_EQ(WordAt(store, block + 11), 5);  // its length
+  EXPECT_EQ(store.memory[block + 8], 1);    // garbage flag
   EXPECT_EQ(WordAt(store, 11), 21);
   EXPECT_EQ(Get(store, 2, 5), "Hello");
 
@@ -341,7 +342,7 @@ struct RandomCase {
   unsigned seed;
   int32_t data_bytes;  // behind the index area
   int16_t count;
-  size_t longest;      // longest text put
+  size_t longest;  // longest text put
   int puts;
 };
 
@@ -400,8 +401,8 @@ TEST_P(StringTableRandomTest, MatchesTheModel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, StringTableRandomTest,
-    testing::Values(RandomCase{1, 512, 40, 60, 20000},       // one small block
-                    RandomCase{2, 2048, 200, 90, 20000},     // many entries, short texts
+    testing::Values(RandomCase{1, 512, 40, 60, 20000},                 // one small block
+                    RandomCase{2, 2048, 200, 90, 20000},               // many entries, short texts
                     RandomCase{3, 2 * 65536 + 4096, 60, 4000, 20000},  // three blocks
                     RandomCase{4, 65536 + 1008, 30, 9000, 10000}),
     [](const testing::TestParamInfo<RandomCase>& info) {

@@ -17,8 +17,11 @@ constexpr char kHeader[] =
 bool ValidUtf8(const std::string& text) {
   for (size_t at = 0; at < text.size();) {
     unsigned char lead = static_cast<unsigned char>(text[at]);
-    size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3
-                                                        : (lead >> 3) == 30 ? 4 : 0;
+    size_t length = lead < 0x80         ? 1
+                    : (lead >> 5) == 6  ? 2
+                    : (lead >> 4) == 14 ? 3
+                    : (lead >> 3) == 30 ? 4
+                                        : 0;
     if (length == 0 || at + length > text.size()) return false;
     for (size_t next = 1; next < length; ++next) {
       if ((static_cast<unsigned char>(text[at + next]) >> 6) != 2) return false;

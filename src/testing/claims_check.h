@@ -24,7 +24,6 @@ std::optional<std::vector<std::vector<std::string>>> ParseCsv(const std::string&
 // unchecked: a WILDMAIL name that begins with two blanks leaves the column free, so that
 // the next name is written over it in part and the report shows the two mixed.
 std::vector<std::string> ClaimsDisagreeWithReport(const std::string& table,
-                                                  const std::string& report,
-                                                  bool values = true);
+                                                  const std::string& report, bool values = true);
 
 }  // namespace echogrid

@@ -44,11 +44,10 @@ std::map<std::string, BbsFile> FullBbsFiles() {
   std::map<std::string, BbsFile> files;
   files["MAKEWILD.DAT"] = BbsFile{MakewildBytes("TEST BBS", 7), {73, 803, 805, 812}};
   files["CONFDESC.DAT"] = RecordFile(ConfdescBytes({"Main Board", "General Chat", "Programming",
-                                                    "Ham Radio", "Fishing", "Chess Club",
-                                                    "Books"}),
+                                                    "Ham Radio", "Fishing", "Chess Club", "Books"}),
                                      kConfdescRecordLength);
-  files["ECHOGRID.CFG"] = TextFile({"TNET=HUB.CFG /D", "WILDMAIL=WMAIL.DAT", "GOMAIL=GOMAIL.CFG",
-                                    "POSTLINK=PLINK.DAT"});
+  files["ECHOGRID.CFG"] = TextFile(
+      {"TNET=HUB.CFG /D", "WILDMAIL=WMAIL.DAT", "GOMAIL=GOMAIL.CFG", "POSTLINK=PLINK.DAT"});
   files["TOMCAT.CFG"] = TextFile({"SHORTNAME = 1,GENCHAT", "SHORTNAME = 5,CHESS"});
   files["HUB.CFG"] = TextFile({"CONF 0 = 0", "HUBNUM = 12"});
   files["HUB.DAT"] = DescriptionFile();

@@ -15,9 +15,9 @@ constexpr int kRepeatedHubs = 100;  // hubs that a description file describes a 
 constexpr int kDescriptionHeaderLines = 11;
 
 const char* const kTopics[] = {
-    "Main Board", "Ham Radio",   "Genealogy", "Programming", "Astronomy",  "Fishing",
-    "Chess Club", "DOS Help",    "Modems",    "Door Games",  "Photography", "Gardening",
-    "Aviation",   "Sailing",     "Investing", "Humor",       "Amiga Users", "Trivia",
+    "Main Board", "Ham Radio", "Genealogy", "Programming", "Astronomy",   "Fishing",
+    "Chess Club", "DOS Help",  "Modems",    "Door Games",  "Photography", "Gardening",
+    "Aviation",   "Sailing",   "Investing", "Humor",       "Amiga Users", "Trivia",
 };
 
 enum class Kind { kTnet, kWildmail, kGomail, kPostlink };
@@ -105,8 +105,8 @@ std::string WildmailFile(int file, std::mt19937& random) {
 std::string GomailFile(int file, std::mt19937& random) {
   std::vector<GomailRecord> records;
   for (int n : ShuffledConferences(random)) {
-    records.push_back({Printed("%d gonet%02d.", n, file) + Printed("c%03d", n),
-                       static_cast<uint16_t>(n), 0});
+    records.push_back(
+        {Printed("%d gonet%02d.", n, file) + Printed("c%03d", n), static_cast<uint16_t>(n), 0});
   }
   return GomailBytes(records);
 }

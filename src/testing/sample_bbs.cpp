@@ -10,22 +10,70 @@ namespace {
 
 // Conference names in conference order; an empty name leaves a conference without a line.
 const std::vector<std::string> kConferences = {
-    "Main Board",         "Sysop's Corner",     "General Chat",       "Programming: C & C++",
-    "Pascal Programmers", "Ham Radio",          "Amateur Astronomy",  "Genealogy",
-    "Cooking & Recipes",  "Home Brewing",       "",                   "Fishing Tales",
-    "Model Railroads",    "Science Fiction",    "Classic Cars",       "Gardening",
-    "Pets & Vets",        "Photography",        "Vintage Computers",  "DOS Help Desk",
-    "Windows Help Desk",  "OS/2 Users",         "Modems & Comms",     "BBS Software",
-    "",                   "Door Games",         "Chess Club",         "Music Makers",
-    "Movie Reviews",      "Books & Authors",    "Politics",           "Health & Fitness",
-    "Job Board",          "For Sale / Wanted",  "Local Events",       "Weather Watch",
-    "Trivia Nights",      "",                   "Virus Alerts",       "Shareware News",
-    "Internet Talk",      "Unix & Linux",       "Hardware Tips",      "Printers & Plotters",
-    "Graphics & Art",     "Writers' Workshop",  "Poetry Corner",      "History Buffs",
-    "Aviation",           "Sailing",            "Camping & Hiking",   "Sports Talk",
-    "Fantasy Football",   "Investing",          "",                   "Parenting",
-    "Education",          "Teen Talk",          "Seniors Online",     "Humor",
-    "Ham Radio Swap",     "Amiga Users",        "Atari Users",        "Mac Users",
+    "Main Board",
+    "Sysop's Corner",
+    "General Chat",
+    "Programming: C & C++",
+    "Pascal Programmers",
+    "Ham Radio",
+    "Amateur Astronomy",
+    "Genealogy",
+    "Cooking & Recipes",
+    "Home Brewing",
+    "",
+    "Fishing Tales",
+    "Model Railroads",
+    "Science Fiction",
+    "Classic Cars",
+    "Gardening",
+    "Pets & Vets",
+    "Photography",
+    "Vintage Computers",
+    "DOS Help Desk",
+    "Windows Help Desk",
+    "OS/2 Users",
+    "Modems & Comms",
+    "BBS Software",
+    "",
+    "Door Games",
+    "Chess Club",
+    "Music Makers",
+    "Movie Reviews",
+    "Books & Authors",
+    "Politics",
+    "Health & Fitness",
+    "Job Board",
+    "For Sale / Wanted",
+    "Local Events",
+    "Weather Watch",
+    "Trivia Nights",
+    "",
+    "Virus Alerts",
+    "Shareware News",
+    "Internet Talk",
+    "Unix & Linux",
+    "Hardware Tips",
+    "Printers & Plotters",
+    "Graphics & Art",
+    "Writers' Workshop",
+    "Poetry Corner",
+    "History Buffs",
+    "Aviation",
+    "Sailing",
+    "Camping & Hiking",
+    "Sports Talk",
+    "Fantasy Football",
+    "Investing",
+    "",
+    "Parenting",
+    "Education",
+    "Teen Talk",
+    "Seniors Online",
+    "Humor",
+    "Ham Radio Swap",
+    "Amiga Users",
+    "Atari Users",
+    "Mac Users",
 };
 
 std::string TextFile(const std::vector<std::string>& lines) {
@@ -47,8 +95,8 @@ std::string TnetHubFile(std::string_view title,
 std::string HubDescriptionFile() {
   std::vector<std::string> lines = {"; Hub descriptions for HUB1.CFG"};
   while (lines.size() < 11) lines.push_back(";");
-  for (const char* line : {"12", "Lighthouse Net", "7", "Harborside Hub", "31",
-                           "Riverbend Relay Station"}) {
+  for (const char* line :
+       {"12", "Lighthouse Net", "7", "Harborside Hub", "31", "Riverbend Relay Station"}) {
     lines.push_back(line);
   }
   return TextFile(lines);
@@ -57,10 +105,10 @@ std::string HubDescriptionFile() {
 std::string TomcatFile() {
   std::vector<std::string> lines = {"[Conferences]"};
   const std::vector<std::pair<int, const char*>> names = {
-      {0, "MAIN"},     {1, "SYSOP"},   {2, "GENCHAT"},  {3, "CPROG"},   {4, "PASCAL"},
-      {5, "HAMRADIO"}, {6, "ASTRO"},   {7, "GENEALOGY"}, {12, "TRAINS"}, {13, "SCIFI"},
-      {18, "VINTAGE"}, {19, "DOSHELP"}, {22, "MODEMS"},  {23, "BBSSOFT"}, {26, "CHESS"},
-      {38, "VIRUS"},   {39, "SHAREWARE"}, {41, "UNIX"},  {61, "AMIGA"},  {62, "ATARI"},
+      {0, "MAIN"},     {1, "SYSOP"},      {2, "GENCHAT"},   {3, "CPROG"},    {4, "PASCAL"},
+      {5, "HAMRADIO"}, {6, "ASTRO"},      {7, "GENEALOGY"}, {12, "TRAINS"},  {13, "SCIFI"},
+      {18, "VINTAGE"}, {19, "DOSHELP"},   {22, "MODEMS"},   {23, "BBSSOFT"}, {26, "CHESS"},
+      {38, "VIRUS"},   {39, "SHAREWARE"}, {41, "UNIX"},     {61, "AMIGA"},   {62, "ATARI"},
   };
   for (const auto& [conference, name] : names) {
     lines.push_back("SHORTNAME = " + std::to_string(conference) + "," + name);
@@ -89,16 +137,16 @@ std::map<std::string, std::string> SampleBbsFiles() {
   files["CONFDESC.DAT"] = ConfdescBytes(kConferences);
   files["ECHOGRID.CFG"] = ControlFile();
   files["TOMCAT.CFG"] = TomcatFile();
-  files["HUB1.CFG"] = TnetHubFile("Lighthouse Net", {{2, 12}, {3, 12}, {4, 7}, {5, 7},
-                                                     {6, 31}, {13, 12}, {18, 7}, {41, 31}});
+  files["HUB1.CFG"] = TnetHubFile(
+      "Lighthouse Net", {{2, 12}, {3, 12}, {4, 7}, {5, 7}, {6, 31}, {13, 12}, {18, 7}, {41, 31}});
   files["HUB1.DAT"] = HubDescriptionFile();
   files["HUB2.CFG"] = TnetHubFile("Bayside Net", {{3, 240}, {19, 240}, {22, 240}, {23, 1042}});
-  files["WMAIL.DAT"] = WildmailBytes({{"QuillNet Chat", 27}, {"ChessNet Intl", 26},
-                                      {"ScienceNet", 13}, {"DOS Net", 19}});
-  files["GOMAIL.CFG"] = GomailBytes({{"51 Sports", 51, 0}, {"22 Amiga", 61, 0},
-                                     {"23 Atari", 62, 0}, {"30 Politics", 30, 0}});
-  files["PLINK.DAT"] = PostlinkBytes({{"usenet.comp", " 38"}, {"shareware", "039"},
-                                      {"rec.photo", "17 "}, {"alt.humor", "059"}});
+  files["WMAIL.DAT"] = WildmailBytes(
+      {{"QuillNet Chat", 27}, {"ChessNet Intl", 26}, {"ScienceNet", 13}, {"DOS Net", 19}});
+  files["GOMAIL.CFG"] = GomailBytes(
+      {{"51 Sports", 51, 0}, {"22 Amiga", 61, 0}, {"23 Atari", 62, 0}, {"30 Politics", 30, 0}});
+  files["PLINK.DAT"] = PostlinkBytes(
+      {{"usenet.comp", " 38"}, {"shareware", "039"}, {"rec.photo", "17 "}, {"alt.humor", "059"}});
   files["OLDLINK.DAT"] = PostlinkBytes({{"oldnet.chat", "002"}, {"oldnet.cars", "014"}});
   return files;
 }

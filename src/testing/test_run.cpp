@@ -26,8 +26,7 @@ std::string TestRun::TrimmedRow(int row) const {
   return text;
 }
 
-void TestRun::PrepareConferences(int max_conference,
-                                 const std::vector<std::string>& descriptions) {
+void TestRun::PrepareConferences(int max_conference, const std::vector<std::string>& descriptions) {
   StartUp(run);
   run.MaxConference = static_cast<int16_t>(max_conference);
   for (size_t n = 0; n < descriptions.size(); ++n) {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "base/run.h"
 #include "host/fake_host.h"
 #include "host/size_bound_file_system.h"
-#include "base/run.h"
 
 namespace echogrid {
 
