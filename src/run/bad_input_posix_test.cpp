@@ -9,14 +9,12 @@
 #include <fstream>
 #include <future>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/fake_host.h"
 #include "host/file_system_posix.h"
 #include "run/run_sequence.h"
-#include "testing/full_bbs.h"
 #include "testing/scratch_folder_posix.h"
 
 namespace echogrid {
@@ -38,14 +36,7 @@ std::ostream& operator<<(std::ostream& out, const HostNotAFile& c) { return out 
 
 class HostNotAFileTest : public testing::TestWithParam<HostNotAFile> {
  protected:
-  // The full BBS in a scratch folder, which is the current folder for the test.
-  void SetUp() override {
-    ASSERT_FALSE(folder_.empty()) << "no temporary folder";
-    for (const auto& [name, file] : FullBbsFiles()) {
-      std::ofstream(folder_ / name, std::ios::binary) << file.bytes;
-    }
-    in_folder_.emplace(folder_);
-  }
+  void SetUp() override { ASSERT_FALSE(folder_.empty()) << "no temporary folder"; }
   void Replace(const HostNotAFile& c) {
     std::filesystem::path path = folder_ / c.file;
     std::filesystem::remove(path);
@@ -62,9 +53,8 @@ class HostNotAFileTest : public testing::TestWithParam<HostNotAFile> {
     }
   }
 
-  ScratchFolder scratch_;
-  const std::filesystem::path& folder_ = scratch_.path();
-  std::optional<CurrentFolderIn> in_folder_;
+  FullBbsInScratchFolder bbs_;  // the current folder for the test
+  const std::filesystem::path& folder_ = bbs_.folder();
 };
 
 std::string HostEntryName(const testing::TestParamInfo<HostNotAFile>& info) {

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,7 +15,6 @@
 #include "run/command_line.h"
 #include "run/run_sequence.h"
 #include "testing/claims_check.h"
-#include "testing/full_bbs.h"
 #include "testing/scratch_folder_posix.h"
 
 namespace echogrid {
@@ -24,14 +22,7 @@ namespace {
 
 class ClaimsTablePosixTest : public testing::Test {
  protected:
-  // The full BBS in a scratch folder, which is the current folder for the test.
-  void SetUp() override {
-    ASSERT_FALSE(folder_.empty()) << "no temporary folder";
-    for (const auto& [name, file] : FullBbsFiles()) {
-      std::ofstream(folder_ / name, std::ios::binary) << file.bytes;
-    }
-    in_folder_.emplace(folder_);
-  }
+  void SetUp() override { ASSERT_FALSE(folder_.empty()) << "no temporary folder"; }
 
   // A headless run with --claims FILE; returns its status.
   int RunWithClaims(const std::string& file) {
@@ -60,9 +51,8 @@ class ClaimsTablePosixTest : public testing::Test {
     return names;
   }
 
-  ScratchFolder scratch_;
-  const std::filesystem::path& folder_ = scratch_.path();
-  std::optional<CurrentFolderIn> in_folder_;
+  FullBbsInScratchFolder bbs_;  // the current folder for the test
+  const std::filesystem::path& folder_ = bbs_.folder();
   FakeDisplay display_;
 };
 

@@ -1,12 +1,16 @@
 // Folders of the host's own file system for the POSIX-only tests: a scratch folder of a
-// test's own, removed with all it holds at the end, and the current folder moved into one
-// for a while.
+// test's own, removed with all it holds at the end, the current folder moved into one for a
+// while, and the full BBS in a scratch folder that is the current folder.
 #pragma once
 
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
+
+#include "testing/full_bbs.h"
 
 namespace echogrid {
 
@@ -46,6 +50,25 @@ class CurrentFolderIn {
 
  private:
   std::filesystem::path old_;
+};
+
+// The full BBS's files written into a new scratch folder, which is the current folder while
+// the object lives; folder() is empty when no folder could be made.
+class FullBbsInScratchFolder {
+ public:
+  FullBbsInScratchFolder() {
+    if (scratch_.path().empty()) return;
+    for (const auto& [name, file] : FullBbsFiles()) {
+      std::ofstream(scratch_.path() / name, std::ios::binary) << file.bytes;
+    }
+    in_folder_.emplace(scratch_.path());
+  }
+
+  const std::filesystem::path& folder() const { return scratch_.path(); }
+
+ private:
+  ScratchFolder scratch_;
+  std::optional<CurrentFolderIn> in_folder_;
 };
 
 }  // namespace echogrid
