@@ -14,21 +14,14 @@ folder=$(mktemp -d "${TMPDIR:-/tmp}/echogrid-claims-XXXXXX")
 trap 'rm -rf "$folder"' EXIT
 "$make_large_bbs" "$folder" 26
 
-# Peak resident set size in KiB of the program run headless in the folder with the given
-# arguments; fails when the run does not end normally.
-peak_kib() {
-  (cd "$folder" && if [ -x /usr/bin/time ]; then
-    /usr/bin/time -f %M -o "$folder/peak" "$echogrid" "$@" >/dev/null && cat "$folder/peak"
-  else
-    python3 -c 'import resource, subprocess, sys
-status = subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL).returncode
-print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)
-sys.exit(status)' "$echogrid" "$@"
-  fi)
-}
+# shellcheck source=tools/peak_memory.sh
+. "$(dirname "$0")/peak_memory.sh"
 
-without=$(peak_kib) || { echo "claims_memory_check: the run without --claims failed" >&2; exit 1; }
-with=$(peak_kib --claims claims.csv) || {
+without=$(peak_kib "$folder" /dev/null "$echogrid") || {
+  echo "claims_memory_check: the run without --claims failed" >&2
+  exit 1
+}
+with=$(peak_kib "$folder" /dev/null "$echogrid" --claims claims.csv) || {
   echo "claims_memory_check: the run with --claims failed" >&2
   exit 1
 }

@@ -30,27 +30,15 @@ while [ "$(stat -c %s "$chunk")" -lt 1048576 ]; do
 done
 truncate -s 1048576 "$chunk"
 
-# Peak resident set size in KiB of the program run headless in the folder, its screen in
-# the file given (none by default); fails when the run does not end normally.
-peak_kib() {
-  local screen=${2:-/dev/null}
-  (cd "$1" && if [ -x /usr/bin/time ]; then
-    /usr/bin/time -f %M -o "$1/peak" "$echogrid" >"$screen" && cat "$1/peak"
-  else
-    python3 -c 'import resource, subprocess, sys
-with open(sys.argv[2], "wb") as screen:
-    status = subprocess.run([sys.argv[1]], stdout=screen).returncode
-print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)
-sys.exit(status)' "$echogrid" "$screen"
-  fi)
-}
+# shellcheck source=tools/peak_memory.sh
+. "$(dirname "$0")/peak_memory.sh"
 
 measure() {
   local megabytes=$1 bbs="$folder/bbs-$1"
   "$make_sample_bbs" "$bbs"
   for _ in $(seq "$megabytes"); do cat "$chunk"; done >"$bbs/BIG.CFG"
   printf 'TNET=BIG.CFG\r\n' >>"$bbs/ECHOGRID.CFG"
-  peak_kib "$bbs" || {
+  peak_kib "$bbs" /dev/null "$echogrid" || {
     echo "memory_check: the run with the $megabytes MB hub file failed" >&2
     exit 1
   }
@@ -89,7 +77,7 @@ long_line() {
   long_line_bbs "$long" "$file" "$start" $((1 << 30)) "$extra"
   long_line_bbs "$short" "$file" "$start" $(($(printf '%s' "$start" | wc -c) + 1024)) "$extra"
   local kib
-  kib=$(peak_kib "$long" "$long/screen") || {
+  kib=$(peak_kib "$long" "$long/screen" "$echogrid") || {
     echo "memory_check: the run with a 1 GB line in the $role failed" >&2
     exit 1
   }
