@@ -141,12 +141,14 @@ std::string StoreExplained(Run& run) {
 }  // namespace
 
 void Diagnose(Run& run, std::string_view what) {
-  std::string line = "echogrid: ";
-  line += what;
-  for (char& c : line) {
+  run.host.display.Diagnose(Printable("echogrid: " + std::string(what)));
+}
+
+std::string Printable(std::string text) {
+  for (char& c : text) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
   }
-  run.host.display.Diagnose(line);
+  return text;
 }
 
 std::string Quoted(std::string_view dos_text) {

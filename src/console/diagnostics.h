@@ -14,6 +14,9 @@ namespace echogrid {
 // holds more than one line or moves a terminal's cursor.
 void Diagnose(Run& run, std::string_view what);
 
+// The text with every control byte shown as "?".
+std::string Printable(std::string text);
+
 // A DOS name or a text of the data files as it reads in a diagnostic: quoted, its code
 // page 437 characters in UTF-8, a very long one cut short with "...".
 std::string Quoted(std::string_view dos_text);

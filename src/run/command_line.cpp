@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "console/diagnostics.h"
 #include "table/claims.h"
 
 namespace echogrid {
@@ -54,14 +55,6 @@ Environment:
 Exit status: 0 the report was written, 1 the run failed, 2 a command line it does
 not take, 128+n stopped by signal n. See echogrid(1) for the whole story.
 )";
-
-// The argument as it is quoted in the refusal: control bytes shown as "?".
-std::string Printable(std::string text) {
-  for (char& c : text) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  }
-  return text;
-}
 
 constexpr std::string_view kClaims = "--claims";
 
