@@ -17,10 +17,6 @@ constexpr char kEndOfFileMark = 26;
 // An output file is written in blocks of this size.
 constexpr size_t kOutputBlock = 64 * 1024;
 
-// Run-time errors of a file number that is not open, or not open in that direction.
-constexpr int kBadFileNumber = 52;
-constexpr int kBadFileMode = 54;
-
 [[noreturn]] void Throw(const HostError& error, std::string_view name) {
   throw RuntimeError{RuntimeErrorOf(error), std::string(name), error};
 }
@@ -81,25 +77,7 @@ int TextFiles::Number(const OpenFile& slot) const {
   return static_cast<int>(&slot - files_.data()) + 1;
 }
 
-namespace {
-
-// Out of line, so that the lookups of a file, made for every line, stay small.
-[[noreturn]] void ThrowRuntimeError(int number) { throw RuntimeError{number}; }
-
-}  // namespace
-
-TextFiles::OpenFile& TextFiles::File(int file) {
-  if (file < 1 || static_cast<size_t>(file) > files_.size() || files_[file - 1].fd < 0) {
-    ThrowRuntimeError(kBadFileNumber);
-  }
-  return files_[file - 1];
-}
-
-TextFiles::OpenFile& TextFiles::File(int file, bool input) {
-  OpenFile& open = File(file);
-  if (open.input != input) ThrowRuntimeError(kBadFileMode);
-  return open;
-}
+void TextFiles::Fail(int number) { throw RuntimeError{number}; }
 
 // Appends the next piece of the file to the buffer, cut at a byte 26; true when bytes
 // were added. Marks the file ended at its end or at the byte 26.
@@ -121,8 +99,6 @@ bool TextFiles::Fill(OpenFile& file) {
   return file.size > left;
 }
 
-bool TextFiles::AtEnd(int file) { return AtEnd(File(file, true)); }
-
 bool TextFiles::AtEnd(OpenFile& file) {
   while (file.taken == file.size) {
     if (file.ended) return true;
@@ -133,8 +109,7 @@ bool TextFiles::AtEnd(OpenFile& file) {
 
 // A CR at the end of the bytes at hand is held back: it may stand before the LF of the
 // next piece. So at most that CR is left when the buffer is filled again.
-bool TextFiles::ReadLinePiece(int file, std::string_view& piece) {
-  OpenFile& open = File(file, true);
+bool TextFiles::ReadLinePiece(OpenFile& open, std::string_view& piece) {
   if (!open.in_line && AtEnd(open)) throw RuntimeError{kInputPastEnd};
   for (;;) {
     const char* bytes = open.buffer.get();

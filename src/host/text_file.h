@@ -9,6 +9,7 @@
 // files stay registered until closed, so that the error path can close them all.
 #pragma once
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,12 +33,28 @@ class TextFiles {
   int OpenAppend(std::string_view dos_name);  // created when missing
 
   // True when no line is left to read.
-  bool AtEnd(int file);
+  bool AtEnd(int file) {
+    OpenFile& open = File(file, true);
+    return open.taken == open.size && AtEnd(open);
+  }
   // The next piece of the line being read, without its line end: at most 64 KiB, so that
   // memory does not grow with the length of a line. piece stays valid until the next call
   // for the file. True when the piece ends its line; the next call then begins the next
   // line. kInputPastEnd when no line is left.
-  bool ReadLinePiece(int file, std::string_view& piece);
+  // A line end among the bytes at hand, as for nearly every line, is found here, inline.
+  bool ReadLinePiece(int file, std::string_view& piece) {
+    OpenFile& open = File(file, true);
+    const char* start = open.buffer.get() + open.taken;
+    const void* lf = open.taken < open.size ? std::memchr(start, '\n', open.size - open.taken)
+                                            : nullptr;
+    if (!lf) return ReadLinePiece(open, piece);
+    const char* end = static_cast<const char*>(lf);
+    open.taken = static_cast<size_t>(end - open.buffer.get()) + 1;
+    open.in_line = false;
+    if (end > start && end[-1] == '\r') --end;
+    piece = std::string_view(start, static_cast<size_t>(end - start));
+    return true;
+  }
   // Writes the text followed by CR LF.
   void WriteLine(int file, std::string_view text);
   // Writes the lines, each followed by CR LF, with one write (to an output file, with its
@@ -69,10 +86,24 @@ class TextFiles {
   int Open(std::string_view dos_name, OpenAccess access);
   OpenFile& FreeSlot();  // a slot of no open file, emptied
   int Number(const OpenFile& slot) const;
-  OpenFile& File(int file);
-  OpenFile& File(int file, bool input);  // also of the right direction
+  OpenFile& File(int file) {
+    if (file < 1 || static_cast<size_t>(file) > files_.size() || files_[file - 1].fd < 0) {
+      Fail(kBadFileNumber);
+    }
+    return files_[file - 1];
+  }
+  OpenFile& File(int file, bool input) {  // also of the right direction
+    OpenFile& open = File(file);
+    if (open.input != input) Fail(kBadFileMode);
+    return open;
+  }
+  // Run-time errors of a file number that is not open, or not open in that direction.
+  static constexpr int kBadFileNumber = 52;
+  static constexpr int kBadFileMode = 54;
+  [[noreturn]] static void Fail(int number);  // out of line, so that the lookups stay small
   bool Fill(OpenFile& file);
   bool AtEnd(OpenFile& file);
+  bool ReadLinePiece(OpenFile& file, std::string_view& piece);
   void Write(OpenFile& file, std::string bytes);
   HostError WriteUnwritten(OpenFile& file);
 
