@@ -45,8 +45,8 @@ class TextFiles {
   bool ReadLinePiece(int file, std::string_view& piece) {
     OpenFile& open = File(file, true);
     const char* start = open.buffer.get() + open.taken;
-    const void* lf = open.taken < open.size ? std::memchr(start, '\n', open.size - open.taken)
-                                            : nullptr;
+    const void* lf =
+        open.taken < open.size ? std::memchr(start, '\n', open.size - open.taken) : nullptr;
     if (!lf) return ReadLinePiece(open, piece);
     const char* end = static_cast<const char*>(lf);
     open.taken = static_cast<size_t>(end - open.buffer.get()) + 1;

@@ -31,8 +31,14 @@ std::string HubText(std::string_view text) {
   return hub;
 }
 
-// What the hub-number pass uses of a line: whether "CONF " and "HUBNUM" occur in it, and
-// the number after its first "=", when at least two characters follow it.
+// The keys of the hub-number pass: a conference line holds "CONF " and a hub line "HUBNUM",
+// each anywhere in the line.
+enum class Key { kConference, kHub };
+
+constexpr std::string_view KeyText(Key key) { return key == Key::kConference ? "CONF " : "HUBNUM"; }
+
+// What the hub-number pass uses of a line: whether each key occurs in it, and the number
+// after its first "=", when at least two characters follow it.
 struct NumberFacts {
   bool conference_key = false;
   bool hub_key = false;
@@ -83,22 +89,36 @@ void ReadRestInto(TextFiles& files, int file, Line& line) {
   }
 }
 
-// A line that comes in one piece, as good as every line does, is looked at where it lies.
-NumberFacts ReadNumberLine(TextFiles& files, int file) {
+// A line of the hub file as the hub-number pass reads it. A line that comes in one piece, as
+// good as every line does, is looked at where it lies in the file's buffer, and only as far
+// as the pass asks: it is valid until the file is read again.
+struct HubFileLine {
+  std::string_view text;              // of a line in one piece
+  std::optional<NumberFacts> pieces;  // of a line in pieces
+};
+
+HubFileLine ReadHubFileLine(TextFiles& files, int file) {
   std::string_view piece;
-  if (files.ReadLinePiece(file, piece)) {
-    NumberFacts facts{piece.find("CONF ") != std::string_view::npos,
-                      piece.find("HUBNUM") != std::string_view::npos, std::nullopt};
-    size_t equals = piece.find('=');
-    if (equals != std::string_view::npos && piece.size() - equals - 1 >= 2) {
-      facts.number = ReadLenientNumber(piece.substr(equals + 1));
-    }
-    return facts;
-  }
+  if (files.ReadLinePiece(file, piece)) return HubFileLine{piece, std::nullopt};
   NumberLine line;
   line.Take(piece);
   ReadRestInto(files, file, line);
-  return line.Facts();
+  return HubFileLine{"", line.Facts()};
+}
+
+// A key at the start of the line, as in most lines, needs no search.
+bool HasKey(const HubFileLine& line, Key key) {
+  if (line.pieces)
+    return key == Key::kConference ? line.pieces->conference_key : line.pieces->hub_key;
+  std::string_view text = KeyText(key);
+  return line.text.starts_with(text) || line.text.find(text, 1) != std::string_view::npos;
+}
+
+std::optional<int32_t> NumberOf(const HubFileLine& line) {
+  if (line.pieces) return line.pieces->number;
+  size_t equals = line.text.find('=');
+  if (equals == std::string_view::npos || line.text.size() - equals - 1 < 2) return std::nullopt;
+  return ReadLenientNumber(line.text.substr(equals + 1));
 }
 
 // A description file's line, of which a hub line uses the first character and the last
@@ -132,21 +152,26 @@ void ReadEnds(TextFiles& files, int file, Ends& ends) {
   ends.tail = ends.pieces.tail();
 }
 
-// The four characters of a hub number text as one number, to sort and look up by; in the
-// index it stands above the 32 bits of a conference number.
-constexpr int kConferenceBits = 32;
-
-uint64_t HubKey(std::string_view hub_text) {
-  uint64_t key = 0;
-  for (char c : hub_text) key = key << 8 | static_cast<uint8_t>(c);
+// A hub number text as the row's columns 51-54 hold it (HubText) as one number, to look the
+// hub up by: its four characters, blanks before a shorter text.
+uint32_t HubKey(std::string_view text) {
+  uint32_t key = 0x20202020;
+  size_t kept = std::min(text.size(), kHubNumberField.width);
+  for (char c : text.substr(text.size() - kept)) key = key << 8 | static_cast<uint8_t>(c);
   return key;
 }
 
+// A claimed conference whose row takes hub data, with the key of the hub number text in its
+// columns 51-54.
+struct ClaimedRow {
+  uint32_t hub = 0;
+  int conference = 0;
+};
+
 // The last four characters of the hub's number as text go into the row. A row that already
 // holds a hub number stays as it is, and is not stored again; the text is made only where
-// it is used. Gives a row that takes hub data as the description pass indexes it: the key
-// of its hub number text above its conference number.
-std::optional<uint64_t> ClaimConference(Run& run, int conference, int32_t hub_number) {
+// it is used. Gives the key of the hub number text of a row that takes hub data.
+std::optional<uint32_t> ClaimConference(Run& run, int conference, int32_t hub_number) {
   run.HubAssignedFlags[conference] = kTrue;
   if (!FetchFullRow(run, conference)) return std::nullopt;
   if (FieldOf(run.CurrentRow, kHubNumberField) != "    ") {
@@ -166,44 +191,43 @@ std::optional<uint64_t> ClaimConference(Run& run, int conference, int32_t hub_nu
     }
     StoreRow(run, ElementOf(conference));
   }
-  uint64_t hub = HubKey(FieldOf(run.CurrentRow, kHubNumberField));
-  return hub << kConferenceBits | static_cast<uint32_t>(conference);
+  return HubKey(FieldOf(run.CurrentRow, kHubNumberField));
 }
 
 // Conference lines ("CONF " and "=") each followed directly by a hub line ("HUBNUM" and
 // "="). A line after a conference line that is no hub line is examined afresh. Gives the
-// claimed rows that take hub data as ClaimConference gives them, each once.
-std::vector<uint64_t> ReadHubNumbers(Run& run) {
+// claimed rows that take hub data, each once, in ascending order of conference.
+std::vector<ClaimedRow> ReadHubNumbers(Run& run) {
   for (int conference = 0; conference <= 999; ++conference) {
     run.HubAssignedFlags[conference] = kFalse;
   }
   TextFiles& files = run.text_files;
   int file = files.OpenInput(run.HubFileName);
   size_t conferences = static_cast<size_t>(std::max(run.MaxConference + 1, 0));
-  std::vector<std::optional<uint64_t>> row_of(conferences);
-  NumberFacts line;
-  bool line_waiting = false;
+  std::vector<std::optional<uint32_t>> hub_of(conferences);
+  HubFileLine line;
+  bool line_waiting = false;  // the line is read, and the file not read since
   while (line_waiting || !files.AtEnd(file)) {
-    if (!line_waiting) line = ReadNumberLine(files, file);
+    if (!line_waiting) line = ReadHubFileLine(files, file);
     line_waiting = false;
-    if (!line.conference_key) continue;
-    std::optional<int32_t> conference = line.number;
+    if (!HasKey(line, Key::kConference)) continue;
+    std::optional<int32_t> conference = NumberOf(line);
     if (!conference || *conference < 0 || *conference > run.MaxConference) continue;
     if (files.AtEnd(file)) break;
-    line = ReadNumberLine(files, file);
-    if (!line.hub_key) {
+    line = ReadHubFileLine(files, file);
+    if (!HasKey(line, Key::kHub)) {
       line_waiting = true;
       continue;
     }
-    std::optional<int32_t> hub = line.number;
+    std::optional<int32_t> hub = NumberOf(line);
     if (!hub) continue;
-    std::optional<uint64_t> row = ClaimConference(run, *conference, *hub);
-    if (row) row_of[static_cast<size_t>(*conference)] = row;
+    std::optional<uint32_t> row = ClaimConference(run, *conference, *hub);
+    if (row) hub_of[static_cast<size_t>(*conference)] = row;
   }
   files.Close(file);
-  std::vector<uint64_t> claimed;
-  for (const std::optional<uint64_t>& row : row_of) {
-    if (row) claimed.push_back(*row);
+  std::vector<ClaimedRow> claimed;
+  for (size_t conference = 0; conference < hub_of.size(); ++conference) {
+    if (hub_of[conference]) claimed.push_back({*hub_of[conference], static_cast<int>(conference)});
   }
   return claimed;
 }
@@ -218,79 +242,86 @@ std::string DescriptionFileName(const std::string& hub_file_name) {
   return name;
 }
 
-// The first row of each hub in the index, by the hub's key: a table of open addressing whose
+// The group of each hub in the index, by the hub's key: a table of open addressing whose
 // lookup costs a multiplication and a probe or two, as a description file looks up every
 // hub it describes.
-class FirstRows {
+class HubGroups {
  public:
-  explicit FirstRows(size_t hubs = 0) : slots_(std::bit_ceil(2 * hubs + 2)) {}
-  // Keeps the row first added for the hub.
-  void Add(uint64_t hub, size_t row) {
+  explicit HubGroups(size_t hubs = 0) : slots_(std::bit_ceil(2 * hubs + 2)) {}
+  // The hub's group; for a hub without one, the group numbered next.
+  size_t Add(uint32_t hub, size_t next) {
     size_t slot = SlotOf(hub);
     while (slots_[slot].used && slots_[slot].hub != hub) slot = (slot + 1) & (slots_.size() - 1);
-    if (!slots_[slot].used) slots_[slot] = Slot{hub, row, true};
+    if (!slots_[slot].used) slots_[slot] = Slot{hub, next, true};
+    return slots_[slot].group;
   }
-  std::optional<size_t> Find(uint64_t hub) const {
+  std::optional<size_t> Find(uint32_t hub) const {
     for (size_t slot = SlotOf(hub); slots_[slot].used; slot = (slot + 1) & (slots_.size() - 1)) {
-      if (slots_[slot].hub == hub) return slots_[slot].row;
+      if (slots_[slot].hub == hub) return slots_[slot].group;
     }
     return std::nullopt;
   }
 
  private:
   struct Slot {
-    uint64_t hub = 0;
-    size_t row = 0;
+    uint32_t hub = 0;
+    size_t group = 0;
     bool used = false;
   };
-  size_t SlotOf(uint64_t hub) const {
+  size_t SlotOf(uint32_t hub) const {
     return static_cast<size_t>((hub * 0x9E3779B97F4A7C15u) >> 32) & (slots_.size() - 1);
   }
   std::vector<Slot> slots_;  // a power of two of them, at most half used
 };
 
-// The claimed conferences whose rows take hub data, each as the key of the hub number text
-// in its columns 51-54 above its conference number, in ascending order: by hub, and for one
-// hub by conference. Describing a hub changes only columns 58-71 of one row, so every row
-// stays where the index puts it.
+// The claimed conferences whose rows take hub data, in groups of one hub number text in
+// their columns 51-54, each group in ascending order of conference. Describing a hub changes
+// only columns 58-71 of one row, so every row stays in its group.
 struct HubIndex {
-  std::vector<uint64_t> rows;
-  // For the first row of each hub: how far the hub's descriptions have come. No row of the
-  // hub before it holds the filler, and each of them that holds a description is flagged.
+  std::vector<int> conferences;
+  std::vector<size_t> begin;  // of each group, and the end of the last
+  // For each group: how far the hub's descriptions have come. No row of the group before
+  // it holds the filler, and each of them that holds a description is flagged.
   std::vector<size_t> next;
-  FirstRows first_row;
+  HubGroups groups;
 };
 
 // The rows come from the hub-number pass: its claims are the last changes of the rows'
-// columns 51-54, and a row claimed again keeps them. The table's current row is left as a
-// fetch of every claimed row would leave it: the last claimed one's.
-HubIndex IndexClaimedRows(Run& run, std::vector<uint64_t> claimed) {
+// columns 51-54, and a row claimed again keeps them. The rows are counted into their groups
+// and laid out in one pass each, keeping their order. The table's current row is left as
+// a fetch of every claimed row would leave it: the last claimed one's.
+HubIndex IndexClaimedRows(Run& run, const std::vector<ClaimedRow>& claimed) {
   HubIndex index;
-  index.rows = std::move(claimed);
-  std::sort(index.rows.begin(), index.rows.end());
+  index.groups = HubGroups(claimed.size());
+  std::vector<size_t> group_of;
+  std::vector<size_t> sizes;
+  for (const ClaimedRow& row : claimed) {
+    group_of.push_back(index.groups.Add(row.hub, sizes.size()));
+    if (group_of.back() == sizes.size()) sizes.push_back(0);
+    ++sizes[group_of.back()];
+  }
+  index.begin.push_back(0);
+  for (size_t size : sizes) index.begin.push_back(index.begin.back() + size);
+  index.next.assign(index.begin.begin(), index.begin.end() - 1);
+  std::vector<size_t> place = index.next;
+  index.conferences.resize(claimed.size());
+  for (size_t row = 0; row < claimed.size(); ++row) {
+    index.conferences[place[group_of[row]]++] = claimed[row].conference;
+  }
   for (int conference = run.MaxConference; conference >= 0; --conference) {
     if (run.HubAssignedFlags[conference] != kTrue) continue;
     FetchRow(run, ElementOf(conference));
     break;
   }
-  index.first_row = FirstRows(index.rows.size());
-  for (size_t row = 0; row < index.rows.size(); ++row) {
-    index.next.push_back(row);
-    index.first_row.Add(index.rows[row] >> kConferenceBits, row);
-  }
   return index;
-}
-
-int IndexedConference(const HubIndex& index, size_t row) {
-  return static_cast<int>(index.rows[row] & UINT32_MAX);
 }
 
 // The flags that the rows of the hub before its mark take again from each pair: no more
 // than that, but each is a claim of its own.
-void ClaimDescribedRowsAgain(Run& run, const HubIndex& index, size_t first,
+void ClaimDescribedRowsAgain(Run& run, const HubIndex& index, size_t group,
                              std::string_view description) {
-  for (size_t row = first; row < index.next[first]; ++row) {
-    int conference = IndexedConference(index, row);
+  for (size_t row = index.begin[group]; row < index.next[group]; ++row) {
+    int conference = index.conferences[row];
     FetchFullRow(run, conference);
     if (run.CurrentRow[kHubDescriptionField.start()] == ' ') continue;
     RecordClaim(run.claims, conference, run.CurrentRow, ClaimColumn::kHubDescription, description,
@@ -300,14 +331,13 @@ void ClaimDescribedRowsAgain(Run& run, const HubIndex& index, size_t first,
 
 // Gives the description to the lowest claimed conference of the hub that still holds the
 // filler; the claimed conferences of the hub before it that hold a description are flagged.
-void DescribeHub(Run& run, HubIndex& index, uint64_t hub, std::string_view description) {
-  std::optional<size_t> found = index.first_row.Find(hub);
-  if (!found) return;
-  size_t first = *found;
-  if (run.claims.on) ClaimDescribedRowsAgain(run, index, first, description);
-  size_t& next = index.next[first];
-  for (; next < index.rows.size() && index.rows[next] >> kConferenceBits == hub; ++next) {
-    int conference = IndexedConference(index, next);
+void DescribeHub(Run& run, HubIndex& index, uint32_t hub, std::string_view description) {
+  std::optional<size_t> group = index.groups.Find(hub);
+  if (!group) return;
+  if (run.claims.on) ClaimDescribedRowsAgain(run, index, *group, description);
+  size_t& next = index.next[*group];
+  for (; next < index.begin[*group + 1]; ++next) {
+    int conference = index.conferences[next];
     FetchFullRow(run, conference);
     if (run.CurrentRow[kHubDescriptionField.start()] != ' ') {
       FlagCrossEcho(run, conference);
@@ -325,18 +355,19 @@ void DescribeHub(Run& run, HubIndex& index, uint64_t hub, std::string_view descr
 
 // After a header of 11 lines: pairs of a hub line (its first non-blank character a digit)
 // and a description line that is not empty.
-void ReadHubDescriptions(Run& run, const std::string& name, std::vector<uint64_t> claimed) {
+void ReadHubDescriptions(Run& run, const std::string& name,
+                         const std::vector<ClaimedRow>& claimed) {
   TextFiles& files = run.text_files;
   int file = files.OpenInput(name);
   Ends line;
   for (int skipped = 0; skipped < kDescriptionHeaderLines && !files.AtEnd(file); ++skipped) {
     ReadEnds(files, file, line);
   }
-  HubIndex index = IndexClaimedRows(run, std::move(claimed));
+  HubIndex index = IndexClaimedRows(run, claimed);
   while (!files.AtEnd(file)) {
     ReadEnds(files, file, line);
     if (line.head.empty() || line.head[0] < '0' || line.head[0] > '9') continue;
-    uint64_t hub = HubKey(HubText(line.tail));  // before the file is read again
+    uint32_t hub = HubKey(line.tail);  // before the file is read again
     if (files.AtEnd(file)) break;
     ReadEnds(files, file, line);
     if (line.head.empty()) continue;
@@ -348,11 +379,11 @@ void ReadHubDescriptions(Run& run, const std::string& name, std::vector<uint64_t
 }  // namespace
 
 void ReadTnetHubFile(Run& run) {
-  std::vector<uint64_t> claimed = ReadHubNumbers(run);
+  std::vector<ClaimedRow> claimed = ReadHubNumbers(run);
   if (run.DSwitch != kTrue) return;
   std::string name = DescriptionFileName(run.HubFileName);
   if (name.empty() || CountMatchingFiles(run, name) != 1) return;
-  ReadHubDescriptions(run, name, std::move(claimed));
+  ReadHubDescriptions(run, name, claimed);
 }
 
 }  // namespace echogrid
