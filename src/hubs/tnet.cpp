@@ -161,17 +161,28 @@ uint32_t HubKey(std::string_view text) {
   return key;
 }
 
+// What the description pass looks at in a row's columns 58-59: a description (58 is no
+// blank), the filler (" ."), or neither.
+enum class Described : uint8_t { kYes, kFiller, kNo };
+
+Described DescribedOf(const std::string& row) {
+  if (row[kHubDescriptionField.start()] != ' ') return Described::kYes;
+  bool filler = FieldOf(row, kHubDescriptionField).substr(0, 2) == " .";
+  return filler ? Described::kFiller : Described::kNo;
+}
+
 // A claimed conference whose row takes hub data, with the key of the hub number text in its
-// columns 51-54.
+// columns 51-54 and what its columns 58-59 hold, as its last claim left them.
 struct ClaimedRow {
   uint32_t hub = 0;
   int conference = 0;
+  Described described = Described::kNo;
 };
 
 // The last four characters of the hub's number as text go into the row. A row that already
 // holds a hub number stays as it is, and is not stored again; the text is made only where
-// it is used. Gives the key of the hub number text of a row that takes hub data.
-std::optional<uint32_t> ClaimConference(Run& run, int conference, int32_t hub_number) {
+// it is used. Gives the row as the description pass indexes it, when it takes hub data.
+std::optional<ClaimedRow> ClaimConference(Run& run, int conference, int32_t hub_number) {
   run.HubAssignedFlags[conference] = kTrue;
   if (!FetchFullRow(run, conference)) return std::nullopt;
   if (FieldOf(run.CurrentRow, kHubNumberField) != "    ") {
@@ -191,7 +202,8 @@ std::optional<uint32_t> ClaimConference(Run& run, int conference, int32_t hub_nu
     }
     StoreRow(run, ElementOf(conference));
   }
-  return HubKey(FieldOf(run.CurrentRow, kHubNumberField));
+  return ClaimedRow{HubKey(FieldOf(run.CurrentRow, kHubNumberField)), conference,
+                    DescribedOf(run.CurrentRow)};
 }
 
 // Conference lines ("CONF " and "=") each followed directly by a hub line ("HUBNUM" and
@@ -204,7 +216,7 @@ std::vector<ClaimedRow> ReadHubNumbers(Run& run) {
   TextFiles& files = run.text_files;
   int file = files.OpenInput(run.HubFileName);
   size_t conferences = static_cast<size_t>(std::max(run.MaxConference + 1, 0));
-  std::vector<std::optional<uint32_t>> hub_of(conferences);
+  std::vector<std::optional<ClaimedRow>> row_of(conferences);
   HubFileLine line;
   bool line_waiting = false;  // the line is read, and the file not read since
   while (line_waiting || !files.AtEnd(file)) {
@@ -221,13 +233,13 @@ std::vector<ClaimedRow> ReadHubNumbers(Run& run) {
     }
     std::optional<int32_t> hub = NumberOf(line);
     if (!hub) continue;
-    std::optional<uint32_t> row = ClaimConference(run, *conference, *hub);
-    if (row) hub_of[static_cast<size_t>(*conference)] = row;
+    std::optional<ClaimedRow> row = ClaimConference(run, *conference, *hub);
+    if (row) row_of[static_cast<size_t>(*conference)] = row;
   }
   files.Close(file);
   std::vector<ClaimedRow> claimed;
-  for (size_t conference = 0; conference < hub_of.size(); ++conference) {
-    if (hub_of[conference]) claimed.push_back({*hub_of[conference], static_cast<int>(conference)});
+  for (const std::optional<ClaimedRow>& row : row_of) {
+    if (row) claimed.push_back(*row);
   }
   return claimed;
 }
@@ -276,21 +288,24 @@ class HubGroups {
 
 // The claimed conferences whose rows take hub data, in groups of one hub number text in
 // their columns 51-54, each group in ascending order of conference. Describing a hub changes
-// only columns 58-71 of one row, so every row stays in its group.
+// only columns 58-71 of one row, so every row stays in its group, and the index keeps what
+// each row's columns 58-59 hold: a row is fetched only to be changed or recorded.
 struct HubIndex {
-  std::vector<int> conferences;
+  std::vector<ClaimedRow> rows;
   std::vector<size_t> begin;  // of each group, and the end of the last
   // For each group: how far the hub's descriptions have come. No row of the group before
   // it holds the filler, and each of them that holds a description is flagged.
   std::vector<size_t> next;
   HubGroups groups;
+  // The conference whose row a fetch of every row the pass looks at would have fetched last.
+  std::optional<int> last_looked_at;
 };
 
 // The rows come from the hub-number pass: its claims are the last changes of the rows'
 // columns 51-54, and a row claimed again keeps them. The rows are counted into their groups
-// and laid out in one pass each, keeping their order. The table's current row is left as
-// a fetch of every claimed row would leave it: the last claimed one's.
-HubIndex IndexClaimedRows(Run& run, const std::vector<ClaimedRow>& claimed) {
+// and laid out in one pass each, keeping their order. The pass begins where a fetch of
+// every claimed row would leave the table: on the last claimed one.
+HubIndex IndexClaimedRows(const Run& run, const std::vector<ClaimedRow>& claimed) {
   HubIndex index;
   index.groups = HubGroups(claimed.size());
   std::vector<size_t> group_of;
@@ -304,13 +319,13 @@ HubIndex IndexClaimedRows(Run& run, const std::vector<ClaimedRow>& claimed) {
   for (size_t size : sizes) index.begin.push_back(index.begin.back() + size);
   index.next.assign(index.begin.begin(), index.begin.end() - 1);
   std::vector<size_t> place = index.next;
-  index.conferences.resize(claimed.size());
+  index.rows.resize(claimed.size());
   for (size_t row = 0; row < claimed.size(); ++row) {
-    index.conferences[place[group_of[row]]++] = claimed[row].conference;
+    index.rows[place[group_of[row]]++] = claimed[row];
   }
   for (int conference = run.MaxConference; conference >= 0; --conference) {
     if (run.HubAssignedFlags[conference] != kTrue) continue;
-    FetchRow(run, ElementOf(conference));
+    index.last_looked_at = conference;
     break;
   }
   return index;
@@ -318,14 +333,15 @@ HubIndex IndexClaimedRows(Run& run, const std::vector<ClaimedRow>& claimed) {
 
 // The flags that the rows of the hub before its mark take again from each pair: no more
 // than that, but each is a claim of its own.
-void ClaimDescribedRowsAgain(Run& run, const HubIndex& index, size_t group,
+void ClaimDescribedRowsAgain(Run& run, HubIndex& index, size_t group,
                              std::string_view description) {
   for (size_t row = index.begin[group]; row < index.next[group]; ++row) {
-    int conference = index.conferences[row];
-    FetchFullRow(run, conference);
-    if (run.CurrentRow[kHubDescriptionField.start()] == ' ') continue;
-    RecordClaim(run.claims, conference, run.CurrentRow, ClaimColumn::kHubDescription, description,
-                ClaimRole::kCrossEcho);
+    const ClaimedRow& claimed = index.rows[row];
+    index.last_looked_at = claimed.conference;
+    if (claimed.described != Described::kYes) continue;
+    FetchRow(run, ElementOf(claimed.conference));
+    RecordClaim(run.claims, claimed.conference, run.CurrentRow, ClaimColumn::kHubDescription,
+                description, ClaimRole::kCrossEcho);
   }
 }
 
@@ -337,17 +353,21 @@ void DescribeHub(Run& run, HubIndex& index, uint32_t hub, std::string_view descr
   if (run.claims.on) ClaimDescribedRowsAgain(run, index, *group, description);
   size_t& next = index.next[*group];
   for (; next < index.begin[*group + 1]; ++next) {
-    int conference = index.conferences[next];
-    FetchFullRow(run, conference);
-    if (run.CurrentRow[kHubDescriptionField.start()] != ' ') {
-      FlagCrossEcho(run, conference);
-      RecordClaim(run.claims, conference, run.CurrentRow, ClaimColumn::kHubDescription, description,
-                  ClaimRole::kCrossEcho);
-    } else if (FieldOf(run.CurrentRow, kHubDescriptionField).substr(0, 2) == " .") {
-      RecordClaim(run.claims, conference, run.CurrentRow, ClaimColumn::kHubDescription, description,
-                  ClaimRole::kWrote);
+    ClaimedRow& row = index.rows[next];
+    index.last_looked_at = row.conference;
+    if (row.described == Described::kYes) {
+      FlagCrossEcho(run, row.conference);
+      if (!run.claims.on) continue;
+      FetchRow(run, ElementOf(row.conference));
+      RecordClaim(run.claims, row.conference, run.CurrentRow, ClaimColumn::kHubDescription,
+                  description, ClaimRole::kCrossEcho);
+    } else if (row.described == Described::kFiller) {
+      FetchRow(run, ElementOf(row.conference));
+      RecordClaim(run.claims, row.conference, run.CurrentRow, ClaimColumn::kHubDescription,
+                  description, ClaimRole::kWrote);
       WriteFilled(run.CurrentRow, kHubDescriptionField, description);
-      StoreRow(run, ElementOf(conference));
+      StoreRow(run, ElementOf(row.conference));
+      row.described = DescribedOf(run.CurrentRow);
       return;  // the row now holds a description: the hub's next pair flags it
     }
   }
@@ -373,6 +393,7 @@ void ReadHubDescriptions(Run& run, const std::string& name,
     if (line.head.empty()) continue;
     DescribeHub(run, index, hub, line.head);
   }
+  if (index.last_looked_at) FetchRow(run, ElementOf(*index.last_looked_at));
   files.Close(file);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -309,7 +310,12 @@ TEST_F(TnetTest, TheDescriptionFileIsNamedFromTheFirstCfg) {
 
 // An independent model of the reader on a table of plain strings: pass 1 over the pairs of
 // the hub file, and for the descriptions the plain scan of every claimed conference, in
-// ascending order, for every pair of the description file.
+// ascending order, for every pair of the description file. It also names the row that the
+// reader leaves as the table's current one: the row a reader that fetched every row it
+// looks at would have fetched last. Such a reader fetches the row of every claim; in the
+// description pass the last claimed row first, then for each pair of a hub the hub's rows
+// from the first that the hub's earlier pairs left undescribed on, up to the one it
+// describes, or to the last; and with claims recorded, also the rows before those.
 class TnetModel {
  public:
   TnetModel(int max_conference, std::vector<std::string> rows, std::vector<int16_t> cross_echo,
@@ -320,10 +326,13 @@ class TnetModel {
         claimed_(std::move(claimed)) {}
 
   void Read(const std::vector<std::pair<int, int32_t>>& pairs, bool d_switch,
-            const std::vector<std::string>* description_lines) {
+            const std::vector<std::string>* description_lines, bool claims_on) {
+    claims_on_ = claims_on;
+    last_fetched_.reset();
     for (int c = 0; c <= 999; ++c) claimed_[c] = kFalse;
     for (const auto& [conference, hub] : pairs) {
       if (conference > max_) continue;
+      last_fetched_ = conference;
       claimed_[conference] = kTrue;
       std::string& row = rows_[conference];
       if (!TakesHubData(row)) continue;
@@ -344,6 +353,8 @@ class TnetModel {
   int16_t claimed(int conference) const { return claimed_[conference]; }
   int16_t any() const { return any_; }
   int descriptions_written() const { return descriptions_written_; }
+  // Of the last Read; empty when it fetched no row.
+  std::optional<int> last_fetched() const { return last_fetched_; }
   int flagged_by_descriptions() const { return flagged_by_descriptions_; }
 
   // The claims since the last call as the rows of a claims table, "conference|column|hub|
@@ -385,6 +396,12 @@ class TnetModel {
   }
 
   void Describe(const std::vector<std::string>& lines) {
+    for (int c = max_; c >= 0; --c) {
+      if (claimed_[c] != kTrue) continue;
+      last_fetched_ = c;
+      break;
+    }
+    looked_through_.clear();
     size_t next = 11;
     while (next < lines.size()) {
       std::string hub = WithoutLeadingBlanks(lines[next++]);
@@ -398,9 +415,11 @@ class TnetModel {
   }
 
   void Scan(const std::string& key, const std::string& description) {
+    std::optional<int> last_of_hub;
     for (int c = 0; c <= max_; ++c) {
       std::string& row = rows_[c];
       if (claimed_[c] != kTrue || !TakesHubData(row) || row.substr(50, 4) != key) continue;
+      last_of_hub = c;
       if (row[57] != ' ') {
         if (cross_echo_[c] != kTrue) ++flagged_by_descriptions_;
         Flag(c);
@@ -409,9 +428,12 @@ class TnetModel {
         Claim(c, "hub description", description, "wrote");
         row.replace(57, 14, (description + std::string(14, ' ')).substr(0, 14));
         ++descriptions_written_;
+        last_fetched_ = c;
         return;
       }
     }
+    if (last_of_hub && (claims_on_ || !looked_through_.contains(key))) last_fetched_ = *last_of_hub;
+    looked_through_.insert(key);
   }
 
   int max_;
@@ -422,6 +444,9 @@ class TnetModel {
   int descriptions_written_ = 0;
   int flagged_by_descriptions_ = 0;
   std::vector<std::string> claims_;
+  bool claims_on_ = false;
+  std::optional<int> last_fetched_;
+  std::set<std::string> looked_through_;  // hubs of which a pair looked at every row
 };
 
 // The rows of the claims table that the entry at position made, as the model gives them.
@@ -485,8 +510,8 @@ class RandomTnetCase {
   std::mt19937 random_;
 };
 
-// The rows, the flags and every claim, the claims of the description pass counted at each
-// pair as the plain scan makes them.
+// The rows, the flags, the table's current row and every claim, the claims of the description
+// pass counted at each pair as the plain scan makes them; half the cases record no claims.
 TEST(TnetDescriptionsTest, MatchThePlainScanOnRandomFiles) {
   int descriptions_written = 0;
   int flagged_by_descriptions = 0;
@@ -505,7 +530,8 @@ TEST(TnetDescriptionsTest, MatchThePlainScanOnRandomFiles) {
       if (random.Below(2) == 0) t.run.HubAssignedFlags[c] = kTrue;
     }
     TnetModel model(max_conference, rows, t.run.CrossEchoFlags, t.run.HubAssignedFlags);
-    StartClaims(t.run.claims, "claims.csv");
+    bool claims_on = seed % 2 == 1;
+    if (claims_on) StartClaims(t.run.claims, "claims.csv");
 
     int file_count = 1 + random.Below(3);
     for (int file = 1; file <= file_count; ++file) {
@@ -535,9 +561,20 @@ TEST(TnetDescriptionsTest, MatchThePlainScanOnRandomFiles) {
       t.run.HubFileName = name + ".CFG";
       t.run.DSwitch = d_switch ? kTrue : kFalse;
       BeginEntryClaims(t.run.claims, file, "TNET", t.run.HubFileName);
+      int16_t element_before = t.run.StoreElement;
       ReadTnetHubFile(t.run);
-      model.Read(pairs, d_switch, described ? &lines : nullptr);
-      ASSERT_EQ(ClaimRowsOfEntry(t.run.claims, file), model.TakeClaimRows()) << "file " << file;
+      int16_t element = t.run.StoreElement;
+      std::string current_row = t.run.CurrentRow;
+      model.Read(pairs, d_switch, described ? &lines : nullptr, claims_on);
+      std::vector<std::string> claim_rows = model.TakeClaimRows();
+      if (claims_on) {
+        ASSERT_EQ(ClaimRowsOfEntry(t.run.claims, file), claim_rows) << "file " << file;
+      }
+      std::optional<int> fetched = model.last_fetched();
+      ASSERT_EQ(element, fetched ? ElementOf(*fetched) : element_before) << "file " << file;
+      if (fetched) {
+        ASSERT_EQ(current_row, model.row(*fetched)) << "file " << file;
+      }
 
       for (int c = 0; c <= max_conference; ++c) {
         ASSERT_EQ(t.RowOf(c), model.row(c)) << "file " << file << ", conference " << c;
