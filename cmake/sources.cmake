@@ -120,7 +120,8 @@ set(tests_table
 set(tests_bbsdata
     src/bbsdata/confdesc_test.cpp
     src/bbsdata/makewild_test.cpp
-    src/bbsdata/record_fields_test.cpp)
+    src/bbsdata/record_fields_test.cpp
+    src/bbsdata/record_file_test.cpp)
 set(tests_hubs
     src/hubs/gomail_test.cpp
     src/hubs/hub_reader_test.cpp

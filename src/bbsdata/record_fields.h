@@ -1,9 +1,10 @@
-// Fields of fixed-layout records, taken out of RecordBuffer by byte offset. Offsets outside
-// the buffer read as nothing (a length of 0, bytes of 0).
+// Fields of fixed-layout records, taken out of a record's bytes by byte offset. Offsets
+// outside the record read as nothing (a length of 0, bytes of 0).
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace echogrid {
 
@@ -14,9 +15,9 @@ struct TextField {
 
 // Length-prefixed text: the byte at offset is the length L; the text is the L bytes
 // after it when 1 <= L <= max_length, else empty.
-TextField ReadTextField(const std::string& record_buffer, int offset, int max_length);
+TextField ReadTextField(std::string_view record, int offset, int max_length);
 
 // Unsigned 16-bit little-endian integer at offset, 0 to 65535.
-int32_t ReadWordField(const std::string& record_buffer, int offset);
+int32_t ReadWordField(std::string_view record, int offset);
 
 }  // namespace echogrid

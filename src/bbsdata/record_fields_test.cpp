@@ -42,9 +42,9 @@ TEST(ReadTextFieldTest, BytesOutsideTheBufferReadAsZero) {
 }
 
 TEST(ReadWordFieldTest, ReadsUnsignedLittleEndian) {
-  EXPECT_EQ(ReadWordField(Bytes(4).Word(1, 1000), 1), 1000);
-  EXPECT_EQ(ReadWordField(Bytes(4).Byte(1, 0xFF).Byte(2, 0xFF), 1), 65535);
-  EXPECT_EQ(ReadWordField(Bytes(4).Byte(1, 0x00).Byte(2, 0x80), 1), 32768);
+  EXPECT_EQ(ReadWordField(std::string(Bytes(4).Word(1, 1000)), 1), 1000);
+  EXPECT_EQ(ReadWordField(std::string(Bytes(4).Byte(1, 0xFF).Byte(2, 0xFF)), 1), 65535);
+  EXPECT_EQ(ReadWordField(std::string(Bytes(4).Byte(1, 0x00).Byte(2, 0x80)), 1), 32768);
   EXPECT_EQ(ReadWordField("  ", 0), 0x2020);
 }
 

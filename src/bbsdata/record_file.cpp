@@ -37,4 +37,16 @@ bool ReadRecord(Run& run, uint32_t k, uint16_t length) {
   return count == length;
 }
 
+// The record at offset 0 is left to ReadRecord, which takes the file's size first.
+bool ViewRecord(Run& run, uint32_t k, uint16_t length, std::string_view& record) {
+  uint64_t position = uint64_t{k} * length;
+  if (position != 0 && position <= UINT32_MAX) {
+    record = HeldBytes(run, run.DataHandle, static_cast<uint32_t>(position), length);
+    if (!record.empty()) return true;
+  }
+  bool whole = ReadRecord(run, k, length);
+  record = std::string_view(run.RecordBuffer).substr(0, length);
+  return whole;
+}
+
 }  // namespace echogrid

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "base/run.h"
 
@@ -33,5 +34,13 @@ void CloseRecordFile(Run& run);
 // bytes it did read are in the buffer.
 // REQUIRES: RecordBuffer holds at least length bytes.
 bool ReadRecord(Run& run, uint32_t k, uint16_t length);
+
+// Record k as ReadRecord reads it, as a view: of the bytes that the file system holds in
+// memory already when it holds the whole record (read ahead), without a copy; else of
+// RecordBuffer, read by ReadRecord. The file is read as ReadRecord alone would read it. The
+// view is valid until the next operation on the file or on RecordBuffer; when false, what
+// it holds beyond the bytes read is not said.
+// REQUIRES: RecordBuffer holds at least length bytes.
+bool ViewRecord(Run& run, uint32_t k, uint16_t length, std::string_view& record);
 
 }  // namespace echogrid

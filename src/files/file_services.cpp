@@ -125,6 +125,14 @@ void ReadAt(Run& run, uint16_t handle, int16_t, uint32_t position, std::string& 
   run.ECode = 0;
 }
 
+std::string_view HeldBytes(Run& run, uint16_t handle, uint32_t position, uint16_t count) {
+  if (!IsFileHandle(handle) || count == 0) return {};
+  const char* bytes = run.host.file_system.HeldBytes(handle, position, count);
+  if (!bytes) return {};
+  run.ECode = 0;
+  return std::string_view(bytes, count);
+}
+
 void CloseHandle(Run& run, uint16_t handle) {
   if (IsFileHandle(handle)) run.host.file_system.Close(handle);
 }

@@ -1,4 +1,4 @@
-// The plain way of reading at a position, which a file system may do better itself.
+// The plain ways of reading at a position, which a file system may do better itself.
 #include "host/file_system.h"
 
 namespace echogrid {
@@ -8,5 +8,7 @@ HostError FileSystem::ReadAt(int fd, int64_t position, char* buffer, size_t size
   if (HostError error = Seek(fd, position, SeekFrom::kStart, reached); !error.ok()) return error;
   return Read(fd, buffer, size, got);
 }
+
+const char* FileSystem::HeldBytes(int, int64_t, size_t) { return nullptr; }
 
 }  // namespace echogrid

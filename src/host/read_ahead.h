@@ -25,6 +25,8 @@ class ReadAhead : public FileSystemWrapper {
   HostError Open(const std::string& path, OpenAccess access, int& fd) override;
   // A read of at least 256 KiB goes straight into the caller's buffer.
   HostError Read(int fd, char* buffer, size_t size, size_t& got) override;
+  // The bytes of the window, when it holds all of them.
+  const char* HeldBytes(int fd, int64_t position, size_t size) override;
   // Drops the bytes read ahead, and writes where the reads stood.
   HostError Write(int fd, const char* buffer, size_t size) override;
   // A seek from the start of a file opened for reading costs no call of the file system;

@@ -83,6 +83,44 @@ TEST_F(ReadAheadTest, AReadOfAWindowOrMoreGoesStraightThrough) {
   EXPECT_EQ(files.calls.read, 1);
 }
 
+// Bytes are held only where the window holds every one of them; asking never reads, and a
+// write drops them.
+TEST_F(ReadAheadTest, HeldBytesAreThoseOfTheWindowOnly) {
+  int fd = Open(OpenAccess::kReadWrite);
+  EXPECT_EQ(read_ahead.HeldBytes(fd, 0, 1), nullptr);  // nothing read yet
+  SeekTo(fd, 5000);
+  ASSERT_EQ(Read(fd, 843), bytes.substr(5000, 843));  // the window holds 4096 to 266240
+  struct Case {
+    int64_t position;
+    size_t size;
+    bool held;
+  };
+  const Case cases[] = {
+      {5000, 843, true},
+      {4096, 10, true},
+      {4095, 2, false},
+      {266240 - 843, 843, true},
+      {266240 - 842, 843, false},
+      {266240, 1, false},
+      {100000, 0, true},
+      {-1, 1, false},
+      {0, 843, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.position);
+    const char* held = read_ahead.HeldBytes(fd, c.position, c.size);
+    ASSERT_EQ(held != nullptr, c.held);
+    if (held) {
+      EXPECT_EQ(std::string(held, c.size), bytes.substr(size_t(c.position), c.size));
+    }
+  }
+  EXPECT_EQ(files.calls.read, 1);
+  EXPECT_EQ(Read(fd, 10), bytes.substr(5843, 10));  // where the reads stood
+  ASSERT_TRUE(read_ahead.Write(fd, "XYZ", 3).ok());
+  EXPECT_EQ(read_ahead.HeldBytes(fd, 5000, 10), nullptr);
+  EXPECT_EQ(read_ahead.HeldBytes(Open(OpenAccess::kAppend), 0, 1), nullptr);
+}
+
 // The bytes read ahead begin at the page that holds the position: a record read at any
 // offset reads the file from a multiple of 4 KiB, into memory aligned to 4 KiB.
 class PageRecorder : public FileSystemWrapper {

@@ -50,6 +50,14 @@ HostError SizeBoundFileSystem::ReadAt(int fd, int64_t position, char* buffer, si
   return base().ReadAt(fd, position, buffer, wanted, got);
 }
 
+const char* SizeBoundFileSystem::HeldBytes(int fd, int64_t position, size_t size) {
+  Bound* bound = bounds_.Find(fd);
+  if (bound && (position < 0 || bound->size - position < static_cast<int64_t>(size))) {
+    return nullptr;
+  }
+  return base().HeldBytes(fd, position, size);
+}
+
 HostError SizeBoundFileSystem::Write(int fd, const char* buffer, size_t size) {
   if (HostError error = base().Write(fd, buffer, size); !error.ok()) return error;
   if (Bound* bound = bounds_.Find(fd)) {

@@ -20,6 +20,8 @@ class SizeBoundFileSystem : public FileSystemWrapper {
   HostError Open(const std::string& path, OpenAccess access, int& fd) override;
   HostError Read(int fd, char* buffer, size_t size, size_t& got) override;
   HostError ReadAt(int fd, int64_t position, char* buffer, size_t size, size_t& got) override;
+  // Bytes beyond the size are never held.
+  const char* HeldBytes(int fd, int64_t position, size_t size) override;
   HostError Write(int fd, const char* buffer, size_t size) override;
   HostError Seek(int fd, int64_t offset, SeekFrom from, int64_t& position) override;
   HostError Close(int fd) override;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/fake_host.h"
+#include "host/read_ahead.h"
 
 namespace echogrid {
 namespace {
@@ -46,6 +47,26 @@ TEST_F(SizeBoundFileSystemTest, AFileThatGrowsWhileItIsReadEndsWhereItEndedAtThe
   EXPECT_GT(files.Contents("/bbs/HUB.CFG")->size(), 10u);
   ASSERT_TRUE(bounded.Open("/bbs/HUB.CFG", OpenAccess::kRead, fd).ok());
   EXPECT_EQ(ReadAll(fd).substr(0, 14), "0123456789more");
+}
+
+// Bytes that a file system below holds in memory are given only up to the size.
+TEST_F(SizeBoundFileSystemTest, NoBytesBeyondTheSizeAreHeld) {
+  files.AddFile("/bbs/HUB.CFG", "0123456789");
+  ReadAhead read_ahead(files);
+  SizeBoundFileSystem bounded_ahead(read_ahead);
+  int fd = -1;
+  ASSERT_TRUE(bounded_ahead.Open("/bbs/HUB.CFG", OpenAccess::kRead, fd).ok());
+  files.GrowOnRead("/bbs/HUB.CFG", "more", 1);
+  char byte;
+  size_t got = 0;
+  ASSERT_TRUE(bounded_ahead.Read(fd, &byte, 1, got).ok());  // the window holds all 14 bytes
+  ASSERT_NE(read_ahead.HeldBytes(fd, 8, 4), nullptr);
+  const char* held = bounded_ahead.HeldBytes(fd, 6, 4);
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(std::string(held, 4), "6789");
+  EXPECT_EQ(bounded_ahead.HeldBytes(fd, 8, 4), nullptr);
+  EXPECT_EQ(bounded_ahead.HeldBytes(fd, 11, 1), nullptr);
+  EXPECT_EQ(bounded_ahead.HeldBytes(fd, -1, 1), nullptr);
 }
 
 TEST_F(SizeBoundFileSystemTest, WhatTheRunWritesExtendsTheFileAndOtherFilesPassThrough) {

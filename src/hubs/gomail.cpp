@@ -20,7 +20,7 @@ constexpr int kNameOffset = 4;
 constexpr int kNameLength = 16;
 constexpr int kConferenceOffset = 22;
 
-bool StartsWithFourZeros(const std::string& record) {
+bool StartsWithFourZeros(std::string_view record) {
   return record.compare(0, 4, std::string_view("\0\0\0\0", 4)) == 0;
 }
 
@@ -36,11 +36,11 @@ std::string Tag(const std::string& name) {
   return name;
 }
 
-void ReadTagRecord(Run& run) {
-  if (!StartsWithFourZeros(run.RecordBuffer)) return;
-  TextField name = ReadTextField(run.RecordBuffer, kNameOffset, kNameLength);
+void ReadTagRecord(Run& run, std::string_view record) {
+  if (!StartsWithFourZeros(record)) return;
+  TextField name = ReadTextField(record, kNameOffset, kNameLength);
   if (name.length == 0) return;
-  int32_t conference = ReadWordField(run.RecordBuffer, kConferenceOffset);
+  int32_t conference = ReadWordField(record, kConferenceOffset);
   if (conference > 999) return;
   ClaimHubDescription(run, conference, Tag(name.text));
 }
@@ -50,8 +50,9 @@ void ReadTagRecord(Run& run) {
 void ReadGomailFile(Run& run) {
   OpenRecordFile(run, run.HubFileName, kReadOnly);
   run.RecordBuffer.assign(kBlockLength, ' ');
-  for (uint32_t k = kFirstRecordBlock; ReadRecord(run, k, kBlockLength); ++k) {
-    ReadTagRecord(run);
+  std::string_view record;
+  for (uint32_t k = kFirstRecordBlock; ViewRecord(run, k, kBlockLength, record); ++k) {
+    ReadTagRecord(run, record);
   }
   CloseRecordFile(run);
 }

@@ -21,16 +21,16 @@ constexpr size_t kConferenceOffset = 78;
 constexpr size_t kConferenceLength = 3;
 
 // The conference number, when it is one of 0 to 999; blanks or NULs alone give 0.
-std::optional<int> Conference(const std::string& record) {
+std::optional<int> Conference(std::string_view record) {
   std::optional<int32_t> number =
-      ReadLenientNumber(std::string_view(record).substr(kConferenceOffset, kConferenceLength));
+      ReadLenientNumber(record.substr(kConferenceOffset, kConferenceLength));
   if (!number || *number < 0 || *number > 999) return std::nullopt;
   return *number;
 }
 
 // The tag in capitals, without blanks at its ends and cut before its first NUL.
-std::string Tag(const std::string& record) {
-  std::string tag = UpperCase(StripBlanks(std::string_view(record).substr(kTagOffset, kTagLength)));
+std::string Tag(std::string_view record) {
+  std::string tag = UpperCase(StripBlanks(record.substr(kTagOffset, kTagLength)));
   tag.resize(CutAtNul(tag).size());
   return tag;
 }
@@ -40,10 +40,11 @@ std::string Tag(const std::string& record) {
 void ReadPostlinkFile(Run& run) {
   OpenRecordFile(run, run.HubFileName, kReadOnly);
   run.RecordBuffer.assign(kRecordLength, ' ');
-  for (uint32_t k = 0; ReadRecord(run, k, kRecordLength); ++k) {
-    std::optional<int> conference = Conference(run.RecordBuffer);
+  std::string_view record;
+  for (uint32_t k = 0; ViewRecord(run, k, kRecordLength, record); ++k) {
+    std::optional<int> conference = Conference(record);
     if (!conference) continue;
-    ClaimHubDescription(run, *conference, Tag(run.RecordBuffer));
+    ClaimHubDescription(run, *conference, Tag(record));
   }
   CloseRecordFile(run);
 }

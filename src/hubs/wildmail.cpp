@@ -1,6 +1,7 @@
 #include "hubs/wildmail.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "bbsdata/record_fields.h"
 #include "bbsdata/record_file.h"
@@ -36,20 +37,20 @@ std::string FindAgain(Run& run) {
 }
 
 // The word at the offset read as a signed number.
-int16_t Conference(const std::string& record) {
+int16_t Conference(std::string_view record) {
   return static_cast<int16_t>(ReadWordField(record, kConferenceOffset));
 }
 
 // The record's name cut before its first NUL; empty when its length is 0 or above 20.
-std::string Name(const std::string& record) {
+std::string Name(std::string_view record) {
   TextField name = ReadTextField(record, kNameLengthOffset, kNameLength);
   return std::string(CutAtNul(name.text));
 }
 
-void ReadNameRecord(Run& run) {
-  int16_t conference = Conference(run.RecordBuffer);
+void ReadNameRecord(Run& run, std::string_view record) {
+  int16_t conference = Conference(record);
   if (conference < 0 || conference >= kConferences) return;
-  std::string name = Name(run.RecordBuffer);
+  std::string name = Name(record);
   if (name.empty()) return;
   if (ClaimHubDescription(run, conference, name) == HubClaim::kWritten) {
     run.HubAssignedFlags[static_cast<size_t>(conference)] = kTrue;
@@ -65,8 +66,9 @@ void ReadWildmailFile(Run& run) {
 
   OpenRecordFile(run, name, kReadOnly);
   run.RecordBuffer.assign(kBlockLength, ' ');
-  for (uint32_t k = kFirstRecordBlock; ReadRecord(run, k, kBlockLength); ++k) {
-    ReadNameRecord(run);
+  std::string_view record;
+  for (uint32_t k = kFirstRecordBlock; ViewRecord(run, k, kBlockLength, record); ++k) {
+    ReadNameRecord(run, record);
   }
   CloseRecordFile(run);
 }
