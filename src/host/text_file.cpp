@@ -83,7 +83,8 @@ void TextFiles::Fail(int number) { throw RuntimeError{number}; }
 // were added. Marks the file ended at its end or at the byte 26.
 bool TextFiles::Fill(OpenFile& file) {
   size_t left = file.size - file.taken;
-  if (!file.buffer) file.buffer.reset(new char[kChunk + 1]);
+  if (!file.buffer)
+    file.buffer = spare_buffer_ ? std::move(spare_buffer_) : Buffer(new char[kChunk + 1]);
   std::memmove(file.buffer.get(), file.buffer.get() + file.taken, left);
   file.taken = 0;
   file.size = left;
@@ -173,6 +174,7 @@ void TextFiles::Close(int file) {
   OpenFile& open = File(file);
   OpenFile closing = std::move(open);
   open = OpenFile{};
+  if (closing.buffer) spare_buffer_ = std::move(closing.buffer);
   HostError error;
   if (closing.output.temporary.empty()) {
     error = host_.file_system.Close(closing.fd);

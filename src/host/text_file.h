@@ -69,6 +69,7 @@ class TextFiles {
   int open_count() const;
 
  private:
+  using Buffer = std::unique_ptr<char[]>;
   struct OpenFile {
     int fd = -1;
     std::string name;  // as the program named it
@@ -76,7 +77,7 @@ class TextFiles {
     bool ended = false;  // end of the file or a byte 26 was reached
     // Of an input file, once read: the bytes of one read and what was left of the one before
     // (at most a CR), not cleared before they are read into.
-    std::unique_ptr<char[]> buffer;
+    Buffer buffer;
     size_t size = 0;        // bytes in the buffer
     size_t taken = 0;       // of them
     bool in_line = false;   // a line has been read in part
@@ -109,6 +110,9 @@ class TextFiles {
 
   Host& host_;
   std::vector<OpenFile> files_;
+  // The buffer of the input file closed last, for the next one: a run reads its files one
+  // after another, and each would otherwise take and give back the memory again.
+  Buffer spare_buffer_;
 };
 
 }  // namespace echogrid
