@@ -113,19 +113,24 @@ namespace {
 // Blanks, a sign and up to nine digits that nothing continues, as nearly every number in
 // the files is: their value needs no rounding. Empty for anything else.
 std::optional<int32_t> PlainNumber(std::string_view text) {
-  size_t n = text.find_first_not_of(' ');
-  if (n == std::string_view::npos) return std::nullopt;
-  bool negative = text[n] == '-';
-  if (text[n] == '-' || text[n] == '+') ++n;
-  size_t first = n;
-  int32_t value = 0;
-  while (n < text.size() && n - first < kPlainDigits && IsDigit(text[n])) {
-    value = value * 10 + (text[n++] - '0');
+  const char* next = text.data();
+  const char* end = next + text.size();
+  while (next < end && *next == ' ') ++next;
+  if (next == end) return std::nullopt;
+  bool negative = *next == '-';
+  if (*next == '-' || *next == '+') ++next;
+  const char* first = next;
+  const char* last = first + std::min<size_t>(static_cast<size_t>(end - first), kPlainDigits);
+  uint32_t value = 0;
+  for (; next < last; ++next) {
+    uint32_t digit = static_cast<uint8_t>(*next) - uint32_t{'0'};
+    if (digit > 9) break;
+    value = value * 10 + digit;
   }
-  bool continued =
-      n < text.size() && (IsDigit(text[n]) || text[n] == '.' || IsExponentLetter(text[n]));
-  if (n == first || continued) return std::nullopt;
-  return negative ? -value : value;
+  bool continued = next < end && (IsDigit(*next) || *next == '.' || IsExponentLetter(*next));
+  if (next == first || continued) return std::nullopt;
+  int32_t number = static_cast<int32_t>(value);
+  return negative ? -number : number;
 }
 
 }  // namespace

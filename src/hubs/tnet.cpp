@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -107,11 +108,16 @@ HubFileLine ReadHubFileLine(TextFiles& files, int file) {
 }
 
 // A key at the start of the line, as in most lines, needs no search.
-bool HasKey(const HubFileLine& line, Key key) {
+template <Key key>
+bool HasKey(const HubFileLine& line) {
   if (line.pieces)
     return key == Key::kConference ? line.pieces->conference_key : line.pieces->hub_key;
-  std::string_view text = KeyText(key);
-  return line.text.starts_with(text) || line.text.find(text, 1) != std::string_view::npos;
+  constexpr std::string_view text = KeyText(key);
+  if (line.text.size() >= text.size() &&
+      std::memcmp(line.text.data(), text.data(), text.size()) == 0) {
+    return true;
+  }
+  return line.text.find(text, 1) != std::string_view::npos;
 }
 
 std::optional<int32_t> NumberOf(const HubFileLine& line) {
@@ -155,6 +161,11 @@ void ReadEnds(TextFiles& files, int file, Ends& ends) {
 // A hub number text as the row's columns 51-54 hold it (HubText) as one number, to look the
 // hub up by: its four characters, blanks before a shorter text.
 uint32_t HubKey(std::string_view text) {
+  if (text.size() >= kHubNumberField.width) {
+    const auto* last =
+        reinterpret_cast<const uint8_t*>(text.data() + text.size() - kHubNumberField.width);
+    return uint32_t{last[0]} << 24 | uint32_t{last[1]} << 16 | uint32_t{last[2]} << 8 | last[3];
+  }
   uint32_t key = 0x20202020;
   size_t kept = std::min(text.size(), kHubNumberField.width);
   for (char c : text.substr(text.size() - kept)) key = key << 8 | static_cast<uint8_t>(c);
@@ -222,12 +233,12 @@ std::vector<ClaimedRow> ReadHubNumbers(Run& run) {
   while (line_waiting || !files.AtEnd(file)) {
     if (!line_waiting) line = ReadHubFileLine(files, file);
     line_waiting = false;
-    if (!HasKey(line, Key::kConference)) continue;
+    if (!HasKey<Key::kConference>(line)) continue;
     std::optional<int32_t> conference = NumberOf(line);
     if (!conference || *conference < 0 || *conference > run.MaxConference) continue;
     if (files.AtEnd(file)) break;
     line = ReadHubFileLine(files, file);
-    if (!HasKey(line, Key::kHub)) {
+    if (!HasKey<Key::kHub>(line)) {
       line_waiting = true;
       continue;
     }
