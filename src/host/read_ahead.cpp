@@ -47,7 +47,7 @@ HostError ReadAhead::Fill(int fd, Window& window) {
 
 HostError ReadAhead::ReadThrough(int fd, Window& window, char* buffer, size_t size, size_t& got) {
   if (!window.Holds(window.position)) {
-    if (size >= kWindow) {
+    if (size >= kDirectRead) {
       window.base_position.reset();
       HostError error = base().ReadAt(fd, window.position, buffer, size, got);
       if (error.ok()) window.position += static_cast<int64_t>(got);

@@ -23,7 +23,8 @@ class ReadAhead : public FileSystemWrapper {
   explicit ReadAhead(FileSystem& base) : FileSystemWrapper(base) {}
 
   HostError Open(const std::string& path, OpenAccess access, int& fd) override;
-  // A read of at least 256 KiB goes straight into the caller's buffer.
+  // A read of at least kDirectRead bytes that the window does not hold goes straight into
+  // the caller's buffer: a text file read in large pieces gains nothing from a copy.
   HostError Read(int fd, char* buffer, size_t size, size_t& got) override;
   // The bytes of the window, when it holds all of them.
   const char* HeldBytes(int fd, int64_t position, size_t size) override;
@@ -35,6 +36,7 @@ class ReadAhead : public FileSystemWrapper {
   HostError Close(int fd) override;
 
   static constexpr size_t kWindow = 256 * 1024;
+  static constexpr size_t kDirectRead = 16 * 1024;
   static constexpr size_t kPage = 4096;
 
  private:

@@ -157,6 +157,30 @@ TEST_F(ReadAheadTest, WindowsStartAtPagesInFileAndMemory) {
                                                              {36864, 0, ReadAhead::kWindow}}));
 }
 
+// Large reads, as of a text file, go straight into the caller's buffer, and a record read
+// after them is read ahead as before.
+TEST_F(ReadAheadTest, LargeReadsGoStraightToTheBuffer) {
+  PageRecorder recorder(files);
+  ReadAhead direct(recorder);
+  int fd = -1;
+  ASSERT_TRUE(direct.Open("/bbs/records", OpenAccess::kRead, fd).ok());
+  std::vector<char> piece(ReadAhead::kDirectRead);
+  for (size_t start : {size_t{0}, ReadAhead::kDirectRead}) {
+    size_t got = 0;
+    ASSERT_TRUE(direct.Read(fd, piece.data(), piece.size(), got).ok());
+    EXPECT_EQ(std::string(piece.data(), got), bytes.substr(start, got));
+  }
+  char record[10];
+  size_t got = 0;
+  ASSERT_TRUE(direct.Read(fd, record, sizeof record, got).ok());
+  EXPECT_EQ(std::string(record, got), bytes.substr(2 * ReadAhead::kDirectRead, 10));
+  EXPECT_EQ(recorder.reads.size(), 3u);
+  EXPECT_EQ(recorder.reads[0].position, 0);
+  EXPECT_EQ(recorder.reads[1].position, int64_t{ReadAhead::kDirectRead});
+  EXPECT_EQ(recorder.reads[2],
+            (PageRecorder::Seen{2 * ReadAhead::kDirectRead, 0, ReadAhead::kWindow}));
+}
+
 // Files opened for writing only are not read ahead: each read is a read of the base.
 TEST_F(ReadAheadTest, FilesOpenedForWritingPassStraightThrough) {
   int fd = Open(OpenAccess::kAppend);
