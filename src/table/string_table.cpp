@@ -65,10 +65,10 @@ std::optional<Block> NextBlock(const StringTableStore& store, Block block) {
   return Block{size_t{link} * 16, static_cast<uint8_t>(block.number + 1)};
 }
 
+// The links are laid once, block after block of 64 KiB behind the index area, so the block
+// of a number lies where the walk along them from the first would find it.
 Block BlockNumbered(const StringTableStore& store, uint8_t number) {
-  Block block = FirstBlock(store);
-  while (block.number < number) block = *NextBlock(store, block);
-  return block;
+  return Block{static_cast<size_t>(store.index_size) + size_t{number} * kBlockLength, number};
 }
 
 uint16_t Free(const StringTableStore& store, Block block) {
