@@ -30,6 +30,14 @@ TextField ReadTextField(std::string_view record, int offset, int max_length) {
   return field;
 }
 
+TextView ViewTextField(std::string_view record, int offset, int max_length) {
+  TextView field;
+  field.length = static_cast<uint8_t>(record[static_cast<size_t>(offset)]);
+  if (field.length == 0 || field.length > max_length) return field;
+  field.text = record.substr(static_cast<size_t>(offset) + 1, static_cast<size_t>(field.length));
+  return field;
+}
+
 int32_t ReadWordField(std::string_view record, int offset) {
   return LeWord(ByteAt(record, offset), ByteAt(record, offset + 1));
 }

@@ -17,6 +17,14 @@ struct TextField {
 // after it when 1 <= L <= max_length, else empty.
 TextField ReadTextField(std::string_view record, int offset, int max_length);
 
+// The same field as a view of the record's bytes, without a copy.
+// REQUIRES: the field lies in the record: 0 <= offset and offset + max_length < record.size().
+struct TextView {
+  std::string_view text;
+  int length = 0;
+};
+TextView ViewTextField(std::string_view record, int offset, int max_length);
+
 // Unsigned 16-bit little-endian integer at offset, 0 to 65535.
 int32_t ReadWordField(std::string_view record, int offset);
 

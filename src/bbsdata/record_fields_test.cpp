@@ -28,6 +28,12 @@ TEST(ReadTextFieldTest, TakesTheStoredLengthUpToTheMaximum) {
     TextField field = ReadTextField(c.bytes, 2, c.max_length);
     EXPECT_EQ(field.text, c.text) << "length " << c.length;
     EXPECT_EQ(field.length, c.length);
+    // Where the whole field lies in the record, its view is the same.
+    if (2 + static_cast<size_t>(c.max_length) < c.bytes.size()) {
+      TextView view = ViewTextField(c.bytes, 2, c.max_length);
+      EXPECT_EQ(view.text, c.text) << "length " << c.length;
+      EXPECT_EQ(view.length, c.length);
+    }
   }
 }
 

@@ -1,13 +1,42 @@
 #include "host/dos_text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace echogrid {
 
+namespace {
+
+constexpr uint64_t kEachByte = 0x0101010101010101;
+
+// The eight bytes with a-z made capitals: of each byte below 128, the low seven bits plus
+// 128 - 'a' reach bit 7 from 'a' on, plus 128 - 'z' - 1 from beyond 'z' on; a letter loses
+// the bit of 32 that sets it apart from its capital. No sum carries into the next byte.
+uint64_t UpperCaseWord(uint64_t word) {
+  uint64_t low = word & (kEachByte * 0x7F);
+  uint64_t from_a = low + kEachByte * (128 - 'a');
+  uint64_t beyond_z = low + kEachByte * (128 - 'z' - 1);
+  uint64_t letters = from_a & ~beyond_z & ~word & (kEachByte * 0x80);
+  return word ^ (letters >> 2);
+}
+
+}  // namespace
+
+// Eight bytes at a time, the rest one by one.
 std::string UpperCase(std::string_view text) {
   std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  char* bytes = upper.data();
+  size_t size = upper.size();
+  size_t at = 0;
+  for (; at + 8 <= size; at += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes + at, 8);
+    word = UpperCaseWord(word);
+    std::memcpy(bytes + at, &word, 8);
+  }
+  for (; at < size; ++at) {
+    if (bytes[at] >= 'a' && bytes[at] <= 'z') bytes[at] = static_cast<char>(bytes[at] - 32);
   }
   return upper;
 }

@@ -11,6 +11,20 @@ TEST(DosTextTest, UpperCaseChangesAsciiLettersOnly) {
   EXPECT_EQ(UpperCase("abz AZ 09 {`@}"), "ABZ AZ 09 {`@}");
   EXPECT_EQ(UpperCase(std::string("\xE9\xE0\x81\xFF", 4)), std::string("\xE9\xE0\x81\xFF", 4));
   EXPECT_EQ(UpperCase(""), "");
+  // Every byte value, at every place of a word and after texts of every length.
+  std::string every_byte;
+  std::string expected;
+  for (int byte = 0; byte < 256; ++byte) {
+    every_byte.push_back(static_cast<char>(byte));
+    expected.push_back(static_cast<char>(byte >= 'a' && byte <= 'z' ? byte - 32 : byte));
+  }
+  for (size_t shift = 0; shift < 8; ++shift) {
+    std::string before(shift, 'q');
+    EXPECT_EQ(UpperCase(before + every_byte), std::string(shift, 'Q') + expected) << shift;
+    for (size_t size = 0; size <= 17; ++size) {
+      EXPECT_EQ(UpperCase(every_byte.substr(90 + shift, size)), expected.substr(90 + shift, size));
+    }
+  }
 }
 
 TEST(DosTextTest, StrippingTakesBlanksOnly) {

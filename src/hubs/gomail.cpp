@@ -26,19 +26,19 @@ bool StartsWithFourZeros(std::string_view record) {
 
 // The text after the name's first blank without blanks at its ends; else, from the first
 // tab on, without trailing blanks; both in capitals. Else the name as it stands.
-std::string Tag(const std::string& name) {
+std::string Tag(std::string_view name) {
   if (size_t blank = name.find(' '); blank != std::string::npos) {
-    return UpperCase(StripBlanks(std::string_view(name).substr(blank + 1)));
+    return UpperCase(StripBlanks(name.substr(blank + 1)));
   }
   if (size_t tab = name.find('\t'); tab != std::string::npos) {
-    return UpperCase(StripTrailingBlanks(std::string_view(name).substr(tab)));
+    return UpperCase(StripTrailingBlanks(name.substr(tab)));
   }
-  return name;
+  return std::string(name);
 }
 
 void ReadTagRecord(Run& run, std::string_view record) {
   if (!StartsWithFourZeros(record)) return;
-  TextField name = ReadTextField(record, kNameOffset, kNameLength);
+  TextView name = ViewTextField(record, kNameOffset, kNameLength);
   if (name.length == 0) return;
   int32_t conference = ReadWordField(record, kConferenceOffset);
   if (conference > 999) return;

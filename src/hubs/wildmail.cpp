@@ -42,15 +42,14 @@ int16_t Conference(std::string_view record) {
 }
 
 // The record's name cut before its first NUL; empty when its length is 0 or above 20.
-std::string Name(std::string_view record) {
-  TextField name = ReadTextField(record, kNameLengthOffset, kNameLength);
-  return std::string(CutAtNul(name.text));
+std::string_view Name(std::string_view record) {
+  return CutAtNul(ViewTextField(record, kNameLengthOffset, kNameLength).text);
 }
 
 void ReadNameRecord(Run& run, std::string_view record) {
   int16_t conference = Conference(record);
   if (conference < 0 || conference >= kConferences) return;
-  std::string name = Name(record);
+  std::string_view name = Name(record);
   if (name.empty()) return;
   if (ClaimHubDescription(run, conference, name) == HubClaim::kWritten) {
     run.HubAssignedFlags[static_cast<size_t>(conference)] = kTrue;
