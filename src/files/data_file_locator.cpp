@@ -27,7 +27,7 @@ std::optional<std::string_view> FindAlongPath(const Run& run, std::string_view p
     size_t end = std::min(path.find(PathSeparator(), start), path.size());
     if (end >= kPathBudget || end == start) return std::nullopt;
     std::string_view element = path.substr(start, end - start);
-    if (AnyDosMatch(run.host, JoinPathElement(element, name), attributes)) {
+    if (CountDosMatches(run.host, JoinPathElement(element, name), attributes) > 0) {
       return element;
     }
     start = end + 1;
@@ -65,7 +65,7 @@ void SearchAlongPath(Run& run, const std::string& name, int16_t attributes,
   std::string_view bare = std::string_view(name).substr(0, name.find('\0'));
   run.ECode = kECodeFileNotFound;
   if (bare.empty()) return;
-  if (AnyDosMatch(run.host, bare, attributes)) {
+  if (CountDosMatches(run.host, bare, attributes) > 0) {
     directory.clear();
     run.ECode = 0;
     return;
@@ -89,12 +89,12 @@ std::string NameInFoundDirectory(Run& run, const std::string& directory, const s
 
 bool DataFileLocator(Run& run, std::string& name, LocatorForm form) {
   run.ErrorNotice = "Unable to locate " + name;
-  if (AnyDosMatch(run.host, name, kAnyEntry)) return true;
+  if (CountMatchingFiles(run, name) >= 1) return true;
   std::string directory;
   SearchAlongPath(run, name, kPlainFiles, directory);
   if (run.ECode == 0) {
     std::string candidate = NameInFoundDirectory(run, directory, name);
-    if (AnyDosMatch(run.host, candidate, kAnyEntry)) {
+    if (CountMatchingFiles(run, candidate) >= 1) {
       name = candidate;
       return true;
     }

@@ -33,10 +33,6 @@ HostError ResolveDosName(const Host& host, std::string_view name, ResolveFor pur
 // nothing matches or the name cannot be searched (missing directory, no such drive).
 int CountDosMatches(const Host& host, std::string_view name, int attributes);
 
-// True when CountDosMatches would give more than 0. A name without wildcards that an entry
-// spells exactly is answered by that entry, without listing its directory.
-bool AnyDosMatch(const Host& host, std::string_view name, int attributes);
-
 // Where a DOS name is looked for, for messages: the host directory that its last component
 // is searched in; when a directory of the name is missing, the deepest one that was found
 // and the component that is not there.

@@ -179,25 +179,18 @@ HostError ResolveDosName(const Host& host, std::string_view name, ResolveFor pur
 
 namespace {
 
-// The directory that the name's last component is matched in, and that component; false
-// when the name cannot be searched.
-bool SearchedDirectory(const Host& host, std::string_view name, std::string& directory,
-                       std::string_view& pattern) {
-  DosName parsed;
-  if (!ParseDosName(host, name, parsed).ok() || !WalkDirectories(host, parsed, directory).ok()) {
-    return false;
-  }
-  pattern = parsed.components.back();
-  return true;
-}
-
 // The listing of the directory that the name's last component is matched in, and that
 // component; false when the name cannot be searched.
 bool SearchedListing(const Host& host, std::string_view name,
                      std::shared_ptr<const DirListing>& listing, std::string_view& pattern) {
+  DosName parsed;
   std::string directory;
-  return SearchedDirectory(host, name, directory, pattern) &&
-         host.file_system.Snapshot(directory, listing).ok();
+  if (!ParseDosName(host, name, parsed).ok() || !WalkDirectories(host, parsed, directory).ok() ||
+      !host.file_system.Snapshot(directory, listing).ok()) {
+    return false;
+  }
+  pattern = parsed.components.back();
+  return true;
 }
 
 bool HasWildcards(std::string_view pattern) {
@@ -232,21 +225,6 @@ int CountDosMatches(const Host& host, std::string_view name, int attributes) {
   std::string_view pattern;
   if (!SearchedListing(host, name, listing, pattern)) return 0;
   return static_cast<int>(Matches(*listing, pattern, attributes).size());
-}
-
-bool AnyDosMatch(const Host& host, std::string_view name, int attributes) {
-  std::string directory;
-  std::string_view pattern;
-  if (!SearchedDirectory(host, name, directory, pattern)) return false;
-  EntryKind kind;
-  if (!HasWildcards(pattern) && !PassesThrough(pattern) &&
-      ExactEntryKind(host, Join(directory, pattern), kind) &&
-      CountsUnder(DirEntry{std::string(pattern), kind}, attributes)) {
-    return true;
-  }
-  std::shared_ptr<const DirListing> listing;
-  return host.file_system.Snapshot(directory, listing).ok() &&
-         !Matches(*listing, pattern, attributes).empty();
 }
 
 DosNameSearch DescribeDosSearch(const Host& host, std::string_view name) {

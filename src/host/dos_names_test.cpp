@@ -125,45 +125,6 @@ TEST_F(DosNamesTest, CountsMatchesUnderBothAttributes) {
   }
 }
 
-struct AnyCase {
-  std::string name;
-  int attributes;
-  bool listed;  // whether the answer takes a listing of the directory
-};
-
-TEST_F(DosNamesTest, AnyMatchIsTheCountAboveZeroAndListsOnlyWhenTheSpellingIsNotEnough) {
-  fake.files.AddLink("/bbs/links/broken", "/bbs/links/gone");
-  fake.files.AddLink("/bbs/links/data", "/bbs/Data");
-  const AnyCase cases[] = {
-      {"makewild.dat", kAnyEntry, false},
-      {"MAKEWILD.DAT", kAnyEntry, true},
-      {"dup\\DUP.TXT", kPlainFiles, false},
-      {"Data", kAnyEntry, false},
-      {"Data", kPlainFiles, true},  // a directory is no plain file: the listing answers
-      {".hidden.dat", kAnyEntry, false},
-      {".hidden.dat", kPlainFiles, true},
-      {"pipe", kAnyEntry, false},
-      {"pipe", kPlainFiles, true},
-      {"links\\data", kAnyEntry, false},
-      {"links\\data", kPlainFiles, true},
-      {"links\\broken", kAnyEntry, true},  // a link that leads nowhere is only in the listing
-      {"links\\broken", kPlainFiles, true},
-      {".", kAnyEntry, true},
-      {"Data\\..", kAnyEntry, true},
-      {"*.DAT", kPlainFiles, true},
-      {"case\\?", kAnyEntry, true},
-      {"MISSING.DAT", kAnyEntry, true},
-      {"NODIR\\MAKEWILD.DAT", kAnyEntry, true},
-      {"D:\\MAKEWILD.DAT", kAnyEntry, false},
-  };
-  for (const AnyCase& c : cases) {
-    int lists_before = fake.files.calls.list;
-    bool any = AnyDosMatch(fake.host, c.name, c.attributes);
-    EXPECT_EQ(fake.files.calls.list > lists_before, c.listed) << c.name;
-    EXPECT_EQ(any, CountDosMatches(fake.host, c.name, c.attributes) > 0) << c.name;
-  }
-}
-
 struct PatternCase {
   std::string name;
   std::string pattern;

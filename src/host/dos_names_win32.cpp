@@ -52,10 +52,6 @@ int CountDosMatches(const Host&, std::string_view name, int attributes) {
   return count;
 }
 
-bool AnyDosMatch(const Host& host, std::string_view name, int attributes) {
-  return CountDosMatches(host, name, attributes) > 0;
-}
-
 std::string FirstDosMatch(const Host&, std::string_view name, int attributes) {
   std::string pattern = BareName(name);
   if (pattern.empty()) return "";
