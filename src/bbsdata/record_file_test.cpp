@@ -111,5 +111,38 @@ TEST(ViewRecordTest, GivesWhatReadRecordGivesWithTheSameReads) {
   }
 }
 
+// A record read into the buffer can read a window anew: views after it still give the file.
+TEST(ViewRecordTest, ARecordReadElsewhereIsSeenByTheViewsAfterIt) {
+  std::string bytes(956 * 600, '\0');
+  for (size_t n = 0; n < bytes.size(); ++n) bytes[n] = static_cast<char>(n * 7 + n / 956);
+  RecordRun t(true);
+  t.files.AddFile("/bbs/HUB.DAT", bytes);
+  OpenRecordFile(t.run, "HUB.DAT", kReadOnly);
+  t.run.RecordBuffer.assign(956, ' ');
+  struct Step {
+    uint32_t k;
+    bool by_view;
+  };
+  for (Step step : {Step{2, true},
+                    {3, true},
+                    {501, false},
+                    {4, true},
+                    {5, true},
+                    {6, false},
+                    {7, true},
+                    {502, true}}) {
+    SCOPED_TRACE(step.k);
+    std::string_view record;
+    if (step.by_view) {
+      ASSERT_TRUE(ViewRecord(t.run, step.k, 956, record));
+    } else {
+      ASSERT_TRUE(ReadRecord(t.run, step.k, 956));
+      record = t.run.RecordBuffer;
+    }
+    EXPECT_EQ(record, std::string_view(bytes).substr(step.k * 956, 956));
+  }
+  CloseRecordFile(t.run);
+}
+
 }  // namespace
 }  // namespace echogrid

@@ -125,12 +125,13 @@ void ReadAt(Run& run, uint16_t handle, int16_t, uint32_t position, std::string& 
   run.ECode = 0;
 }
 
-std::string_view HeldBytes(Run& run, uint16_t handle, uint32_t position, uint16_t count) {
-  if (!IsFileHandle(handle) || count == 0) return {};
-  const char* bytes = run.host.file_system.HeldBytes(handle, position, count);
-  if (!bytes) return {};
+std::string_view HeldBytes(Run& run, uint16_t handle, uint32_t position) {
+  if (!IsFileHandle(handle)) return {};
+  size_t size = SIZE_MAX;
+  const char* bytes = run.host.file_system.HeldBytes(handle, position, size);
+  if (!bytes || size == 0) return {};
   run.ECode = 0;
-  return std::string_view(bytes, count);
+  return std::string_view(bytes, size);
 }
 
 void CloseHandle(Run& run, uint16_t handle) {

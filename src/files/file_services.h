@@ -31,11 +31,11 @@ void FileSize(Run& run, uint16_t handle, uint32_t& size);
 void ReadAt(Run& run, uint16_t handle, int16_t function_code, uint32_t position,
             std::string& buffer, uint16_t& count);
 
-// The count bytes at position that the file system holds in memory already (read ahead),
+// The bytes from position on that the file system holds in memory already (read ahead),
 // without a read: a view of them, valid until the next operation on the handle, with ECode 0
-// as after a read. Empty when it does not hold all of them, with ECode as it was: they are
-// then to be read with ReadAt.
-std::string_view HeldBytes(Run& run, uint16_t handle, uint32_t position, uint16_t count);
+// as after a read. Empty when it holds none from there, with ECode as it was: they are then
+// to be read with ReadAt.
+std::string_view HeldBytes(Run& run, uint16_t handle, uint32_t position);
 
 // Closes the handle; the outcome is not reported.
 void CloseHandle(Run& run, uint16_t handle);

@@ -9,6 +9,6 @@ HostError FileSystem::ReadAt(int fd, int64_t position, char* buffer, size_t size
   return Read(fd, buffer, size, got);
 }
 
-const char* FileSystem::HeldBytes(int, int64_t, size_t) { return nullptr; }
+const char* FileSystem::HeldBytes(int, int64_t, size_t&) { return nullptr; }
 
 }  // namespace echogrid

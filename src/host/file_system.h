@@ -51,11 +51,12 @@ class FileSystem {
   // the next Read starts is not said. Here it seeks and reads; a host may read at a
   // position in one call.
   virtual HostError ReadAt(int fd, int64_t position, char* buffer, size_t size, size_t& got);
-  // The size bytes from the position on, where the file system holds every one of them in
-  // memory already (bytes read ahead): a pointer to them, valid until the next call for the
-  // file. nullptr when it holds not all of them; they are then to be read. Never reads the
-  // file nor moves where its next Read starts. Here it holds none.
-  virtual const char* HeldBytes(int fd, int64_t position, size_t size);
+  // The bytes from the position on that the file system holds in memory already (bytes
+  // read ahead), up to size of them: a pointer to them, valid until the next call for the
+  // file, with size set to how many it holds there. nullptr when it holds none from there;
+  // bytes not held are to be read. Never reads the file nor moves where its next Read
+  // starts. Here it holds none.
+  virtual const char* HeldBytes(int fd, int64_t position, size_t& size);
   // Writes all size bytes or fails.
   virtual HostError Write(int fd, const char* buffer, size_t size) = 0;
   virtual HostError Seek(int fd, int64_t offset, SeekFrom from, int64_t& position) = 0;

@@ -30,7 +30,7 @@ class FileSystemWrapper : public FileSystem {
   HostError ReadAt(int fd, int64_t position, char* buffer, size_t size, size_t& got) override {
     return base_.ReadAt(fd, position, buffer, size, got);
   }
-  const char* HeldBytes(int fd, int64_t position, size_t size) override {
+  const char* HeldBytes(int fd, int64_t position, size_t& size) override {
     return base_.HeldBytes(fd, position, size);
   }
   HostError Write(int fd, const char* buffer, size_t size) override {

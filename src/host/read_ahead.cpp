@@ -73,11 +73,11 @@ HostError ReadAhead::Read(int fd, char* buffer, size_t size, size_t& got) {
   return base().Read(fd, buffer, size, got);
 }
 
-const char* ReadAhead::HeldBytes(int fd, int64_t position, size_t size) {
+const char* ReadAhead::HeldBytes(int fd, int64_t position, size_t& size) {
   Window* window = windows_.Find(fd);
-  if (!window || position < window->start) return nullptr;
+  if (!window || !window->Holds(position)) return nullptr;
   size_t offset = static_cast<size_t>(position - window->start);
-  if (offset > window->size || window->size - offset < size) return nullptr;
+  size = std::min(size, window->size - offset);
   return window->bytes.get() + offset;
 }
 

@@ -26,8 +26,8 @@ class ReadAhead : public FileSystemWrapper {
   // A read of at least kDirectRead bytes that the window does not hold goes straight into
   // the caller's buffer: a text file read in large pieces gains nothing from a copy.
   HostError Read(int fd, char* buffer, size_t size, size_t& got) override;
-  // The bytes of the window, when it holds all of them.
-  const char* HeldBytes(int fd, int64_t position, size_t size) override;
+  // The bytes of the window from the position on.
+  const char* HeldBytes(int fd, int64_t position, size_t& size) override;
   // Drops the bytes read ahead, and writes where the reads stood.
   HostError Write(int fd, const char* buffer, size_t size) override;
   // A seek from the start of a file opened for reading costs no call of the file system;

@@ -83,42 +83,47 @@ TEST_F(ReadAheadTest, AReadOfAWindowOrMoreGoesStraightThrough) {
   EXPECT_EQ(files.calls.read, 1);
 }
 
-// Bytes are held only where the window holds every one of them; asking never reads, and a
-// write drops them.
-TEST_F(ReadAheadTest, HeldBytesAreThoseOfTheWindowOnly) {
+// Bytes are held from a position that the window holds up to its end; asking never reads,
+// and a write drops them.
+TEST_F(ReadAheadTest, HeldBytesAreThoseOfTheWindow) {
   int fd = Open(OpenAccess::kReadWrite);
-  EXPECT_EQ(read_ahead.HeldBytes(fd, 0, 1), nullptr);  // nothing read yet
+  size_t size = 1;
+  EXPECT_EQ(read_ahead.HeldBytes(fd, 0, size), nullptr);  // nothing read yet
   SeekTo(fd, 5000);
   ASSERT_EQ(Read(fd, 843), bytes.substr(5000, 843));  // the window holds 4096 to 266240
   struct Case {
     int64_t position;
-    size_t size;
-    bool held;
+    size_t size;  // asked for
+    size_t held;
   };
   const Case cases[] = {
-      {5000, 843, true},
-      {4096, 10, true},
-      {4095, 2, false},
-      {266240 - 843, 843, true},
-      {266240 - 842, 843, false},
-      {266240, 1, false},
-      {100000, 0, true},
-      {-1, 1, false},
-      {0, 843, false},
+      {5000, 843, 843},
+      {4096, 10, 10},
+      {4095, 2, 0},
+      {266240 - 843, 843, 843},
+      {266240 - 842, 843, 842},
+      {266240 - 1, SIZE_MAX, 1},
+      {4096, SIZE_MAX, 262144},
+      {266240, 1, 0},
+      {-1, 1, 0},
+      {0, 843, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.position);
-    const char* held = read_ahead.HeldBytes(fd, c.position, c.size);
-    ASSERT_EQ(held != nullptr, c.held);
+    size = c.size;
+    const char* held = read_ahead.HeldBytes(fd, c.position, size);
+    ASSERT_EQ(held != nullptr, c.held > 0);
     if (held) {
-      EXPECT_EQ(std::string(held, c.size), bytes.substr(size_t(c.position), c.size));
+      EXPECT_EQ(size, c.held);
+      EXPECT_EQ(std::string(held, size), bytes.substr(size_t(c.position), c.held));
     }
   }
   EXPECT_EQ(files.calls.read, 1);
   EXPECT_EQ(Read(fd, 10), bytes.substr(5843, 10));  // where the reads stood
   ASSERT_TRUE(read_ahead.Write(fd, "XYZ", 3).ok());
-  EXPECT_EQ(read_ahead.HeldBytes(fd, 5000, 10), nullptr);
-  EXPECT_EQ(read_ahead.HeldBytes(Open(OpenAccess::kAppend), 0, 1), nullptr);
+  size = 10;
+  EXPECT_EQ(read_ahead.HeldBytes(fd, 5000, size), nullptr);
+  EXPECT_EQ(read_ahead.HeldBytes(Open(OpenAccess::kAppend), 0, size), nullptr);
 }
 
 // The bytes read ahead begin at the page that holds the position: a record read at any

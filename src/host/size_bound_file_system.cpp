@@ -50,10 +50,10 @@ HostError SizeBoundFileSystem::ReadAt(int fd, int64_t position, char* buffer, si
   return base().ReadAt(fd, position, buffer, wanted, got);
 }
 
-const char* SizeBoundFileSystem::HeldBytes(int fd, int64_t position, size_t size) {
-  Bound* bound = bounds_.Find(fd);
-  if (bound && (position < 0 || bound->size - position < static_cast<int64_t>(size))) {
-    return nullptr;
+const char* SizeBoundFileSystem::HeldBytes(int fd, int64_t position, size_t& size) {
+  if (Bound* bound = bounds_.Find(fd)) {
+    if (position < 0 || position >= bound->size) return nullptr;
+    size = static_cast<size_t>(std::min<uint64_t>(size, uint64_t(bound->size - position)));
   }
   return base().HeldBytes(fd, position, size);
 }

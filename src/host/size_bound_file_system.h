@@ -21,7 +21,7 @@ class SizeBoundFileSystem : public FileSystemWrapper {
   HostError Read(int fd, char* buffer, size_t size, size_t& got) override;
   HostError ReadAt(int fd, int64_t position, char* buffer, size_t size, size_t& got) override;
   // Bytes beyond the size are never held.
-  const char* HeldBytes(int fd, int64_t position, size_t size) override;
+  const char* HeldBytes(int fd, int64_t position, size_t& size) override;
   HostError Write(int fd, const char* buffer, size_t size) override;
   HostError Seek(int fd, int64_t offset, SeekFrom from, int64_t& position) override;
   HostError Close(int fd) override;

@@ -60,13 +60,20 @@ TEST_F(SizeBoundFileSystemTest, NoBytesBeyondTheSizeAreHeld) {
   char byte;
   size_t got = 0;
   ASSERT_TRUE(bounded_ahead.Read(fd, &byte, 1, got).ok());  // the window holds all 14 bytes
-  ASSERT_NE(read_ahead.HeldBytes(fd, 8, 4), nullptr);
-  const char* held = bounded_ahead.HeldBytes(fd, 6, 4);
-  ASSERT_NE(held, nullptr);
-  EXPECT_EQ(std::string(held, 4), "6789");
-  EXPECT_EQ(bounded_ahead.HeldBytes(fd, 8, 4), nullptr);
-  EXPECT_EQ(bounded_ahead.HeldBytes(fd, 11, 1), nullptr);
-  EXPECT_EQ(bounded_ahead.HeldBytes(fd, -1, 1), nullptr);
+  size_t size = 100;
+  ASSERT_NE(read_ahead.HeldBytes(fd, 8, size), nullptr);
+  EXPECT_EQ(size, 6u);
+  struct Case {
+    int64_t position;
+    size_t size;
+    std::string held;
+  };
+  const Case cases[] = {{6, 3, "678"}, {6, 100, "6789"}, {9, 5, "9"}, {10, 1, ""}, {-1, 1, ""}};
+  for (const Case& c : cases) {
+    size = c.size;
+    const char* held = bounded_ahead.HeldBytes(fd, c.position, size);
+    EXPECT_EQ(held ? std::string(held, size) : "", c.held) << c.position;
+  }
 }
 
 TEST_F(SizeBoundFileSystemTest, WhatTheRunWritesExtendsTheFileAndOtherFilesPassThrough) {

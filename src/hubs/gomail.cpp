@@ -21,7 +21,7 @@ constexpr int kNameLength = 16;
 constexpr int kConferenceOffset = 22;
 
 bool StartsWithFourZeros(std::string_view record) {
-  return record.compare(0, 4, std::string_view("\0\0\0\0", 4)) == 0;
+  return record.substr(0, 4) == std::string_view("\0\0\0\0", 4);
 }
 
 // The text after the name's first blank without blanks at its ends; else, from the first

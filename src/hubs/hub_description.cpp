@@ -21,7 +21,8 @@ void FlagCrossEcho(Run& run, int conference) {
 HubClaim ClaimHubDescription(Run& run, int conference, std::string_view text) {
   if (!FetchFullRow(run, conference)) return HubClaim::kPassedOver;
   std::string& row = run.CurrentRow;
-  if (row.compare(kHubDescriptionField.start(), 2, "  ") != 0) {
+  // A row that takes hub data holds at least a whole row's length.
+  if (std::string_view(row).substr(kHubDescriptionField.start(), 2) != "  ") {
     FlagCrossEcho(run, conference);
     RecordClaim(run.claims, conference, row, ClaimColumn::kHubDescription, text,
                 ClaimRole::kCrossEcho);
