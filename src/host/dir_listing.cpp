@@ -1,6 +1,8 @@
 #include "host/dir_listing.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -26,13 +28,18 @@ int CompareUpper(std::string_view a, std::string_view b) {
 }
 
 // The first 8 bytes of the upper-cased name, the first one highest: names ordered by it
-// stand in the order of CompareUpper, as no name holds a NUL byte.
+// stand in the order of CompareUpper, as no name holds a NUL byte. The bytes are upper-cased
+// all at once: a byte gets its 0x20 bit cleared where it is below 0x80, at least 'a' and at
+// most 'z' (no sum of a byte's low seven bits and the constants carries into the next byte).
 uint64_t PrefixOf(std::string_view name) {
-  uint64_t prefix = 0;
-  for (size_t n = 0; n < 8; ++n) {
-    prefix = prefix << 8 | (n < name.size() ? UpperAscii(name[n]) : 0);
-  }
-  return prefix;
+  uint64_t bytes = 0;
+  std::memcpy(&bytes, name.data(), std::min<size_t>(name.size(), sizeof bytes));
+  if constexpr (std::endian::native == std::endian::little) bytes = __builtin_bswap64(bytes);
+  uint64_t low_bits = bytes & 0x7F7F7F7F7F7F7F7Full;
+  uint64_t from_a = low_bits + 0x1F1F1F1F1F1F1F1Full;    // 0x80 set from 'a' (0x61) on
+  uint64_t beyond_z = low_bits + 0x0505050505050505ull;  // 0x80 set beyond 'z' (0x7A)
+  uint64_t lower = from_a & ~beyond_z & ~bytes & 0x8080808080808080ull;
+  return bytes ^ (lower >> 2);
 }
 
 // Entry numbers against a name, by the entries' upper-cased names.

@@ -43,30 +43,33 @@ TEST(DirListingTest, FindsEveryNameThatDiffersOnlyInCase) {
   EXPECT_EQ(Named(IndexedListing({}), "a"), std::vector<std::string>{});
 }
 
-// Names of a small alphabet that share long beginnings, against a plain look at every name.
+// Names of a small alphabet that share long beginnings, against a plain look at every name;
+// the second alphabet holds the bytes next to the letters and bytes with the high bit set
+// whose low seven bits are letters.
 TEST(DirListingTest, FindsWhatALookAtEveryNameFinds) {
-  std::mt19937 random(7);
-  const std::string alphabet = "aAbB.\xE4\xC4";
-  auto name = [&] {
-    std::string made;
-    for (size_t n = random() % 13; n > 0; --n) made += alphabet[random() % alphabet.size()];
-    return made;
-  };
-  std::vector<DirEntry> entries;
-  for (int n = 0; n < 2000; ++n) entries.push_back(DirEntry{name(), EntryKind::kRegular});
-  DirListing listing = IndexedListing(entries);
-  auto upper = [](std::string text) {
-    for (char& c : text) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-    return text;
-  };
-  for (int query = 0; query < 2000; ++query) {
-    std::string wanted = query % 2 ? name() : entries[random() % entries.size()].name;
-    std::vector<std::string> expected;
-    for (const DirEntry& entry : entries) {
-      if (upper(entry.name) == upper(wanted)) expected.push_back(entry.name);
+  for (const std::string alphabet : {"aAbB.\xE4\xC4", "zZ`{@[\x7F\xFA\xDA"}) {
+    std::mt19937 random(7);
+    auto name = [&] {
+      std::string made;
+      for (size_t n = random() % 13; n > 0; --n) made += alphabet[random() % alphabet.size()];
+      return made;
+    };
+    std::vector<DirEntry> entries;
+    for (int n = 0; n < 2000; ++n) entries.push_back(DirEntry{name(), EntryKind::kRegular});
+    DirListing listing = IndexedListing(entries);
+    auto upper = [](std::string text) {
+      for (char& c : text) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+      return text;
+    };
+    for (int query = 0; query < 2000; ++query) {
+      std::string wanted = query % 2 ? name() : entries[random() % entries.size()].name;
+      std::vector<std::string> expected;
+      for (const DirEntry& entry : entries) {
+        if (upper(entry.name) == upper(wanted)) expected.push_back(entry.name);
+      }
+      std::sort(expected.begin(), expected.end());
+      ASSERT_EQ(Named(listing, wanted), expected) << wanted;
     }
-    std::sort(expected.begin(), expected.end());
-    ASSERT_EQ(Named(listing, wanted), expected) << wanted;
   }
 }
 

@@ -7,9 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "host/host_error_posix.h"
@@ -77,11 +79,11 @@ int OpenRegular(const std::string& path, OpenAccess access, int& fd) {
 
 // True when the directory gives the entry's kind itself: a symbolic link, or an entry of
 // a kind the directory does not give, is looked up.
-bool KindIsGiven(const struct dirent& entry) {
+bool KindIsGiven(const struct dirent64& entry) {
   return entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN;
 }
 
-EntryKind GivenKind(const struct dirent& entry) {
+EntryKind GivenKind(const struct dirent64& entry) {
   switch (entry.d_type) {
     case DT_REG:
       return EntryKind::kRegular;
@@ -92,31 +94,53 @@ EntryKind GivenKind(const struct dirent& entry) {
   }
 }
 
-EntryKind LookedUpKind(const std::string& directory, const std::string& name) {
+EntryKind LookedUpKind(const std::string& directory, const char* name) {
   struct stat status;
   return ::stat((directory + "/" + name).c_str(), &status) == 0 ? KindOf(status)
                                                                 : EntryKind::kOther;
 }
 
-int ReadListing(const std::string& directory, std::vector<DirEntry>& entries) {
-  DIR* dir = ::opendir(directory.c_str());
-  if (dir == nullptr) return errno;
-  int error = 0;
+// Room for the entries of a directory of the size given, as a directory's entries take at
+// least 24 bytes each on most file systems; more than the most that is reserved grows as
+// it comes.
+constexpr int64_t kLeastEntryBytes = 24;
+constexpr int64_t kMostReserved = 64 * 1024;
+constexpr size_t kListingReadBytes = 64 * 1024;
+
+void ReserveFor(int fd, std::vector<DirEntry>& entries) {
+  struct stat status;
+  if (::fstat(fd, &status) != 0) return;
+  entries.reserve(static_cast<size_t>(
+      std::clamp<int64_t>(status.st_size / kLeastEntryBytes, 0, kMostReserved)));
+}
+
+// The entries as the directory gives them, 64 KiB of them per call.
+int ReadEntries(const std::string& directory, int fd, std::vector<DirEntry>& entries) {
+  std::unique_ptr<char[]> buffer(new char[kListingReadBytes]);
   for (;;) {
-    errno = 0;
-    struct dirent* entry = ::readdir(dir);
-    if (entry == nullptr) {
-      error = errno;
-      break;
+    ssize_t got = ::getdents64(fd, buffer.get(), kListingReadBytes);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return got < 0 ? errno : 0;
+    for (ssize_t at = 0; at < got;) {
+      const auto& entry = *reinterpret_cast<const struct dirent64*>(buffer.get() + at);
+      at += entry.d_reclen;
+      if (std::strcmp(entry.d_name, ".") == 0 || std::strcmp(entry.d_name, "..") == 0) continue;
+      EntryKind kind =
+          KindIsGiven(entry) ? GivenKind(entry) : LookedUpKind(directory, entry.d_name);
+      entries.push_back(DirEntry{entry.d_name, kind});
     }
-    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) {
-      continue;
-    }
-    EntryKind kind =
-        KindIsGiven(*entry) ? GivenKind(*entry) : LookedUpKind(directory, entry->d_name);
-    entries.push_back(DirEntry{entry->d_name, kind});
   }
-  ::closedir(dir);
+}
+
+int ReadListing(const std::string& directory, std::vector<DirEntry>& entries) {
+  int fd;
+  do {
+    fd = ::open(directory.c_str(), O_RDONLY | O_NONBLOCK | O_DIRECTORY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return errno;
+  ReserveFor(fd, entries);
+  int error = ReadEntries(directory, fd, entries);
+  ::close(fd);
   return error;
 }
 

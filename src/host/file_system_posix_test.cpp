@@ -80,6 +80,32 @@ TEST_F(PosixFileSystemTest, ListsEntriesWithTheKindsTheyLeadTo) {
                   }));
 }
 
+// Names of up to 200 bytes, far more than one read of the directory gives, every one of
+// them once with its kind.
+TEST_F(PosixFileSystemTest, ListsEveryEntryOfALargeFolder) {
+  std::vector<std::pair<std::string, EntryKind>> made;
+  for (int n = 0; n < 3000; ++n) {
+    std::string name = std::to_string(n) + std::string(static_cast<size_t>(n % 200), 'x');
+    if (n % 500 == 0) {
+      std::filesystem::create_symlink("1x", Path(name));
+      made.emplace_back(name, EntryKind::kRegular);
+    } else if (n % 700 == 0) {
+      std::filesystem::create_directory(Path(name));
+      made.emplace_back(name, EntryKind::kDirectory);
+    } else {
+      Put(name, "");
+      made.emplace_back(name, EntryKind::kRegular);
+    }
+  }
+  std::vector<DirEntry> entries{DirEntry{"left over", EntryKind::kOther}};
+  ASSERT_TRUE(posix_files->List(dir_, entries).ok());
+  std::vector<std::pair<std::string, EntryKind>> seen;
+  for (const DirEntry& e : entries) seen.emplace_back(e.name, e.kind);
+  std::sort(seen.begin(), seen.end());
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(seen, made);
+}
+
 std::vector<std::pair<std::string, EntryKind>> Sorted(const std::vector<DirEntry>& entries) {
   std::vector<std::pair<std::string, EntryKind>> seen;
   for (const DirEntry& e : entries) seen.emplace_back(e.name, e.kind);
