@@ -212,16 +212,18 @@ int16_t TableGet(StringTableStore& store, int16_t number, uint16_t index,
                  std::string& destination) {
   if (!Usable(store, number)) return kStoreNotCreated;
   if (index > store.count) return kStoreBadIndex;
-  size_t entry = size_t{index} * kEntrySize;
-  uint16_t offset = Word(store.memory, entry + kEntryOffset);
+  const uint8_t* memory = store.memory.data();
+  const uint8_t* entry = memory + size_t{index} * kEntrySize;
+  uint16_t offset = LeWord(entry[kEntryOffset], entry[kEntryOffset + 1]);
   size_t copied = 0;
+  char* text = destination.data();
   if (offset != 0) {
-    Block block = BlockNumbered(store, store.memory[entry + kEntryBlock]);
-    copied = std::min<size_t>(destination.size(), Word(store.memory, entry + kEntryLength));
-    const uint8_t* text = &store.memory[block.start + offset];
-    std::memcpy(destination.data(), text, copied);
+    Block block = BlockNumbered(store, entry[kEntryBlock]);
+    copied =
+        std::min<size_t>(destination.size(), LeWord(entry[kEntryLength], entry[kEntryLength + 1]));
+    std::memcpy(text, memory + block.start + offset, copied);
   }
-  std::fill(destination.begin() + static_cast<std::ptrdiff_t>(copied), destination.end(), ' ');
+  if (copied < destination.size()) std::memset(text + copied, ' ', destination.size() - copied);
   return 0;
 }
 
