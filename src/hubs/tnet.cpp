@@ -98,13 +98,20 @@ struct HubFileLine {
   std::optional<NumberFacts> pieces;  // of a line in pieces
 };
 
+// The rest of a line whose first piece is read; rare, so kept out of the way of the lines in
+// one piece.
+[[gnu::cold, gnu::noinline]] HubFileLine ReadHubFileLineInPieces(TextFiles& files, int file,
+                                                                 std::string_view first) {
+  NumberLine line;
+  line.Take(first);
+  ReadRestInto(files, file, line);
+  return HubFileLine{"", line.Facts()};
+}
+
 HubFileLine ReadHubFileLine(TextFiles& files, int file) {
   std::string_view piece;
   if (files.ReadLinePiece(file, piece)) return HubFileLine{piece, std::nullopt};
-  NumberLine line;
-  line.Take(piece);
-  ReadRestInto(files, file, line);
-  return HubFileLine{"", line.Facts()};
+  return ReadHubFileLineInPieces(files, file, piece);
 }
 
 // A key at the start of the line, as in most lines, needs no search.
@@ -140,22 +147,26 @@ struct Ends {
   LineEnds pieces{kDescriptionKept, kHubNumberField.width};  // of a line in pieces
 };
 
-void ReadEnds(TextFiles& files, int file, Ends& ends) {
-  std::string_view piece;
-  if (files.ReadLinePiece(file, piece)) {
-    size_t first = piece.find_first_not_of(' ');
-    std::string_view rest = first == std::string_view::npos ? "" : piece.substr(first);
-    size_t last = rest.find_last_not_of(' ');
-    std::string_view through = last == std::string_view::npos ? "" : rest.substr(0, last + 1);
-    ends.head = rest.substr(0, kDescriptionKept);
-    ends.tail = through.substr(through.size() - std::min(through.size(), kHubNumberField.width));
-    return;
-  }
+[[gnu::cold, gnu::noinline]] void ReadEndsInPieces(TextFiles& files, int file,
+                                                   std::string_view first, Ends& ends) {
   ends.pieces = LineEnds(kDescriptionKept, kHubNumberField.width);
-  ends.pieces.Take(piece);
+  ends.pieces.Take(first);
   ReadRestInto(files, file, ends.pieces);
   ends.head = ends.pieces.head();
   ends.tail = ends.pieces.tail();
+}
+
+void ReadEnds(TextFiles& files, int file, Ends& ends) {
+  std::string_view piece;
+  if (!files.ReadLinePiece(file, piece)) return ReadEndsInPieces(files, file, piece, ends);
+  const char* first = piece.data();
+  const char* end = first + piece.size();
+  while (first < end && *first == ' ') ++first;
+  const char* last = end;  // after the last character that is no blank
+  while (last > first && last[-1] == ' ') --last;
+  ends.head = std::string_view(first, std::min(static_cast<size_t>(end - first), kDescriptionKept));
+  size_t tail = std::min(static_cast<size_t>(last - first), kHubNumberField.width);
+  ends.tail = std::string_view(last - tail, tail);
 }
 
 // A hub number text as the row's columns 51-54 hold it (HubText) as one number, to look the
