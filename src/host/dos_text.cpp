@@ -23,22 +23,32 @@ uint64_t UpperCaseWord(uint64_t word) {
 
 }  // namespace
 
-// Eight bytes at a time, the rest one by one.
 std::string UpperCase(std::string_view text) {
   std::string upper(text);
-  char* bytes = upper.data();
-  size_t size = upper.size();
-  size_t at = 0;
-  for (; at + 8 <= size; at += 8) {
-    uint64_t word;
-    std::memcpy(&word, bytes + at, 8);
-    word = UpperCaseWord(word);
-    std::memcpy(bytes + at, &word, 8);
-  }
-  for (; at < size; ++at) {
-    if (bytes[at] >= 'a' && bytes[at] <= 'z') bytes[at] = static_cast<char>(bytes[at] - 32);
-  }
+  UpperCaseInto(upper, upper.data());
   return upper;
+}
+
+// Eight bytes at a time, the last eight again where the size is no multiple of eight (a
+// capital stays one); a text of fewer than eight bytes byte by byte. Each word is read
+// before it is written, so out may be the text itself.
+void UpperCaseInto(std::string_view text, char* out) {
+  size_t size = text.size();
+  if (size < 8) {
+    for (size_t at = 0; at < size; ++at) {
+      char c = text[at];
+      out[at] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+    }
+    return;
+  }
+  for (size_t at = 0;; at += 8) {
+    at = std::min(at, size - 8);
+    uint64_t word;
+    std::memcpy(&word, text.data() + at, 8);
+    word = UpperCaseWord(word);
+    std::memcpy(out + at, &word, 8);
+    if (at == size - 8) return;
+  }
 }
 
 std::string_view StripLeadingBlanks(std::string_view text) {

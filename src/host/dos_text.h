@@ -9,6 +9,9 @@
 namespace echogrid {
 
 std::string UpperCase(std::string_view text);
+// Writes the text in capitals to out, which may be the text itself.
+// REQUIRES: out holds text.size() bytes.
+void UpperCaseInto(std::string_view text, char* out);
 std::string_view StripLeadingBlanks(std::string_view text);
 std::string_view StripTrailingBlanks(std::string_view text);
 // Without the blanks at both ends.

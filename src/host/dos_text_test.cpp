@@ -22,7 +22,11 @@ TEST(DosTextTest, UpperCaseChangesAsciiLettersOnly) {
     std::string before(shift, 'q');
     EXPECT_EQ(UpperCase(before + every_byte), std::string(shift, 'Q') + expected) << shift;
     for (size_t size = 0; size <= 17; ++size) {
-      EXPECT_EQ(UpperCase(every_byte.substr(90 + shift, size)), expected.substr(90 + shift, size));
+      std::string text = every_byte.substr(90 + shift, size);
+      EXPECT_EQ(UpperCase(text), expected.substr(90 + shift, size));
+      std::string into(size, '?');
+      UpperCaseInto(text, into.data());
+      EXPECT_EQ(into, expected.substr(90 + shift, size));
     }
   }
 }

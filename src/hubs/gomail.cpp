@@ -1,5 +1,6 @@
 #include "hubs/gomail.h"
 
+#include <array>
 #include <string_view>
 
 #include "bbsdata/record_fields.h"
@@ -24,16 +25,25 @@ bool StartsWithFourZeros(std::string_view record) {
   return record.substr(0, 4) == std::string_view("\0\0\0\0", 4);
 }
 
+using TagBytes = std::array<char, kNameLength>;  // a tag made of a name
+
+// The text in capitals, written into tag.
+std::string_view InCapitals(std::string_view text, TagBytes& tag) {
+  UpperCaseInto(text, tag.data());
+  return std::string_view(tag.data(), text.size());
+}
+
 // The text after the name's first blank without blanks at its ends; else, from the first
-// tab on, without trailing blanks; both in capitals. Else the name as it stands.
-std::string Tag(std::string_view name) {
+// tab on, without trailing blanks; both in capitals, written into tag. Else the name as it
+// stands.
+std::string_view Tag(std::string_view name, TagBytes& tag) {
   if (size_t blank = name.find(' '); blank != std::string::npos) {
-    return UpperCase(StripBlanks(name.substr(blank + 1)));
+    return InCapitals(StripBlanks(name.substr(blank + 1)), tag);
   }
   if (size_t tab = name.find('\t'); tab != std::string::npos) {
-    return UpperCase(StripTrailingBlanks(name.substr(tab)));
+    return InCapitals(StripTrailingBlanks(name.substr(tab)), tag);
   }
-  return std::string(name);
+  return name;
 }
 
 void ReadTagRecord(Run& run, std::string_view record) {
@@ -42,7 +52,8 @@ void ReadTagRecord(Run& run, std::string_view record) {
   if (name.length == 0) return;
   int32_t conference = ReadWordField(record, kConferenceOffset);
   if (conference > 999) return;
-  ClaimHubDescription(run, conference, Tag(name.text));
+  TagBytes tag;
+  ClaimHubDescription(run, conference, Tag(name.text, tag));
 }
 
 }  // namespace

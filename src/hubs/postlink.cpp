@@ -1,5 +1,6 @@
 #include "hubs/postlink.h"
 
+#include <array>
 #include <optional>
 #include <string_view>
 
@@ -28,11 +29,14 @@ std::optional<int> Conference(std::string_view record) {
   return *number;
 }
 
-// The tag in capitals, without blanks at its ends and cut before its first NUL.
-std::string Tag(std::string_view record) {
-  std::string tag = UpperCase(StripBlanks(record.substr(kTagOffset, kTagLength)));
-  tag.resize(CutAtNul(tag).size());
-  return tag;
+using TagBytes = std::array<char, kTagLength>;
+
+// The tag in capitals, written into tag, without blanks at its ends and cut before its
+// first NUL.
+std::string_view Tag(std::string_view record, TagBytes& tag) {
+  std::string_view stripped = StripBlanks(record.substr(kTagOffset, kTagLength));
+  UpperCaseInto(stripped, tag.data());
+  return CutAtNul(std::string_view(tag.data(), stripped.size()));
 }
 
 }  // namespace
@@ -44,7 +48,8 @@ void ReadPostlinkFile(Run& run) {
   for (uint32_t k = 0; ViewRecord(run, k, kRecordLength, record); ++k) {
     std::optional<int> conference = Conference(record);
     if (!conference) continue;
-    ClaimHubDescription(run, *conference, Tag(record));
+    TagBytes tag;
+    ClaimHubDescription(run, *conference, Tag(record, tag));
   }
   CloseRecordFile(run);
 }
