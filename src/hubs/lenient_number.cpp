@@ -133,15 +133,20 @@ std::optional<int32_t> PlainNumber(std::string_view text) {
   return negative ? -number : number;
 }
 
-}  // namespace
-
-std::optional<int32_t> ReadLenientNumber(std::string_view text) {
-  if (std::optional<int32_t> plain = PlainNumber(text)) return plain;
+// Any other number; rare, so kept out of the way of the plain ones.
+[[gnu::cold, gnu::noinline]] std::optional<int32_t> ScannedNumber(std::string_view text) {
   LenientNumberScan scan;
   for (char c : text) {
     if (!scan.Take(c)) break;
   }
   return scan.Value();
+}
+
+}  // namespace
+
+std::optional<int32_t> ReadLenientNumber(std::string_view text) {
+  if (std::optional<int32_t> plain = PlainNumber(text)) return plain;
+  return ScannedNumber(text);
 }
 
 }  // namespace echogrid
