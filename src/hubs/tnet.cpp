@@ -278,20 +278,21 @@ std::string DescriptionFileName(const std::string& hub_file_name) {
 
 // The group of each hub in the index, by the hub's key: a table of open addressing whose
 // lookup costs a multiplication and a probe or two, as a description file looks up every
-// hub it describes.
+// hub it describes. Its slots are 8 bytes, so that the table of a thousand hubs stays in
+// the processor's nearest cache.
 class HubGroups {
  public:
   explicit HubGroups(size_t hubs = 0) : slots_(std::bit_ceil(2 * hubs + 2)) {}
   // The hub's group; for a hub without one, the group numbered next.
   size_t Add(uint32_t hub, size_t next) {
     size_t slot = SlotOf(hub);
-    while (slots_[slot].used && slots_[slot].hub != hub) slot = (slot + 1) & (slots_.size() - 1);
-    if (!slots_[slot].used) slots_[slot] = Slot{hub, next, true};
-    return slots_[slot].group;
+    while (slots_[slot].used() && slots_[slot].hub != hub) slot = (slot + 1) & (slots_.size() - 1);
+    if (!slots_[slot].used()) slots_[slot] = Slot{hub, static_cast<uint32_t>(next + 1)};
+    return slots_[slot].group_after - 1;
   }
   std::optional<size_t> Find(uint32_t hub) const {
-    for (size_t slot = SlotOf(hub); slots_[slot].used; slot = (slot + 1) & (slots_.size() - 1)) {
-      if (slots_[slot].hub == hub) return slots_[slot].group;
+    for (size_t slot = SlotOf(hub); slots_[slot].used(); slot = (slot + 1) & (slots_.size() - 1)) {
+      if (slots_[slot].hub == hub) return slots_[slot].group_after - 1;
     }
     return std::nullopt;
   }
@@ -299,8 +300,8 @@ class HubGroups {
  private:
   struct Slot {
     uint32_t hub = 0;
-    size_t group = 0;
-    bool used = false;
+    uint32_t group_after = 0;  // the group + 1; 0 in a slot of no hub
+    bool used() const { return group_after != 0; }
   };
   size_t SlotOf(uint32_t hub) const {
     return static_cast<size_t>((hub * 0x9E3779B97F4A7C15u) >> 32) & (slots_.size() - 1);
@@ -313,12 +314,20 @@ class HubGroups {
 // only columns 58-71 of one row, so every row stays in its group, and the index keeps what
 // each row's columns 58-59 hold: a row is fetched only to be changed or recorded.
 struct HubIndex {
-  std::vector<ClaimedRow> rows;
-  std::vector<size_t> begin;  // of each group, and the end of the last
-  // For each group: how far the hub's descriptions have come. No row of the group before
-  // it holds the filler, and each of them that holds a description is flagged.
-  std::vector<size_t> next;
-  HubGroups groups;
+  struct Row {
+    int16_t conference = 0;
+    Described described = Described::kNo;
+  };
+  struct Group {
+    uint32_t begin = 0;  // of its rows
+    uint32_t end = 0;
+    // How far the hub's descriptions have come: no row of the group before it holds the
+    // filler, and each of them that holds a description is flagged.
+    uint32_t next = 0;
+  };
+  std::vector<Row> rows;
+  std::vector<Group> groups;
+  HubGroups group_of;
   // The conference whose row a fetch of every row the pass looks at would have fetched last.
   std::optional<int> last_looked_at;
 };
@@ -329,21 +338,23 @@ struct HubIndex {
 // every claimed row would leave the table: on the last claimed one.
 HubIndex IndexClaimedRows(const Run& run, const std::vector<ClaimedRow>& claimed) {
   HubIndex index;
-  index.groups = HubGroups(claimed.size());
+  index.group_of = HubGroups(claimed.size());
   std::vector<size_t> group_of;
-  std::vector<size_t> sizes;
   for (const ClaimedRow& row : claimed) {
-    group_of.push_back(index.groups.Add(row.hub, sizes.size()));
-    if (group_of.back() == sizes.size()) sizes.push_back(0);
-    ++sizes[group_of.back()];
+    group_of.push_back(index.group_of.Add(row.hub, index.groups.size()));
+    if (group_of.back() == index.groups.size()) index.groups.emplace_back();
+    ++index.groups[group_of.back()].end;  // its size, for now
   }
-  index.begin.push_back(0);
-  for (size_t size : sizes) index.begin.push_back(index.begin.back() + size);
-  index.next.assign(index.begin.begin(), index.begin.end() - 1);
-  std::vector<size_t> place = index.next;
+  uint32_t begin = 0;
+  for (HubIndex::Group& group : index.groups) {
+    uint32_t size = group.end;
+    group = HubIndex::Group{begin, begin, begin};  // end is where the next row goes, for now
+    begin += size;
+  }
   index.rows.resize(claimed.size());
   for (size_t row = 0; row < claimed.size(); ++row) {
-    index.rows[place[group_of[row]]++] = claimed[row];
+    index.rows[index.groups[group_of[row]].end++] =
+        HubIndex::Row{static_cast<int16_t>(claimed[row].conference), claimed[row].described};
   }
   for (int conference = run.MaxConference; conference >= 0; --conference) {
     if (run.HubAssignedFlags[conference] != kTrue) continue;
@@ -357,8 +368,8 @@ HubIndex IndexClaimedRows(const Run& run, const std::vector<ClaimedRow>& claimed
 // than that, but each is a claim of its own.
 void ClaimDescribedRowsAgain(Run& run, HubIndex& index, size_t group,
                              std::string_view description) {
-  for (size_t row = index.begin[group]; row < index.next[group]; ++row) {
-    const ClaimedRow& claimed = index.rows[row];
+  for (uint32_t row = index.groups[group].begin; row < index.groups[group].next; ++row) {
+    const HubIndex::Row& claimed = index.rows[row];
     index.last_looked_at = claimed.conference;
     if (claimed.described != Described::kYes) continue;
     FetchRow(run, ElementOf(claimed.conference));
@@ -370,12 +381,12 @@ void ClaimDescribedRowsAgain(Run& run, HubIndex& index, size_t group,
 // Gives the description to the lowest claimed conference of the hub that still holds the
 // filler; the claimed conferences of the hub before it that hold a description are flagged.
 void DescribeHub(Run& run, HubIndex& index, uint32_t hub, std::string_view description) {
-  std::optional<size_t> group = index.groups.Find(hub);
-  if (!group) return;
-  if (run.claims.on) ClaimDescribedRowsAgain(run, index, *group, description);
-  size_t& next = index.next[*group];
-  for (; next < index.begin[*group + 1]; ++next) {
-    ClaimedRow& row = index.rows[next];
+  std::optional<size_t> found = index.group_of.Find(hub);
+  if (!found) return;
+  if (run.claims.on) ClaimDescribedRowsAgain(run, index, *found, description);
+  HubIndex::Group& group = index.groups[*found];
+  for (; group.next < group.end; ++group.next) {
+    HubIndex::Row& row = index.rows[group.next];
     index.last_looked_at = row.conference;
     if (row.described == Described::kYes) {
       FlagCrossEcho(run, row.conference);
