@@ -127,9 +127,12 @@ bool HasKey(const HubFileLine& line) {
   return line.text.find(text, 1) != std::string_view::npos;
 }
 
+// The "=" of a short line is found by a plain loop, cheaper there than a call.
 std::optional<int32_t> NumberOf(const HubFileLine& line) {
   if (line.pieces) return line.pieces->number;
-  size_t equals = line.text.find('=');
+  size_t equals = 0;
+  while (equals < line.text.size() && line.text[equals] != '=') ++equals;
+  if (equals == line.text.size()) equals = std::string_view::npos;
   if (equals == std::string_view::npos || line.text.size() - equals - 1 < 2) return std::nullopt;
   return ReadLenientNumber(line.text.substr(equals + 1));
 }
