@@ -117,8 +117,9 @@ HubFileLine ReadHubFileLine(TextFiles& files, int file) {
 // A key at the start of the line, as in most lines, needs no search.
 template <Key key>
 bool HasKey(const HubFileLine& line) {
-  if (line.pieces)
+  if (line.pieces) {
     return key == Key::kConference ? line.pieces->conference_key : line.pieces->hub_key;
+  }
   constexpr std::string_view text = KeyText(key);
   if (line.text.size() >= text.size() &&
       std::memcmp(line.text.data(), text.data(), text.size()) == 0) {
@@ -132,8 +133,7 @@ std::optional<int32_t> NumberOf(const HubFileLine& line) {
   if (line.pieces) return line.pieces->number;
   size_t equals = 0;
   while (equals < line.text.size() && line.text[equals] != '=') ++equals;
-  if (equals == line.text.size()) equals = std::string_view::npos;
-  if (equals == std::string_view::npos || line.text.size() - equals - 1 < 2) return std::nullopt;
+  if (line.text.size() - equals < 3) return std::nullopt;  // no "=", or less than 2 after it
   return ReadLenientNumber(line.text.substr(equals + 1));
 }
 
@@ -181,8 +181,7 @@ uint32_t HubKey(std::string_view text) {
     return uint32_t{last[0]} << 24 | uint32_t{last[1]} << 16 | uint32_t{last[2]} << 8 | last[3];
   }
   uint32_t key = 0x20202020;
-  size_t kept = std::min(text.size(), kHubNumberField.width);
-  for (char c : text.substr(text.size() - kept)) key = key << 8 | static_cast<uint8_t>(c);
+  for (char c : text) key = key << 8 | static_cast<uint8_t>(c);
   return key;
 }
 
