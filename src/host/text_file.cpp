@@ -83,8 +83,9 @@ void TextFiles::Fail(int number) { throw RuntimeError{number}; }
 // were added. Marks the file ended at its end or at the byte 26.
 bool TextFiles::Fill(OpenFile& file) {
   size_t left = file.size - file.taken;
-  if (!file.buffer)
+  if (!file.buffer) {
     file.buffer = spare_buffer_ ? std::move(spare_buffer_) : Buffer(new char[kChunk + 1]);
+  }
   std::memmove(file.buffer.get(), file.buffer.get() + file.taken, left);
   file.taken = 0;
   file.size = left;
