@@ -207,8 +207,9 @@ class DiagnosticsRunTest : public testing::TestWithParam<Case> {};
 TEST_P(DiagnosticsRunTest, SaysWhatHappenedOnStandardError) {
   const Case& c = GetParam();
   FullBbsRun bbs;
-  if (!c.control_lines.empty())
+  if (!c.control_lines.empty()) {
     bbs.t.files.AddFile("/bbs/ECHOGRID.CFG", TextLines(c.control_lines));
+  }
   for (const std::string& name : c.removed) bbs.t.files.Remove("/bbs/" + name);
   if (!c.makewild.empty()) bbs.t.files.AddFile("/bbs/MAKEWILD.DAT", c.makewild);
   if (!c.fail_open.empty()) bbs.t.files.FailOpen("/bbs/" + c.fail_open, c.error);

@@ -258,8 +258,9 @@ TEST_P(TwoFailedRunsTest, LeaveTwoEntriesAndNothingElse) {
   ASSERT_EQ(LogEntryBody(entry), *c.log);
 
   FullBbsRun second;
-  for (const auto& [path, bytes] : Snapshot(first.t.files, "/"))
+  for (const auto& [path, bytes] : Snapshot(first.t.files, "/")) {
     second.t.files.AddFile(path, bytes);
+  }
   for (const Injection& injection : c.injections) {
     if (injection.kind != Injection::kFile) Inject(second, injection);
   }
