@@ -13,6 +13,7 @@ set(host_sources
     src/host/host_error.cpp
     src/host/line_scan.cpp
     src/host/listing_snapshot.cpp
+    src/host/output_guard.cpp
     src/host/read_ahead.cpp
     src/host/replaced_file.cpp
     src/host/runtime_error.cpp
@@ -28,6 +29,7 @@ set(host_posix_sources
     src/host/host_error_posix.cpp
     src/host/host_posix.cpp
     src/host/keyboard_posix.cpp
+    src/host/output_files_posix.cpp
     src/host/path_rules_posix.cpp
     src/host/pending_files_posix.cpp)
 set(host_win32_sources

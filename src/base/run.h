@@ -12,6 +12,7 @@
 #include "base/conference_row.h"
 #include "base/string_store.h"
 #include "host/host.h"
+#include "host/output_guard.h"
 #include "host/text_file.h"
 #include "host/text_screen.h"
 
@@ -92,6 +93,9 @@ struct Run {
 
   // The hub readers' claims, recorded when the run was asked for the claims table.
   ClaimsRecord claims;
+
+  // The files that the run's outputs may not be written onto.
+  OutputGuard output_guard;
 };
 
 }  // namespace echogrid

@@ -51,7 +51,7 @@ void AppendLogEntry(Run& run) {
   if (!run.TrapNotice.empty()) entry.push_back(run.TrapNotice);
   entry.push_back(kLogRule);
   TextFiles& files = run.text_files;
-  int log = files.OpenAppend(run.ErrorLogName);
+  int log = files.OpenAppend(run.ErrorLogName, run.output_guard, kLogWhat);
   files.WriteLines(log, entry);
   files.Close(log);
 }

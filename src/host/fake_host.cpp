@@ -32,12 +32,15 @@ std::string ParentOf(const std::string& path) {
 }  // namespace
 
 FakeFileSystem::FakeFileSystem() {
-  nodes_["/"] = Node{EntryKind::kDirectory, "", ""};
+  Put("/", EntryKind::kDirectory);
   AddDirectory(cwd_);
 }
 
 FakeFileSystem::FakeFileSystem::Node& FakeFileSystem::Put(const std::string& full, EntryKind kind) {
-  return nodes_[full] = Node{kind, "", ""};
+  Node node;
+  node.kind = kind;
+  node.id = ++ids_made_;
+  return nodes_[full] = node;
 }
 
 std::string FakeFileSystem::Followed(const std::string& path) const {
@@ -89,10 +92,12 @@ void FakeFileSystem::AddOther(const std::string& path) {
   Put(full, EntryKind::kOther);
 }
 
-void FakeFileSystem::AddLink(const std::string& path, const std::string& target) {
+void FakeFileSystem::AddLink(const std::string& path, const std::string& target, bool trusted) {
   std::string full = Absolute(path);
   AddDirectory(ParentOf(full));
-  Put(full, EntryKind::kOther).link = target;
+  Node& link = Put(full, EntryKind::kOther);
+  link.link = target;
+  link.trusted = trusted;
 }
 
 std::optional<std::string> FakeFileSystem::Contents(const std::string& path) const {
@@ -145,15 +150,12 @@ HostError FakeFileSystem::Open(const std::string& path, OpenAccess access, int& 
   if (HostError error = ParentCheck(full); !error.ok()) return error;
   auto it = nodes_.find(full);
   bool writes = access != OpenAccess::kRead;
-  if (it == nodes_.end()) {
-    if (access != OpenAccess::kAppend) return MakeHostError(ErrorKind::kFileNotFound);
-    Put(full, EntryKind::kRegular);
-    it = nodes_.find(full);
-  }
+  if (it == nodes_.end()) return MakeHostError(ErrorKind::kFileNotFound);
   if (it->second.kind != EntryKind::kRegular) return MakeHostError(ErrorKind::kAccessDenied);
   if (writes && read_only_.count(full)) return MakeHostError(ErrorKind::kAccessDenied);
+  read_ids_.insert(it->second.id);
   fd = next_fd_++;
-  open_[fd] = OpenNode{full, 0, writes, access == OpenAccess::kAppend, 0, full};
+  open_[fd] = OpenNode{full, 0, writes, 0, full};
   return kNoError;
 }
 
@@ -209,7 +211,6 @@ HostError FakeFileSystem::Write(int fd, const char* buffer, size_t size) {
     *space_left_ -= size;
   }
   std::string& bytes = nodes_[open.path].bytes;
-  if (open.append) open.position = static_cast<int64_t>(bytes.size());
   size_t position = static_cast<size_t>(open.position);
   if (bytes.size() < position + size) bytes.resize(position + size);
   std::memcpy(bytes.data() + position, buffer, size);
@@ -243,18 +244,73 @@ std::vector<std::string> FakeFileSystem::FilePaths() const {
   return paths;
 }
 
-HostError FakeFileSystem::CreateTemporary(const std::string& beside, std::string& path, int& fd) {
-  std::string target = Absolute(beside);
-  size_t slash = target.find_last_of('/');
-  std::string full = target.substr(0, slash + 1) + "." + target.substr(slash + 1) + "." +
-                     std::to_string(++temporaries_made_);
+// Links are followed at most this many deep, as on the real hosts.
+constexpr int kMostOutputLinks = 8;
+
+HostError FakeFileSystem::OutputTarget(const std::string& path, std::string& target,
+                                       std::string& refusal) const {
+  target = Absolute(path);
+  for (int links = 0;; ++links) {
+    auto it = nodes_.find(target);
+    if (it == nodes_.end() || it->second.link.empty()) return kNoError;
+    if (!it->second.trusted) {
+      refusal = "is a symbolic link owned by another user";
+      return MakeHostError(ErrorKind::kAccessDenied);
+    }
+    if (links == kMostOutputLinks) {
+      refusal = "leads through too many symbolic links";
+      return MakeHostError(ErrorKind::kAccessDenied);
+    }
+    const std::string& text = it->second.link;
+    target = Absolute(!text.empty() && text[0] == '/' ? text : ParentOf(target) + "/" + text);
+  }
+}
+
+HostError FakeFileSystem::PlaceOutput(const std::string& path, OutputPlace& place) {
+  place = OutputPlace{};
+  std::string target;
+  if (HostError error = OutputTarget(path, target, place.refusal); !error.ok()) return error;
+  if (HostError error = ParentCheck(target); !error.ok()) return error;
+  auto old = nodes_.find(target);
+  if (old != nodes_.end() && old->second.kind != EntryKind::kRegular) {
+    place.refusal = "is no regular file";
+    return MakeHostError(ErrorKind::kAccessDenied);
+  }
+  place.path = target;
+  place.name = target.substr(target.find_last_of('/') + 1);
+  place.folder_id = FileId{1, nodes_.at(ParentOf(target)).id};
+  if (old != nodes_.end()) {
+    place.exists = true;
+    place.file_id = FileId{1, old->second.id};
+    place.read_by_run = read_ids_.count(old->second.id) > 0;
+  }
+  place.folder = next_fd_++;
+  folders_[place.folder] = ParentOf(target);
+  return kNoError;
+}
+
+void FakeFileSystem::ReleasePlace(OutputPlace& place) {
+  folders_.erase(place.folder);
+  place.folder = -1;
+}
+
+std::string FakeFileSystem::InFolder(const OutputPlace& place, const std::string& name) const {
+  auto folder = folders_.find(place.folder);
+  if (folder == folders_.end()) return "";
+  return (folder->second == "/" ? "" : folder->second) + "/" + name;
+}
+
+HostError FakeFileSystem::CreateTemporary(OutputPlace& place, int& fd) {
+  std::string target = InFolder(place, place.name);
+  if (target.empty()) return MakeHostError(ErrorKind::kInvalidHandle);
   if (auto it = open_errors_.find(target); it != open_errors_.end()) return it->second;
-  if (HostError error = ParentCheck(full); !error.ok()) return error;
+  std::string name = "." + place.name + "." + std::to_string(++temporaries_made_);
+  std::string full = InFolder(place, name);
   if (nodes_.count(full)) return MakeHostError(ErrorKind::kFileExists);
   Put(full, EntryKind::kRegular);
-  path = full;
+  place.temporary = name;
   fd = next_fd_++;
-  open_[fd] = OpenNode{full, 0, true, false, 0, target};
+  open_[fd] = OpenNode{full, 0, true, 0, target};
   return kNoError;
 }
 
@@ -263,13 +319,13 @@ HostError FakeFileSystem::Flush(int fd) {
   return flush_error_;
 }
 
-HostError FakeFileSystem::Replace(const std::string& from, const std::string& to) {
-  std::string source = Absolute(from);
-  std::string target = Absolute(to);
+HostError FakeFileSystem::ReplaceTarget(OutputPlace& place, int fd) {
+  std::string target = InFolder(place, place.name);
+  std::string source = InFolder(place, place.temporary);
+  if (!open_.count(fd) || place.temporary.empty()) return MakeHostError(ErrorKind::kInvalidHandle);
   if (auto it = replace_errors_.find(target); it != replace_errors_.end()) return it->second;
   auto node = nodes_.find(source);
   if (node == nodes_.end()) return MakeHostError(ErrorKind::kFileNotFound);
-  if (HostError error = ParentCheck(target); !error.ok()) return error;
   if (auto old = nodes_.find(target); old != nodes_.end()) {
     if (old->second.kind != EntryKind::kRegular || read_only_.count(target)) {
       return MakeHostError(ErrorKind::kAccessDenied);
@@ -277,6 +333,47 @@ HostError FakeFileSystem::Replace(const std::string& from, const std::string& to
   }
   nodes_[target] = node->second;
   nodes_.erase(source);
+  open_[fd].path = target;
+  place.temporary.clear();
+  return kNoError;
+}
+
+void FakeFileSystem::RemoveTemporary(OutputPlace& place) {
+  if (place.temporary.empty()) return;
+  nodes_.erase(InFolder(place, place.temporary));
+  place.temporary.clear();
+}
+
+// A write that does not fit the space left writes nothing: the part that a real disk
+// would have taken is cut off again.
+HostError FakeFileSystem::AppendWhole(OutputPlace& place, std::string_view bytes) {
+  std::string target = InFolder(place, place.name);
+  if (target.empty()) return MakeHostError(ErrorKind::kInvalidHandle);
+  if (auto it = open_errors_.find(target); it != open_errors_.end()) return it->second;
+  if (read_only_.count(target)) return MakeHostError(ErrorKind::kAccessDenied);
+  auto it = nodes_.find(target);
+  bool created = it == nodes_.end();
+  if (!created && it->second.kind != EntryKind::kRegular) {
+    return MakeHostError(ErrorKind::kAccessDenied);
+  }
+  HostError error;
+  if (auto failure = write_errors_.find(target); failure != write_errors_.end()) {
+    error = failure->second;
+  } else if (space_left_ && bytes.size() > *space_left_) {
+    error = MakeHostError(ErrorKind::kDiskFull);
+  }
+  if (!error.ok()) return error;
+  if (space_left_) *space_left_ -= bytes.size();
+  if (created) Put(target, EntryKind::kRegular);
+  nodes_[target].bytes += bytes;
+  return kNoError;
+}
+
+HostError FakeFileSystem::Identify(const std::string& path, FileId& id) {
+  std::string full = Followed(path);
+  auto it = nodes_.find(full);
+  if (it == nodes_.end()) return MakeHostError(ErrorKind::kFileNotFound);
+  id = FileId{1, it->second.id};
   return kNoError;
 }
 
@@ -285,12 +382,6 @@ HostError FakeFileSystem::Remove(const std::string& path) {
   if (node == nodes_.end()) return MakeHostError(ErrorKind::kFileNotFound);
   if (node->second.kind == EntryKind::kDirectory) return MakeHostError(ErrorKind::kAccessDenied);
   nodes_.erase(node);
-  return kNoError;
-}
-
-// A link of the fake leads to its target at once.
-HostError FakeFileSystem::FinalTarget(const std::string& path, std::string& target) {
-  target = Followed(path);
   return kNoError;
 }
 

@@ -75,7 +75,8 @@ class FakeFileSystem : public FileSystem {
   // An entry that is neither file nor directory (a FIFO, a device, a link loop).
   void AddOther(const std::string& path);
   // A symbolic link to the target: its kind is looked up, and opening it opens the target.
-  void AddLink(const std::string& path, const std::string& target);
+  // An output follows it only when it is trusted (owned by the runner or root).
+  void AddLink(const std::string& path, const std::string& target, bool trusted = true);
   void SetCurrentDirectory(const std::string& path) { cwd_ = Absolute(path); }
   std::optional<std::string> Contents(const std::string& path) const;
 
@@ -126,23 +127,30 @@ class FakeFileSystem : public FileSystem {
   HostError Seek(int fd, int64_t offset, SeekFrom from, int64_t& position) override;
   HostError Close(int fd) override;
   std::string CurrentDirectory() override { return cwd_; }
-  HostError CreateTemporary(const std::string& beside, std::string& path, int& fd) override;
+  HostError PlaceOutput(const std::string& path, OutputPlace& place) override;
+  void ReleasePlace(OutputPlace& place) override;
+  HostError CreateTemporary(OutputPlace& place, int& fd) override;
   HostError Flush(int fd) override;
-  HostError Replace(const std::string& from, const std::string& to) override;
-  HostError Remove(const std::string& path) override;
-  HostError FinalTarget(const std::string& path, std::string& target) override;
+  HostError ReplaceTarget(OutputPlace& place, int fd) override;
+  void RemoveTemporary(OutputPlace& place) override;
+  HostError AppendWhole(OutputPlace& place, std::string_view bytes) override;
+  HostError Identify(const std::string& path, FileId& id) override;
+  // Removes the file or link; a directory stays.
+  HostError Remove(const std::string& path);
+  int places_held() const { return static_cast<int>(folders_.size()); }
 
  private:
   struct Node {
     EntryKind kind = EntryKind::kRegular;
     std::string bytes;
-    std::string link;  // the target of a symbolic link
+    std::string link;     // the target of a symbolic link
+    bool trusted = true;  // of a link: owned by the runner or root
+    uint64_t id = 0;      // the node's identity, kept when it is renamed
   };
   struct OpenNode {
     std::string path;
     int64_t position = 0;
     bool writable = false;
-    bool append = false;
     size_t read_so_far = 0;
     std::string stands_for;  // the path whose injected faults apply: of a temporary, its target
   };
@@ -159,6 +167,9 @@ class FakeFileSystem : public FileSystem {
   Node& Put(const std::string& full, EntryKind kind);
   // The absolute path, with a symbolic link at its end followed.
   std::string Followed(const std::string& path) const;
+  // The final target of an output's path, through trusted links; refusal says why not.
+  HostError OutputTarget(const std::string& path, std::string& target, std::string& refusal) const;
+  std::string InFolder(const OutputPlace& place, const std::string& name) const;
 
   std::map<std::string, Node> nodes_;
   std::map<int, OpenNode> open_;
@@ -172,6 +183,9 @@ class FakeFileSystem : public FileSystem {
   HostError flush_error_;
   std::map<std::string, HostError> replace_errors_;
   int temporaries_made_ = 0;
+  uint64_t ids_made_ = 0;
+  std::set<uint64_t> read_ids_;         // of every file opened for reading
+  std::map<int, std::string> folders_;  // the folders of the places held, by handle
   std::map<std::string, Growth> growth_;
 };
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/host_error.h"
@@ -22,10 +23,30 @@ struct DirEntry {
 
 struct DirListing;  // a listing indexed by name, host/dir_listing.h
 
+// What makes a file the file it is, the same for each of its names (device and inode).
+struct FileId {
+  uint64_t device = 0;
+  uint64_t file = 0;
+  bool operator==(const FileId&) const = default;
+};
+
+// Where an output goes, as PlaceOutput found it before anything is written.
+struct OutputPlace {
+  int folder = -1;           // the handle of the final target's folder; -1 when none is held
+  std::string path;          // the final target's host path, for messages
+  std::string name;          // its name in its folder
+  FileId folder_id;          // of the folder
+  bool exists = false;       // the target exists (then a regular file)
+  FileId file_id;            // the target's, when it exists
+  bool read_by_run = false;  // the target is a file this file system opened for reading
+  std::string refusal;       // why the output may not go there; empty when it may
+  std::string temporary;     // the temporary file's name in the folder; empty when none
+  FileId temporary_id;       // the temporary file's, so that only it is ever removed
+};
+
 enum class OpenAccess {
   kRead,       // an existing file, read only
   kReadWrite,  // an existing file, read and write
-  kAppend,     // created when missing, written at its end
 };
 
 enum class SeekFrom { kStart, kEnd };
@@ -64,23 +85,42 @@ class FileSystem {
   // The absolute path of the current directory.
   virtual std::string CurrentDirectory() = 0;
 
-  // The operations below replace a file whole (host/replaced_file.h puts them together).
-  // A new, empty file in the folder of the path given, open for writing, under a name that
-  // no other file has and that begins with "." and the last component of that path; path
-  // is set to it. Until it is renamed or removed, an end of the process by SIGINT, SIGTERM
-  // or SIGHUP (on Windows, a console control event) removes it.
-  virtual HostError CreateTemporary(const std::string& beside, std::string& path, int& fd) = 0;
+  // The operations below write the program's output files. An output is first placed:
+  // PlaceOutput finds the file that the path stands for and holds its folder open, and
+  // every later call works from that folder's handle, never from the name again.
+  // host/replaced_file.h puts them together.
+  //
+  // Finds the output's place. A symbolic link is followed only when it is owned by the
+  // user running the program or by root, and only a few links deep; the target must be a
+  // regular file or not exist yet. A refusal (an untrusted link, a target that is no
+  // regular file) gives kAccessDenied with place.refusal saying why; other failures give
+  // the system's error. On success place.folder is held until ReleasePlace.
+  virtual HostError PlaceOutput(const std::string& path, OutputPlace& place) = 0;
+  // Lets the place's folder go; nothing when none is held.
+  virtual void ReleasePlace(OutputPlace& place) = 0;
+  // A new, empty file in the place's folder, open for writing, with mode 0600 and a name
+  // that no other user can guess, beginning with "." and the target's name;
+  // place.temporary is set to that name. Until it is renamed or removed, an end of the
+  // process by SIGINT, SIGTERM or SIGHUP (on Windows, a console control event) removes it.
+  virtual HostError CreateTemporary(OutputPlace& place, int& fd) = 0;
   // Puts what was written to the file on the disk.
   virtual HostError Flush(int fd) = 0;
-  // Renames the closed file from over the file to in one step, giving it the permission
-  // bits of the file it replaces: to then names the new file whole, or, on failure, still
-  // the old one. A file to that exists but may not be written, or is no regular file, is
-  // refused with the error that opening it for writing gives.
-  virtual HostError Replace(const std::string& from, const std::string& to) = 0;
-  virtual HostError Remove(const std::string& path) = 0;
-  // The path that a symbolic link leads to, through every link on the way; the path
-  // itself when it is no link. The target need not exist.
-  virtual HostError FinalTarget(const std::string& path, std::string& target) = 0;
+  // Gives the temporary file, still open as fd, its final mode and owner through fd (those
+  // of the old target, without setuid, setgid and sticky; for a new one, those of a newly
+  // made file), then renames it over the target in one step and puts the folder on the
+  // disk: the target then names the new file whole, or, on failure, still the old one. A
+  // target with no write permission (no write bit; the read-only attribute) is refused
+  // with kAccessDenied, also for root. fd stays open.
+  virtual HostError ReplaceTarget(OutputPlace& place, int fd) = 0;
+  // Removes the temporary file when it still is the one that was made.
+  virtual void RemoveTemporary(OutputPlace& place) = 0;
+  // Appends the bytes to the place's target, created when missing, with one write under an
+  // exclusive lock, so that the entries of runs at once never interleave. A short write is
+  // undone under the same lock (the file cut back to its length before); a file that this
+  // call created and could not write is removed.
+  virtual HostError AppendWhole(OutputPlace& place, std::string_view bytes) = 0;
+  // The identity of the file or folder that the path names, following symbolic links.
+  virtual HostError Identify(const std::string& path, FileId& id) = 0;
 };
 
 }  // namespace echogrid

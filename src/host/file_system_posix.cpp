@@ -12,10 +12,12 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "host/host_error_posix.h"
-#include "host/pending_files_posix.h"
+#include "host/output_files_posix.h"
 
 namespace echogrid {
 
@@ -36,13 +38,9 @@ int OpenFlags(OpenAccess access) {
       return O_RDONLY;
     case OpenAccess::kReadWrite:
       return O_RDWR;
-    case OpenAccess::kAppend:
-      return O_WRONLY | O_CREAT | O_APPEND;
   }
   return O_RDONLY;
 }
-
-bool Creates(OpenAccess access) { return access == OpenAccess::kAppend; }
 
 // Moves a descriptor that took the place of a standard stream above them.
 int AboveStandardStreams(int opened, int& fd) {
@@ -62,13 +60,12 @@ int AboveStandardStreams(int opened, int& fd) {
 // a writer) and makes sure that what was opened is a regular file. O_NONBLOCK then stays
 // set: it changes nothing for a regular file, whose reads and writes never wait for
 // another process.
-int OpenRegular(const std::string& path, OpenAccess access, int& fd) {
+int OpenRegular(const std::string& path, OpenAccess access, int& fd, struct stat& status) {
   int opened;
   do {
-    opened = ::open(path.c_str(), OpenFlags(access) | O_NONBLOCK | O_CLOEXEC, 0666);
+    opened = ::open(path.c_str(), OpenFlags(access) | O_NONBLOCK | O_CLOEXEC);
   } while (opened < 0 && errno == EINTR);
   if (opened < 0) return errno;
-  struct stat status;
   int error = ::fstat(opened, &status) != 0 ? errno : S_ISREG(status.st_mode) ? 0 : EACCES;
   if (error != 0) {
     ::close(opened);
@@ -178,113 +175,6 @@ int WriteAll(int fd, const char* buffer, size_t size) {
   return 0;
 }
 
-std::string DirectoryOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Tries names until one is free; the process number keeps runs apart, the count the
-// files of one run.
-int CreateUnique(const std::string& beside, unsigned& made, std::string& path, int& fd) {
-  size_t slash = beside.find_last_of('/');
-  std::string stem = slash == std::string::npos ? beside : beside.substr(slash + 1);
-  std::string folder = DirectoryOf(beside);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name =
-        folder + "/." + stem + "." + std::to_string(::getpid()) + "-" + std::to_string(++made);
-    if (int error = HoldPendingFile(name); error != 0) return error;
-    int opened;
-    do {
-      opened = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    } while (opened < 0 && errno == EINTR);
-    if (opened >= 0) {
-      path = name;
-      int error = AboveStandardStreams(opened, fd);
-      if (error != 0) {
-        ::unlink(name.c_str());
-        ReleasePendingFile(name);
-      }
-      return error;
-    }
-    int error = errno;
-    ReleasePendingFile(name);
-    if (error != EEXIST) return error;
-  }
-  return EEXIST;
-}
-
-// The new file takes the old one's owner where the process may set it, then its
-// permission bits.
-void TakeOwnerAndMode(const std::string& from, const struct stat& old) {
-  // Only a privileged process may give a file away; otherwise it stays the run's.
-  int ignored = ::chown(from.c_str(), old.st_uid, old.st_gid);
-  (void)ignored;
-  ::chmod(from.c_str(), old.st_mode & 07777);
-}
-
-// The rename is on the disk once its directory is.
-void FlushDirectory(const std::string& path) {
-  int directory = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (directory < 0) return;
-  ::fsync(directory);
-  ::close(directory);
-}
-
-int ReplaceFile(const std::string& from, const std::string& to) {
-  struct stat old;
-  if (::stat(to.c_str(), &old) == 0) {
-    if (!S_ISREG(old.st_mode)) return EACCES;
-    if (::access(to.c_str(), W_OK) != 0) return errno;
-    TakeOwnerAndMode(from, old);
-  } else if (errno != ENOENT) {
-    return errno;
-  }
-  if (::rename(from.c_str(), to.c_str()) != 0) return errno;
-  ReleasePendingFile(from);
-  FlushDirectory(to);
-  return 0;
-}
-
-// Links are followed as the system follows them, at most this many on one path.
-constexpr int kMostLinks = 40;
-
-int ReadLink(const std::string& path, size_t size_hint, std::string& text) {
-  text.assign(size_hint + 1, '\0');
-  for (;;) {
-    ssize_t n = ::readlink(path.c_str(), text.data(), text.size());
-    if (n < 0) return errno;
-    if (static_cast<size_t>(n) < text.size()) {
-      text.resize(static_cast<size_t>(n));
-      return 0;
-    }
-    text.resize(text.size() * 2);
-  }
-}
-
-// A link that leads round to itself is refused as access denied, as opening it is.
-int FollowLinks(const std::string& path, std::string& target) {
-  std::string current = path;
-  for (int links = 0; links <= kMostLinks; ++links) {
-    struct stat status;
-    if (::lstat(current.c_str(), &status) != 0) {
-      if (errno != ENOENT) return errno;
-      target = current;
-      return 0;
-    }
-    if (!S_ISLNK(status.st_mode)) {
-      target = current;
-      return 0;
-    }
-    std::string text;
-    if (int error = ReadLink(current, static_cast<size_t>(status.st_size), text); error != 0) {
-      return error;
-    }
-    current = !text.empty() && text[0] == '/' ? text : DirectoryOf(current) + "/" + text;
-  }
-  return EACCES;
-}
-
 // Kinds follow symbolic links; a broken link or a link loop is kOther. "" is the current
 // directory.
 int ListEntries(const std::string& directory, std::vector<DirEntry>& entries) {
@@ -306,15 +196,20 @@ int KindOfPath(const std::string& path, EntryKind& kind) {
 // What the path names is looked at before it is opened, so that a FIFO or a device is
 // refused without being opened at all. A symbolic link that leads round to itself is no
 // regular file either, and is refused the same way.
-int OpenFile(const std::string& path, OpenAccess access, int& fd) {
-  struct stat status;
+int OpenFile(const std::string& path, OpenAccess access, int& fd, struct stat& status) {
   if (::stat(path.c_str(), &status) != 0) {
     if (errno == ELOOP && ::lstat(path.c_str(), &status) == 0) return EACCES;
-    if (errno != ENOENT || !Creates(access)) return errno;
-  } else if (!S_ISREG(status.st_mode)) {
-    return EACCES;
+    return errno;
   }
-  return OpenRegular(path, access, fd);
+  if (!S_ISREG(status.st_mode)) return EACCES;
+  return OpenRegular(path, access, fd, status);
+}
+
+int IdentifyPath(const std::string& path, FileId& id) {
+  struct stat status;
+  if (::stat(path.c_str(), &status) != 0) return errno;
+  id = FileId{static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
+  return 0;
 }
 
 int SeekTo(int fd, int64_t offset, SeekFrom from, int64_t& position) {
@@ -349,23 +244,37 @@ int FlushFile(int fd) {
   return result == 0 ? 0 : errno;
 }
 
-int RemoveFile(const std::string& path) {
-  int error = ::unlink(path.c_str()) == 0 ? 0 : errno;
-  if (error == 0 || error == ENOENT) ReleasePendingFile(path);
-  return error;
+mode_t ProcessUmask() {
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
 }
 
 // The calls above, with their errno values made the seam's error.
 class PosixFileSystem : public FileSystem {
  public:
+  explicit PosixFileSystem(const PosixTestHook& hook) {
+    output_.user = ::geteuid();
+    output_.umask = ProcessUmask();
+    output_.read_files = &opened_;
+    output_.before_permissions = hook.before_permissions;
+    output_.hook_context = hook.context;
+  }
+
   HostError List(const std::string& directory, std::vector<DirEntry>& entries) override {
     return HostErrorFromErrno(ListEntries(directory, entries));
   }
   HostError Kind(const std::string& path, EntryKind& kind) override {
     return HostErrorFromErrno(KindOfPath(path, kind));
   }
+  // Every file opened is remembered, so that no output is written onto it.
   HostError Open(const std::string& path, OpenAccess access, int& fd) override {
-    return HostErrorFromErrno(OpenFile(path, access, fd));
+    struct stat status;
+    int error = OpenFile(path, access, fd, status);
+    if (error == 0) {
+      opened_.insert({static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)});
+    }
+    return HostErrorFromErrno(error);
   }
   HostError Read(int fd, char* buffer, size_t size, size_t& got) override {
     return HostErrorFromErrno(ReadWithRetry(fd, buffer, size, got));
@@ -386,27 +295,35 @@ class PosixFileSystem : public FileSystem {
     if (current_directory_.empty()) current_directory_ = AskCurrentDirectory();
     return current_directory_;
   }
-  HostError CreateTemporary(const std::string& beside, std::string& path, int& fd) override {
-    return HostErrorFromErrno(CreateUnique(beside, temporaries_made_, path, fd));
+  HostError PlaceOutput(const std::string& path, OutputPlace& place) override {
+    return HostErrorFromErrno(PlaceOutputFile(output_, path, place));
+  }
+  void ReleasePlace(OutputPlace& place) override { ReleaseOutputPlace(place); }
+  HostError CreateTemporary(OutputPlace& place, int& fd) override {
+    return HostErrorFromErrno(CreateTemporaryFile(place, fd));
   }
   HostError Flush(int fd) override { return HostErrorFromErrno(FlushFile(fd)); }
-  HostError Replace(const std::string& from, const std::string& to) override {
-    return HostErrorFromErrno(ReplaceFile(from, to));
+  HostError ReplaceTarget(OutputPlace& place, int fd) override {
+    return HostErrorFromErrno(ReplaceOutputTarget(output_, place, fd));
   }
-  HostError Remove(const std::string& path) override {
-    return HostErrorFromErrno(RemoveFile(path));
+  void RemoveTemporary(OutputPlace& place) override { RemoveTemporaryFile(place); }
+  HostError AppendWhole(OutputPlace& place, std::string_view bytes) override {
+    return HostErrorFromErrno(AppendWholeEntry(place, bytes));
   }
-  HostError FinalTarget(const std::string& path, std::string& target) override {
-    return HostErrorFromErrno(FollowLinks(path, target));
+  HostError Identify(const std::string& path, FileId& id) override {
+    return HostErrorFromErrno(IdentifyPath(path, id));
   }
 
  private:
-  unsigned temporaries_made_ = 0;
   std::string current_directory_;  // once asked for
+  std::set<std::pair<uint64_t, uint64_t>> opened_;
+  OutputContext output_;
 };
 
 }  // namespace
 
-std::unique_ptr<FileSystem> MakePosixFileSystem() { return std::make_unique<PosixFileSystem>(); }
+std::unique_ptr<FileSystem> MakePosixFileSystem(const PosixTestHook& hook) {
+  return std::make_unique<PosixFileSystem>(hook);
+}
 
 }  // namespace echogrid

@@ -129,9 +129,10 @@ TEST_F(PosixFileSystemTest, ARunSeesAFolderAsFirstListedWithItsOwnChanges) {
   EXPECT_EQ(list(), (Seen{{"a", EntryKind::kRegular}}));
   EntryKind kind;
   EXPECT_EQ(files->Kind(Path("b"), kind).kind, ErrorKind::kFileNotFound);
-  int fd = -1;
-  ASSERT_TRUE(files->Open(Path("log"), OpenAccess::kAppend, fd).ok());
-  files->Close(fd);
+  OutputPlace log;
+  ASSERT_TRUE(files->PlaceOutput(Path("log"), log).ok());
+  ASSERT_TRUE(files->AppendWhole(log, "entry").ok());
+  files->ReleasePlace(log);
   EXPECT_EQ(
       list(),
       (Seen{{"a", EntryKind::kRegular}, {"b", EntryKind::kRegular}, {"log", EntryKind::kRegular}}));
@@ -154,7 +155,7 @@ TEST_F(PosixFileSystemTest, ListAndKindReportMissingPaths) {
 
 TEST_F(PosixFileSystemTest, RefusesAFifoWithoutBlocking) {
   ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
-  for (OpenAccess access : {OpenAccess::kRead, OpenAccess::kReadWrite, OpenAccess::kAppend}) {
+  for (OpenAccess access : {OpenAccess::kRead, OpenAccess::kReadWrite}) {
     auto open = std::async(std::launch::async, [&] {
       int fd = -1;
       return files->Open(Path("pipe"), access, fd);
@@ -173,12 +174,11 @@ TEST_F(PosixFileSystemTest, RefusesAFifoWithoutBlocking) {
 TEST_F(PosixFileSystemTest, RefusesADirectoryAndReportsMissingFiles) {
   std::filesystem::create_directory(Path("Data"));
   int fd = -1;
-  for (OpenAccess access : {OpenAccess::kRead, OpenAccess::kReadWrite, OpenAccess::kAppend}) {
+  for (OpenAccess access : {OpenAccess::kRead, OpenAccess::kReadWrite}) {
     EXPECT_EQ(files->Open(Path("Data"), access, fd), HostErrorFromErrno(EACCES));
   }
   EXPECT_EQ(files->Open(Path("missing"), OpenAccess::kRead, fd), HostErrorFromErrno(ENOENT));
   EXPECT_EQ(files->Open(Path("missing"), OpenAccess::kReadWrite, fd), HostErrorFromErrno(ENOENT));
-  EXPECT_EQ(files->Open(Path("nodir/new"), OpenAccess::kAppend, fd), HostErrorFromErrno(ENOENT));
   EXPECT_EQ(fd, -1);
 }
 
@@ -188,7 +188,6 @@ TEST_F(PosixFileSystemTest, ReadOnlyFileOpensForReadingOnly) {
   ASSERT_EQ(::chmod(Path("locked").c_str(), 0444), 0);
   int fd = -1;
   EXPECT_EQ(files->Open(Path("locked"), OpenAccess::kReadWrite, fd), HostErrorFromErrno(EACCES));
-  EXPECT_EQ(files->Open(Path("locked"), OpenAccess::kAppend, fd), HostErrorFromErrno(EACCES));
   ASSERT_TRUE(files->Open(Path("locked"), OpenAccess::kRead, fd).ok());
   EXPECT_EQ(ReadAll(fd), "data");
   EXPECT_TRUE(files->Close(fd).ok());
@@ -196,15 +195,14 @@ TEST_F(PosixFileSystemTest, ReadOnlyFileOpensForReadingOnly) {
 
 TEST_F(PosixFileSystemTest, AppendExtendsOrCreates) {
   Put("report", "new");
-  int fd = -1;
-  ASSERT_TRUE(files->Open(Path("report"), OpenAccess::kAppend, fd).ok());
-  EXPECT_TRUE(files->Write(fd, "+more", 5).ok());
-  EXPECT_TRUE(files->Close(fd).ok());
-  ASSERT_TRUE(files->Open(Path("log"), OpenAccess::kAppend, fd).ok());
-  EXPECT_TRUE(files->Write(fd, "entry", 5).ok());
-  EXPECT_TRUE(files->Close(fd).ok());
+  for (const char* name : {"report", "log"}) {
+    OutputPlace place;
+    ASSERT_TRUE(files->PlaceOutput(Path(name), place).ok());
+    EXPECT_TRUE(files->AppendWhole(place, "+more").ok());
+    files->ReleasePlace(place);
+  }
   EXPECT_EQ(Get("report"), "new+more");
-  EXPECT_EQ(Get("log"), "entry");
+  EXPECT_EQ(Get("log"), "+more");
 }
 
 TEST_F(PosixFileSystemTest, WritesSeeksAndReadsBack) {

@@ -41,16 +41,23 @@ class FileSystemWrapper : public FileSystem {
   }
   HostError Close(int fd) override { return base_.Close(fd); }
   std::string CurrentDirectory() override { return base_.CurrentDirectory(); }
-  HostError CreateTemporary(const std::string& beside, std::string& path, int& fd) override {
-    return base_.CreateTemporary(beside, path, fd);
+  HostError PlaceOutput(const std::string& path, OutputPlace& place) override {
+    return base_.PlaceOutput(path, place);
+  }
+  void ReleasePlace(OutputPlace& place) override { base_.ReleasePlace(place); }
+  HostError CreateTemporary(OutputPlace& place, int& fd) override {
+    return base_.CreateTemporary(place, fd);
   }
   HostError Flush(int fd) override { return base_.Flush(fd); }
-  HostError Replace(const std::string& from, const std::string& to) override {
-    return base_.Replace(from, to);
+  HostError ReplaceTarget(OutputPlace& place, int fd) override {
+    return base_.ReplaceTarget(place, fd);
   }
-  HostError Remove(const std::string& path) override { return base_.Remove(path); }
-  HostError FinalTarget(const std::string& path, std::string& target) override {
-    return base_.FinalTarget(path, target);
+  void RemoveTemporary(OutputPlace& place) override { base_.RemoveTemporary(place); }
+  HostError AppendWhole(OutputPlace& place, std::string_view bytes) override {
+    return base_.AppendWhole(place, bytes);
+  }
+  HostError Identify(const std::string& path, FileId& id) override {
+    return base_.Identify(path, id);
   }
 
  protected:

@@ -49,25 +49,25 @@ HostError ListingSnapshot::Kind(const std::string& path, EntryKind& kind) {
   return MakeHostError(ErrorKind::kFileNotFound);
 }
 
-// Opening for appending may create the file.
-HostError ListingSnapshot::Open(const std::string& path, OpenAccess access, int& fd) {
-  if (access == OpenAccess::kAppend) kept_.clear();
-  return base().Open(path, access, fd);
+HostError ListingSnapshot::CreateTemporary(OutputPlace& place, int& fd) {
+  kept_.clear();
+  return base().CreateTemporary(place, fd);
 }
 
-HostError ListingSnapshot::CreateTemporary(const std::string& beside, std::string& path, int& fd) {
+HostError ListingSnapshot::ReplaceTarget(OutputPlace& place, int fd) {
   kept_.clear();
-  return base().CreateTemporary(beside, path, fd);
+  return base().ReplaceTarget(place, fd);
 }
 
-HostError ListingSnapshot::Replace(const std::string& from, const std::string& to) {
+void ListingSnapshot::RemoveTemporary(OutputPlace& place) {
   kept_.clear();
-  return base().Replace(from, to);
+  base().RemoveTemporary(place);
 }
 
-HostError ListingSnapshot::Remove(const std::string& path) {
+// Appending may create the file.
+HostError ListingSnapshot::AppendWhole(OutputPlace& place, std::string_view bytes) {
   kept_.clear();
-  return base().Remove(path);
+  return base().AppendWhole(place, bytes);
 }
 
 }  // namespace echogrid

@@ -26,10 +26,10 @@ class ListingSnapshot : public FileSystemWrapper {
   // exactly like its last component, or kFileNotFound. Any other path is looked up in the
   // base.
   HostError Kind(const std::string& path, EntryKind& kind) override;
-  HostError Open(const std::string& path, OpenAccess access, int& fd) override;
-  HostError CreateTemporary(const std::string& beside, std::string& path, int& fd) override;
-  HostError Replace(const std::string& from, const std::string& to) override;
-  HostError Remove(const std::string& path) override;
+  HostError CreateTemporary(OutputPlace& place, int& fd) override;
+  HostError ReplaceTarget(OutputPlace& place, int fd) override;
+  void RemoveTemporary(OutputPlace& place) override;
+  HostError AppendWhole(OutputPlace& place, std::string_view bytes) override;
 
  private:
   // By the directory as named; "" is ".".

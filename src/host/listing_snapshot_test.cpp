@@ -70,28 +70,33 @@ TEST_F(ListingSnapshotTest, ChangesOfOtherProgramsAfterTheFirstListingDoNotShow)
 // What the run itself creates, replaces or removes shows in the next listing.
 TEST_F(ListingSnapshotTest, TheRunsOwnChangesShow) {
   List();
-  int fd = -1;
-  ASSERT_TRUE(snapshot.Open("/bbs/log", OpenAccess::kAppend, fd).ok());
-  snapshot.Close(fd);
+  OutputPlace log;
+  ASSERT_TRUE(snapshot.PlaceOutput("/bbs/log", log).ok());
+  ASSERT_TRUE(snapshot.AppendWhole(log, "entry").ok());
+  snapshot.ReleasePlace(log);
   EXPECT_EQ(List(), (Seen{{"a", EntryKind::kRegular},
                           {"link", EntryKind::kRegular},
                           {"log", EntryKind::kRegular}}));
-  std::string temporary;
-  ASSERT_TRUE(snapshot.CreateTemporary("/bbs/a", temporary, fd).ok());
-  snapshot.Close(fd);
+  OutputPlace place;
+  int fd = -1;
+  ASSERT_TRUE(snapshot.PlaceOutput("/bbs/new", place).ok());
+  ASSERT_TRUE(snapshot.CreateTemporary(place, fd).ok());
   EXPECT_EQ(List().size(), 4u);
-  ASSERT_TRUE(snapshot.Replace(temporary, "/bbs/new").ok());
+  ASSERT_TRUE(snapshot.ReplaceTarget(place, fd).ok());
+  snapshot.Close(fd);
   EXPECT_EQ(List(), (Seen{{"a", EntryKind::kRegular},
                           {"link", EntryKind::kRegular},
                           {"log", EntryKind::kRegular},
                           {"new", EntryKind::kRegular}}));
-  ASSERT_TRUE(snapshot.Remove("/bbs/a").ok());
-  EXPECT_EQ(List(), (Seen{{"link", EntryKind::kRegular},
-                          {"log", EntryKind::kRegular},
-                          {"new", EntryKind::kRegular}}));
+  ASSERT_TRUE(snapshot.CreateTemporary(place, fd).ok());
+  EXPECT_EQ(List().size(), 5u);
+  snapshot.Close(fd);
+  snapshot.RemoveTemporary(place);
+  snapshot.ReleasePlace(place);
+  EXPECT_EQ(List().size(), 4u);
   ASSERT_TRUE(snapshot.Open("/bbs/new", OpenAccess::kRead, fd).ok());
   snapshot.Close(fd);
-  EXPECT_EQ(files.calls.list, 5);
+  EXPECT_EQ(files.calls.list, 6);
 }
 
 // In a folder listed already, a path's kind is its entry's, spelled exactly; anywhere else

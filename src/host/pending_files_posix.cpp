@@ -1,5 +1,6 @@
 #include "host/pending_files_posix.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -16,7 +17,8 @@ namespace {
 constexpr int kPlaces = 4;
 
 struct PendingPlace {
-  char path[PATH_MAX];
+  int folder;
+  char name[NAME_MAX + 1];
   volatile sig_atomic_t held;
 };
 
@@ -25,11 +27,12 @@ PendingPlace pending_places[kPlaces];
 
 }  // namespace
 
-int HoldPendingFile(const std::string& path) {
-  if (path.size() >= PATH_MAX) return ENAMETOOLONG;
+int HoldPendingFile(int folder, const std::string& name) {
+  if (name.size() > NAME_MAX) return ENAMETOOLONG;
   for (PendingPlace& place : pending_places) {
     if (place.held) continue;
-    std::memcpy(place.path, path.c_str(), path.size() + 1);
+    place.folder = folder;
+    std::memcpy(place.name, name.c_str(), name.size() + 1);
     std::atomic_signal_fence(std::memory_order_seq_cst);
     place.held = 1;
     return 0;
@@ -37,9 +40,9 @@ int HoldPendingFile(const std::string& path) {
   return EMFILE;
 }
 
-void ReleasePendingFile(const std::string& path) {
+void ReleasePendingFile(int folder, const std::string& name) {
   for (PendingPlace& place : pending_places) {
-    if (place.held && path == place.path) {
+    if (place.held && place.folder == folder && name == place.name) {
       place.held = 0;
       std::atomic_signal_fence(std::memory_order_seq_cst);
       return;
@@ -49,7 +52,7 @@ void ReleasePendingFile(const std::string& path) {
 
 void RemovePendingFiles() {
   for (PendingPlace& place : pending_places) {
-    if (place.held) ::unlink(place.path);
+    if (place.held) ::unlinkat(place.folder, place.name, 0);
   }
 }
 

@@ -6,11 +6,12 @@
 
 namespace echogrid {
 
-// Holds the name before the file is made, so that no moment leaves a made file unheld.
-// 0, or ENAMETOOLONG when the path does not fit, EMFILE when every place is taken.
-int HoldPendingFile(const std::string& path);
+// Holds the name in the folder before the file is made, so that no moment leaves a made
+// file unheld; the folder's descriptor stays open until the name is let go.
+// 0, or ENAMETOOLONG when the name does not fit, EMFILE when every place is taken.
+int HoldPendingFile(int folder, const std::string& name);
 // Lets the name go once the file is renamed or removed.
-void ReleasePendingFile(const std::string& path);
+void ReleasePendingFile(int folder, const std::string& name);
 // Unlinks every held name; async-signal-safe.
 void RemovePendingFiles();
 

@@ -8,9 +8,7 @@ namespace echogrid {
 
 HostError ReadAhead::Open(const std::string& path, OpenAccess access, int& fd) {
   HostError error = base().Open(path, access, fd);
-  if (error.ok() && (access == OpenAccess::kRead || access == OpenAccess::kReadWrite)) {
-    windows_.Put(fd, Window{});
-  }
+  if (error.ok()) windows_.Put(fd, Window{});
   return error;
 }
 

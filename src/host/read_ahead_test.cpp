@@ -123,7 +123,6 @@ TEST_F(ReadAheadTest, HeldBytesAreThoseOfTheWindow) {
   ASSERT_TRUE(read_ahead.Write(fd, "XYZ", 3).ok());
   size = 10;
   EXPECT_EQ(read_ahead.HeldBytes(fd, 5000, size), nullptr);
-  EXPECT_EQ(read_ahead.HeldBytes(Open(OpenAccess::kAppend), 0, size), nullptr);
 }
 
 // The bytes read ahead begin at the page that holds the position: a record read at any
@@ -184,18 +183,6 @@ TEST_F(ReadAheadTest, LargeReadsGoStraightToTheBuffer) {
   EXPECT_EQ(recorder.reads[1].position, int64_t{ReadAhead::kDirectRead});
   EXPECT_EQ(recorder.reads[2],
             (PageRecorder::Seen{2 * ReadAhead::kDirectRead, 0, ReadAhead::kWindow}));
-}
-
-// Files opened for writing only are not read ahead: each read is a read of the base.
-TEST_F(ReadAheadTest, FilesOpenedForWritingPassStraightThrough) {
-  int fd = Open(OpenAccess::kAppend);
-  EXPECT_TRUE(read_ahead.Write(fd, "+", 1).ok());
-  char c;
-  size_t got = 9;
-  EXPECT_TRUE(read_ahead.Read(fd, &c, 1, got).ok());
-  EXPECT_EQ(got, 0u);
-  EXPECT_EQ(files.calls.read, 1);
-  EXPECT_EQ(*files.Contents("/bbs/records"), bytes + "+");
 }
 
 // A write between reads is seen by the reads after it, and lands where the reads stood.

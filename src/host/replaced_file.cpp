@@ -2,28 +2,47 @@
 
 namespace echogrid {
 
-HostError BeginReplacement(FileSystem& files, const std::string& path, Replacement& replacement) {
+HostError PlaceOutput(FileSystem& files, const OutputName& output, const OutputGuard& guard,
+                      OutputPlace& place, std::string& refusal) {
+  HostError error = files.PlaceOutput(output.path, place);
+  refusal = place.refusal;
+  if (error.ok()) {
+    refusal = GuardRefusal(files, guard, place, output.what);
+    if (!refusal.empty()) error = MakeHostError(ErrorKind::kAccessDenied);
+  }
+  if (!error.ok()) files.ReleasePlace(place);
+  return error;
+}
+
+HostError BeginReplacement(FileSystem& files, const OutputName& output, const OutputGuard& guard,
+                           Replacement& replacement) {
   replacement = Replacement{};
-  if (HostError error = files.FinalTarget(path, replacement.target); !error.ok()) return error;
-  return files.CreateTemporary(replacement.target, replacement.temporary, replacement.fd);
+  HostError error = PlaceOutput(files, output, guard, replacement.place, replacement.refusal);
+  if (!error.ok()) return error;
+  error = files.CreateTemporary(replacement.place, replacement.fd);
+  if (!error.ok()) {
+    replacement.fd = -1;
+    files.ReleasePlace(replacement.place);
+  }
+  return error;
 }
 
 HostError CommitReplacement(FileSystem& files, Replacement& replacement) {
   HostError error = files.Flush(replacement.fd);
+  if (error.ok()) error = files.ReplaceTarget(replacement.place, replacement.fd);
   HostError closed = files.Close(replacement.fd);
   replacement.fd = -1;
   if (error.ok()) error = closed;
-  if (error.ok()) error = files.Replace(replacement.temporary, replacement.target);
-  if (!error.ok()) files.Remove(replacement.temporary);
-  replacement.temporary.clear();
+  files.RemoveTemporary(replacement.place);
+  files.ReleasePlace(replacement.place);
   return error;
 }
 
 void AbandonReplacement(FileSystem& files, Replacement& replacement) {
   if (replacement.fd >= 0) files.Close(replacement.fd);
   replacement.fd = -1;
-  if (!replacement.temporary.empty()) files.Remove(replacement.temporary);
-  replacement.temporary.clear();
+  files.RemoveTemporary(replacement.place);
+  files.ReleasePlace(replacement.place);
 }
 
 }  // namespace echogrid

@@ -24,6 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+OutputName Output(const std::string& path) { return OutputName{path, "the report"}; }
+
 class ReplacedFileTest : public testing::Test {
  protected:
   void SetUp() override { ASSERT_FALSE(dir_.empty()) << "no temporary directory"; }
@@ -49,7 +51,10 @@ class ReplacedFileTest : public testing::Test {
   // Writes the bytes to a replacement of the path and commits it.
   HostError ReplaceWith(const std::string& path, const std::string& bytes) {
     Replacement replacement;
-    if (HostError error = BeginReplacement(*files, path, replacement); !error.ok()) return error;
+    if (HostError error = BeginReplacement(*files, Output(path), OutputGuard{}, replacement);
+        !error.ok()) {
+      return error;
+    }
     HostError error = files->Write(replacement.fd, bytes.data(), bytes.size());
     if (!error.ok()) {
       AbandonReplacement(*files, replacement);
@@ -145,7 +150,10 @@ TEST_F(ReplacedFileTest, ASignalWhileTheFileIsWrittenRemovesIt) {
     if (child == 0) {
       std::unique_ptr<Keyboard> keyboard = MakeTerminalKeyboard();
       Replacement replacement;
-      if (!BeginReplacement(*files, Path("ECHOGRID.RPT"), replacement).ok()) ::_exit(2);
+      if (!BeginReplacement(*files, Output(Path("ECHOGRID.RPT")), OutputGuard{}, replacement)
+               .ok()) {
+        ::_exit(2);
+      }
       if (!files->Write(replacement.fd, "partial", 7).ok()) ::_exit(3);
       ::kill(::getpid(), signal_number);
       ::_exit(4);

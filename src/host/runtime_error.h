@@ -12,6 +12,7 @@ struct RuntimeError {
   int number;                       // 1 to 72
   std::string file = "";            // the text file it concerns, as the program named it, if any
   HostError host_error = kNoError;  // the host's error behind it, if any
+  std::string refusal = "";         // why an output was refused, if it was
 };
 
 // Run-time error numbers used by the program.

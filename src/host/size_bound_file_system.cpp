@@ -8,17 +8,15 @@ namespace echogrid {
 HostError SizeBoundFileSystem::Open(const std::string& path, OpenAccess access, int& fd) {
   int opened = -1;
   if (HostError error = base().Open(path, access, opened); !error.ok()) return error;
-  if (access == OpenAccess::kRead || access == OpenAccess::kReadWrite) {
-    Bound bound;
-    int64_t start = 0;
-    HostError error = base().Seek(opened, 0, SeekFrom::kEnd, bound.size);
-    if (error.ok()) error = base().Seek(opened, 0, SeekFrom::kStart, start);
-    if (!error.ok()) {
-      base().Close(opened);
-      return error;
-    }
-    bounds_.Put(opened, bound);
+  Bound bound;
+  int64_t start = 0;
+  HostError error = base().Seek(opened, 0, SeekFrom::kEnd, bound.size);
+  if (error.ok()) error = base().Seek(opened, 0, SeekFrom::kStart, start);
+  if (!error.ok()) {
+    base().Close(opened);
+    return error;
   }
+  bounds_.Put(opened, bound);
   fd = opened;
   return kNoError;
 }

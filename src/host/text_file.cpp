@@ -17,8 +17,8 @@ constexpr char kEndOfFileMark = 26;
 // An output file is written in blocks of this size.
 constexpr size_t kOutputBlock = 64 * 1024;
 
-[[noreturn]] void Throw(const HostError& error, std::string_view name) {
-  throw RuntimeError{RuntimeErrorOf(error), std::string(name), error};
+[[noreturn]] void Throw(const HostError& error, std::string_view name, std::string refusal = "") {
+  throw RuntimeError{RuntimeErrorOf(error), std::string(name), error, std::move(refusal)};
 }
 
 }  // namespace
@@ -27,41 +27,60 @@ TextFiles::TextFiles(Host& host) : host_(host) {}
 
 TextFiles::~TextFiles() { CloseAll(); }
 
-int TextFiles::OpenInput(std::string_view dos_name) { return Open(dos_name, OpenAccess::kRead); }
-
-int TextFiles::OpenOutput(std::string_view dos_name) {
-  std::string path;
-  if (HostError error = ResolveDosName(host_, dos_name, ResolveFor::kCreate, path); !error.ok()) {
-    Throw(error, dos_name);
-  }
-  Replacement output;
-  if (HostError error = BeginReplacement(host_.file_system, path, output); !error.ok()) {
-    Throw(error, dos_name);
-  }
-  OpenFile& slot = FreeSlot();
-  slot.fd = output.fd;
-  slot.name = dos_name;
-  slot.output = std::move(output);
-  return Number(slot);
-}
-
-int TextFiles::OpenAppend(std::string_view dos_name) { return Open(dos_name, OpenAccess::kAppend); }
-
 // The file number is the slot's index + 1; slots of closed files are used again.
-int TextFiles::Open(std::string_view dos_name, OpenAccess access) {
-  ResolveFor purpose = access == OpenAccess::kRead ? ResolveFor::kExisting : ResolveFor::kCreate;
+int TextFiles::OpenInput(std::string_view dos_name) {
   std::string path;
-  if (HostError error = ResolveDosName(host_, dos_name, purpose, path); !error.ok()) {
+  if (HostError error = ResolveDosName(host_, dos_name, ResolveFor::kExisting, path); !error.ok()) {
     Throw(error, dos_name);
   }
   int fd = -1;
-  if (HostError error = host_.file_system.Open(path, access, fd); !error.ok()) {
+  if (HostError error = host_.file_system.Open(path, OpenAccess::kRead, fd); !error.ok()) {
     Throw(error, dos_name);
   }
   OpenFile& slot = FreeSlot();
   slot.fd = fd;
   slot.name = dos_name;
-  slot.input = access == OpenAccess::kRead;
+  slot.input = true;
+  return Number(slot);
+}
+
+std::string TextFiles::OutputPath(std::string_view dos_name) {
+  std::string path;
+  if (HostError error = ResolveDosName(host_, dos_name, ResolveFor::kCreate, path); !error.ok()) {
+    Throw(error, dos_name);
+  }
+  return path;
+}
+
+int TextFiles::OpenOutput(std::string_view dos_name, const OutputGuard& guard,
+                          std::string_view what) {
+  OutputName output{OutputPath(dos_name), std::string(what)};
+  Replacement replacement;
+  if (HostError error = BeginReplacement(host_.file_system, output, guard, replacement);
+      !error.ok()) {
+    Throw(error, dos_name, replacement.refusal);
+  }
+  OpenFile& slot = FreeSlot();
+  slot.fd = replacement.fd;
+  slot.name = dos_name;
+  slot.output = std::move(replacement);
+  return Number(slot);
+}
+
+// The file's place is held until it is closed; its fd is the place's folder handle.
+int TextFiles::OpenAppend(std::string_view dos_name, const OutputGuard& guard,
+                          std::string_view what) {
+  OutputName output{OutputPath(dos_name), std::string(what)};
+  OutputPlace place;
+  std::string refusal;
+  if (HostError error = PlaceOutput(host_.file_system, output, guard, place, refusal);
+      !error.ok()) {
+    Throw(error, dos_name, refusal);
+  }
+  OpenFile& slot = FreeSlot();
+  slot.fd = place.folder;
+  slot.name = dos_name;
+  slot.appended = std::move(place);
   return Number(slot);
 }
 
@@ -149,10 +168,16 @@ void TextFiles::WriteLines(int file, const std::vector<std::string>& lines) {
   Write(open, std::move(bytes));
 }
 
-// A file that is appended to takes the bytes with one write, so that they are either on
-// disk or reported as failed; an output file gathers them into its block.
+// A file that is appended to takes the bytes whole, so that they are either on disk or
+// reported as failed; an output file gathers them into its block.
 void TextFiles::Write(OpenFile& file, std::string bytes) {
-  if (!file.output.temporary.empty()) {
+  if (file.appended.folder >= 0) {
+    if (HostError error = host_.file_system.AppendWhole(file.appended, bytes); !error.ok()) {
+      Throw(error, file.name);
+    }
+    return;
+  }
+  if (file.output.fd >= 0) {
     file.unwritten += bytes;
     if (file.unwritten.size() < kOutputBlock) return;
     bytes = std::move(file.unwritten);
@@ -177,7 +202,9 @@ void TextFiles::Close(int file) {
   open = OpenFile{};
   if (closing.buffer) spare_buffer_ = std::move(closing.buffer);
   HostError error;
-  if (closing.output.temporary.empty()) {
+  if (closing.appended.folder >= 0) {
+    host_.file_system.ReleasePlace(closing.appended);
+  } else if (closing.output.fd < 0) {
     error = host_.file_system.Close(closing.fd);
   } else {
     error = WriteUnwritten(closing);
@@ -192,7 +219,9 @@ void TextFiles::Close(int file) {
 
 void TextFiles::CloseAll() {
   for (OpenFile& open : files_) {
-    if (!open.output.temporary.empty()) {
+    if (open.appended.folder >= 0) {
+      host_.file_system.ReleasePlace(open.appended);
+    } else if (open.output.fd >= 0) {
       AbandonReplacement(host_.file_system, open.output);
     } else if (open.fd >= 0) {
       host_.file_system.Close(open.fd);

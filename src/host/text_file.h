@@ -27,10 +27,16 @@ class TextFiles {
   TextFiles(const TextFiles&) = delete;
   TextFiles& operator=(const TextFiles&) = delete;
 
-  // Each returns the file's number for the calls below.
-  int OpenInput(std::string_view dos_name);   // an existing file
-  int OpenOutput(std::string_view dos_name);  // replaces an old one whole when closed
-  int OpenAppend(std::string_view dos_name);  // created when missing
+  // Each returns the file's number for the calls below. An output is checked against the
+  // guard (host/output_guard.h) as the output what; a refused one gives run-time error 70
+  // with the reason in RuntimeError::refusal.
+  int OpenInput(std::string_view dos_name);  // an existing file
+  // Replaces an old file whole when closed.
+  int OpenOutput(std::string_view dos_name, const OutputGuard& guard = {},
+                 std::string_view what = "");
+  // Each write is appended whole (FileSystem::AppendWhole), the file created when missing.
+  int OpenAppend(std::string_view dos_name, const OutputGuard& guard = {},
+                 std::string_view what = "");
 
   // True when no line is left to read.
   bool AtEnd(int file) {
@@ -82,9 +88,10 @@ class TextFiles {
     size_t taken = 0;       // of them
     bool in_line = false;   // a line has been read in part
     Replacement output;     // of an output file
+    OutputPlace appended;   // of a file appended to
     std::string unwritten;  // lines of an output file not yet written
   };
-  int Open(std::string_view dos_name, OpenAccess access);
+  std::string OutputPath(std::string_view dos_name);
   OpenFile& FreeSlot();  // a slot of no open file, emptied
   int Number(const OpenFile& slot) const;
   OpenFile& File(int file) {

@@ -236,8 +236,7 @@ TEST_F(TextFilesTest, FailedOpensGiveTheirNumbers) {
   EXPECT_EQ(ErrorOf([&] { text.OpenOutput("NODIR\\ECHOGRID.RPT"); }), 53);
   EXPECT_EQ(ErrorOf([&] { text.OpenInput("LOCKED.CFG"); }), 70);
   EXPECT_EQ(ErrorOf([&] { text.OpenInput("DATA"); }), 70);
-  int directory = text.OpenOutput("data");
-  EXPECT_EQ(ErrorOf([&] { text.Close(directory); }), 70);
+  EXPECT_EQ(ErrorOf([&] { text.OpenOutput("data"); }), 70);
   EXPECT_EQ(ErrorOf([&] { text.OpenInput("PIPE"); }), 70);
   EXPECT_EQ(ErrorOf([&] { text.OpenInput("BAD.CFG"); }), 72);
   EXPECT_EQ(ErrorOf([&] { text.OpenInput("GONE.CFG"); }), 71);
@@ -298,11 +297,13 @@ TEST_F(TextFilesTest, CloseAllClosesEveryFileAndIgnoresFailures) {
   text.OpenInput("IN.TXT");
   int output = text.OpenOutput("OUT.TXT");
   text.OpenAppend("LOG.TXT");
-  ASSERT_EQ(fake.files.open_count(), 3);
+  ASSERT_EQ(fake.files.open_count(), 2);
+  ASSERT_EQ(fake.files.places_held(), 2);
   fake.files.Close(3);  // the input file's descriptor is gone underneath
   text.CloseAll();
   EXPECT_EQ(text.open_count(), 0);
   EXPECT_EQ(fake.files.open_count(), 0);
+  EXPECT_EQ(fake.files.places_held(), 0);
   EXPECT_EQ(ErrorOf([&] { text.WriteLine(output, "x"); }), 52);
 }
 

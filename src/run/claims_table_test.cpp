@@ -261,6 +261,7 @@ struct Unwritable {
   std::string name;
   std::string file;
   ErrorKind error;
+  std::string why = "";  // the refusal, when the output is refused
 };
 
 std::ostream& operator<<(std::ostream& out, const Unwritable& c) { return out << c.name; }
@@ -284,13 +285,14 @@ TEST_P(UnwritableClaimsFileTest, IsSaidOnStandardErrorWithStatusOne) {
   EXPECT_EQ(outcome.log, "<none>");
   std::vector<std::string> expected = plain.diagnostics;
   expected.push_back("echogrid: cannot write the claims table to \"" + c.file +
-                     "\": " + SystemErrorText(MakeHostError(c.error)));
+                     "\": " + (c.why.empty() ? SystemErrorText(MakeHostError(c.error)) : c.why));
   EXPECT_EQ(outcome.diagnostics, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, UnwritableClaimsFileTest,
-    testing::Values(Unwritable{"folder", "FOLDER", ErrorKind::kAccessDenied},
+    testing::Values(Unwritable{"folder", "FOLDER", ErrorKind::kAccessDenied,
+                               "it is no regular file"},
                     Unwritable{"read_only", "LOCKED.CSV", ErrorKind::kAccessDenied},
                     Unwritable{"missing_folder", "NOWHERE/claims.csv", ErrorKind::kFileNotFound},
                     Unwritable{"write_fails", "BROKEN.CSV", ErrorKind::kMediaError},

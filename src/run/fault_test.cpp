@@ -133,7 +133,7 @@ std::vector<Fault> Faults() {
        {{21, " ++ TRACEBACK: 61"}, {22, "Unable to write ECHOGRID.ERR"}, {23, kFiveSeconds}},
        std::nullopt,
        4,
-       ""});
+       std::nullopt});
   faults.push_back(
       {"report and an old log on a full disk",
        {File("ECHOGRID.ERR", kOldLog), DiskFull()},
@@ -154,7 +154,7 @@ std::vector<Fault> Faults() {
        {{20, kUnusable}, {22, kFaulty}, {23, kFifteenSeconds}},
        std::nullopt,
        4,
-       ""});
+       std::nullopt});
   return faults;
 }
 

@@ -112,14 +112,16 @@ class ProgramProcessTest : public testing::Test {
   const fs::path& root_ = scratch_.path();
 };
 
-TEST_F(ProgramProcessTest, AnInputHardLinkedAsTheReportIsLeftAsItWas) {
+// A report that is an input under another name is refused: the run ends as when the
+// report cannot be opened, and the input is left as it was.
+TEST_F(ProgramProcessTest, AnInputHardLinkedAsTheReportIsRefusedAndLeftAsItWas) {
   std::map<std::string, std::string> files = Full();
-  std::string report = ReportOf(files);
   fs::path folder = Bbs("bbs", files);
   fs::create_hard_link(folder / "TOMCAT.CFG", folder / "ECHOGRID.RPT");
-  ASSERT_EQ(RunProgram(folder), 0);
+  ASSERT_EQ(RunProgram(folder), 1);
   EXPECT_EQ(Read(folder / "TOMCAT.CFG"), files["TOMCAT.CFG"]);
-  EXPECT_EQ(Read(folder / "ECHOGRID.RPT"), report);
+  EXPECT_EQ(Read(folder / "ECHOGRID.RPT"), files["TOMCAT.CFG"]);
+  EXPECT_FALSE(fs::exists(folder / "ECHOGRID.ERR"));
 }
 
 TEST_F(ProgramProcessTest, AReportLinkedToAnotherFolderStaysALinkToTheNewReport) {

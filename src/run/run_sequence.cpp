@@ -113,10 +113,11 @@ namespace {
 // a table that cannot be written is said on standard error and makes the status 1.
 int WithClaimsTable(Run& run, int status) {
   if (!run.claims.on || run.failed) return status;
-  HostError error = WriteClaimsTable(run.claims, run.host);
+  std::string refusal;
+  HostError error = WriteClaimsTable(run.claims, run.host, run.output_guard, refusal);
   if (error.ok()) return status;
   Diagnose(run, "cannot write the claims table to \"" + run.claims.file_name +
-                    "\": " + SystemErrorText(error));
+                    "\": " + (refusal.empty() ? SystemErrorText(error) : "it " + refusal));
   return kExitFailure;
 }
 

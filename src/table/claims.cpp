@@ -376,7 +376,8 @@ std::string_view NextClaimsCsvPart(ClaimsCsv& csv) {
   return std::string_view(csv.part.data(), csv.used);
 }
 
-HostError WriteClaimsTable(const ClaimsRecord& claims, Host& host) {
+HostError WriteClaimsTable(const ClaimsRecord& claims, Host& host, const OutputGuard& guard,
+                           std::string& refusal) {
   ClaimsCsv csv(claims);
   if (claims.file_name == "-") {
     for (std::string_view part; !(part = NextClaimsCsvPart(csv)).empty();) {
@@ -386,7 +387,9 @@ HostError WriteClaimsTable(const ClaimsRecord& claims, Host& host) {
   }
   FileSystem& files = host.file_system;
   Replacement replacement;
-  if (HostError error = BeginReplacement(files, claims.file_name, replacement); !error.ok()) {
+  OutputName output{claims.file_name, std::string(kClaimsTableWhat)};
+  if (HostError error = BeginReplacement(files, output, guard, replacement); !error.ok()) {
+    refusal = replacement.refusal;
     return error;
   }
   for (std::string_view part; !(part = NextClaimsCsvPart(csv)).empty();) {

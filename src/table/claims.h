@@ -12,6 +12,7 @@
 
 #include "base/claims_record.h"
 #include "host/host.h"
+#include "host/output_guard.h"
 
 namespace echogrid {
 
@@ -56,7 +57,9 @@ std::string_view NextClaimsCsvPart(ClaimsCsv& csv);
 
 // Writes the whole table to standard output for "-", or else in place of the record's file
 // as the report replaces its old file: nothing of it is left when it cannot be written
-// whole. Returns kNoError or the host's error.
-HostError WriteClaimsTable(const ClaimsRecord& claims, Host& host);
+// whole. It is never written onto a file of the guard; refusal then says why. Returns
+// kNoError or the host's error.
+HostError WriteClaimsTable(const ClaimsRecord& claims, Host& host, const OutputGuard& guard,
+                           std::string& refusal);
 
 }  // namespace echogrid

@@ -51,7 +51,7 @@ std::string ConferenceLine(int conference, bool cross_echo, std::string_view row
 void WriteReport(Run& run) {
   Report report;
   report.PageNumber = 1;
-  report.file = run.text_files.OpenOutput(kReportName);
+  report.file = run.text_files.OpenOutput(kReportName, run.output_guard, kReportWhat);
   WritePageHeader(run, report);
   for (int conference = 0; conference <= run.MaxConference; ++conference) {
     FetchRow(run, ElementOf(conference));
