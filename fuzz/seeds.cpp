@@ -158,8 +158,21 @@ Corpus WholeRunSeeds() {
       {"WMAIL.DAT", WildmailBytes({{"QuillNet", 1}, {"Chess", 2}})},
       {"GOMAIL.CFG", GomailBytes({{"10 chat", 2, 0}})},
       {"PLINK.DAT", PostlinkBytes({{"usenet.radio", "003"}})}};
+  // Control bytes in data that reach the report, written there as they stand, would cut a
+  // report line, make a false one or start a false page.
+  std::map<std::string, std::string> postlink_cr_lf = small;
+  postlink_cr_lf["PLINK.DAT"] =
+      PostlinkBytes({{"use\r\n  9:*INJ", "000"}, {"\r\nINJECTED", "004"}});
+  std::map<std::string, std::string> description_esc_ff = small;
+  description_esc_ff["CONFDESC.DAT"] = ConfdescBytes(
+      {"Main Board", "\x1B[2J\x1B[31mRed\r\n\fChat", "Programming", "", "Ham\x7F\x1B[0m"});
+  std::map<std::string, std::string> bbs_name_controls = small;
+  bbs_name_controls["MAKEWILD.DAT"] = MakewildBytes("TEST\x1B[5m\r\n  7:*BBS\a", 5);
   std::map<std::string, std::string> sample = SampleBbsFiles();
   return {{"small", Folder(small)},
+          {"postlink_tag_with_cr_lf", Folder(postlink_cr_lf)},
+          {"description_with_esc_and_form_feed", Folder(description_esc_ff)},
+          {"bbs_name_with_control_bytes", Folder(bbs_name_controls)},
           {"sample", Folder(sample)},
           {"makewild_on_path", Folder(small, {{"MAKEWILD.DAT", kOnPathEntry}})},
           {"hub_is_a_fifo", Folder(small, {{"HUB1.CFG", kOtherEntry}})},

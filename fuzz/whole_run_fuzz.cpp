@@ -1,7 +1,8 @@
 // The whole program, headless, over a BBS folder decoded from the input (see FolderEntry),
 // asked for the claims table. Whatever the folder holds, the run ends once with status 0 or
-// 1 and a drawn frame; a normal end leaves a report, no log, no open file and a claims
-// table that agrees with the report; a failure leaves at most one whole log entry.
+// 1 and a drawn frame; a normal end leaves a report without a control byte of the data
+// files in it, no log, no open file and a claims table that agrees with the report; a
+// failure leaves at most one whole log entry.
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "run/command_line.h"
 #include "run/run_sequence.h"
 #include "testing/claims_check.h"
+#include "testing/full_bbs.h"
 
 namespace echogrid {
 namespace {
@@ -72,10 +74,13 @@ void Fuzz(const std::string& input) {
   std::optional<std::string> log = t.files.Contents("/bbs/ECHOGRID.ERR");
   if (status == kExitSuccess) {
     Check(!log, "a normal run writes no log");
-    Check(t.files.Contents("/bbs/ECHOGRID.RPT").has_value(), "a normal run writes the report");
+    std::optional<std::string> report = t.files.Contents("/bbs/ECHOGRID.RPT");
+    Check(report.has_value(), "a normal run writes the report");
     Check(t.files.open_count() == 0, "a normal run leaves no file open");
-    Check(ClaimsDisagreeWithReport(t.files.Contents("/claims/claims.csv").value_or(""),
-                                   *t.files.Contents("/bbs/ECHOGRID.RPT"), false)
+    Check(StrayControlBytes(*report).empty(),
+          "the report holds no control byte but its line ends and page breaks");
+    Check(ClaimsDisagreeWithReport(t.files.Contents("/claims/claims.csv").value_or(""), *report,
+                                   false)
               .empty(),
           "the claims table agrees with the report");
     return;

@@ -189,7 +189,7 @@ void TomcatCases(std::vector<BadInput>& cases) {
   AddFills(cases, "TOMCAT.CFG", Normal(lines("", "")), Normal(lines("", "")));
   cases.push_back({"TOMCAT.CFG NUL in a short name", "TOMCAT.CFG",
                    Literal("SHORTNAME = 1,GEN\0CHAT\r\nSHORTNAME = 5,CHESS\r\n"),
-                   Normal(lines(Literal("GEN\0CHAT"), "CHESS"))});
+                   Normal(lines("GEN?CHAT", "CHESS"))});
 }
 
 // A CR before the missing LF does not stop the number.
@@ -216,7 +216,7 @@ void DescriptionFileCases(std::vector<BadInput>& cases) {
   std::string with_nul = FullBbsFiles().at("HUB.DAT").bytes;
   with_nul[with_nul.find(' ', 114)] = '\0';
   cases.push_back(
-      {"HUB.DAT NUL in a description", "HUB.DAT", with_nul, described(Literal("Lighthouse\0Net"))});
+      {"HUB.DAT NUL in a description", "HUB.DAT", with_nul, described("Lighthouse?Net")});
 }
 
 // Records are read while whole; the first record of WILDMAIL follows a header block,
@@ -433,8 +433,9 @@ bool HasControlBytes(const std::string& text) {
   });
 }
 
-// Names and descriptions with control bytes and escape sequences: the screen cells and the
-// report keep the bytes as stored; the terminal gets their code page 437 glyphs.
+// Names and descriptions with control bytes and escape sequences: the screen cells keep the
+// bytes as stored and the terminal gets their code page 437 glyphs; the report shows each
+// control byte as "?".
 TEST(ControlBytesTest, ReachTheTerminalAsGlyphs) {
   const std::string name = "\x1b[2J\x1b[31mEVIL\a\b\x7f";
   const std::string description = "\x1b]0;title\aMain\r";
@@ -449,8 +450,10 @@ TEST(ControlBytesTest, ReachTheTerminalAsGlyphs) {
   EXPECT_NE(bbs.t.Row(6).find(name), std::string::npos);
   EXPECT_NE(bbs.t.Row(16).find(skipped), std::string::npos);
   std::string report = bbs.Report();
-  EXPECT_EQ(report.rfind(std::string((80 - name.size()) / 2, ' ') + name + "\r\n", 0), 0u);
-  EXPECT_EQ(ConferenceLines(report)[0], ConferenceLine(0, description, "", "12", "Lighthouse Net"));
+  const std::string name_shown = "?[2J?[31mEVIL???";
+  EXPECT_EQ(report.rfind(std::string((80 - name.size()) / 2, ' ') + name_shown + "\r\n", 0), 0u);
+  EXPECT_EQ(ConferenceLines(report)[0],
+            ConferenceLine(0, "?]0;title?Main?", "", "12", "Lighthouse Net"));
 
   const TextScreen& screen = bbs.t.run.screen.text;
   std::string dump = ScreenDump(screen);

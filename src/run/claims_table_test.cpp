@@ -1,5 +1,5 @@
-// The claims table of whole runs: it agrees with the report, and asking for it changes
-// nothing else that the run shows or writes.
+// The claims table of whole runs: it agrees with the report, also where the data holds
+// control bytes, and asking for it changes nothing else that the run shows or writes.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -220,6 +220,150 @@ INSTANTIATE_TEST_SUITE_P(
              {"HUB.CFG", kAllHubs},
              {"HUB.DAT", kDescriptions}}}),
     [](const testing::TestParamInfo<SmallCase>& info) { return info.param.name; });
+
+// The full BBS grown to 50 conferences, so that its report has two pages, with the legend
+// before the page break, as POSTLINK claims conference 1 after WILDMAIL.
+Files TwoPageBbs() {
+  Files bbs = FullBbsFilesBytes();
+  std::vector<std::string> names = {"Main Board", "General Chat", "Programming", "Ham Radio",
+                                    "Fishing",    "Chess Club",   "Books"};
+  for (int n = 7; n < 50; ++n) names.push_back("Conference " + std::to_string(n));
+  bbs["MAKEWILD.DAT"] = MakewildBytes("TEST BBS", 50);
+  bbs["CONFDESC.DAT"] = ConfdescBytes(names);
+  bbs["PLINK.DAT"] =
+      PostlinkBytes({{"usenet.radio", "003"}, {"rec.books", "006"}, {"alt.chat", "001"}});
+  return bbs;
+}
+
+// A field of the BBS's files that reaches the report, written with a text around one byte.
+struct DataField {
+  std::string name;
+  std::string before, after;  // the field's text is before + the byte + after
+  std::string shown;          // how the report shows it with a "?" for the byte
+  bool in_table;              // the claims table shows it too
+  std::string not_held;       // bytes that the field cannot hold (a line end in a text file)
+  Files (*bbs)(const std::string& text);
+};
+
+std::ostream& operator<<(std::ostream& out, const DataField& field) { return out << field.name; }
+
+Files WithBbsName(const std::string& text) {
+  Files bbs = TwoPageBbs();
+  bbs["MAKEWILD.DAT"] = MakewildBytes(text, 50);
+  return bbs;
+}
+
+Files WithDescription(const std::string& text) {
+  Files bbs = TwoPageBbs();
+  Bytes records = ConfdescBytes({"Main Board", "General Chat", text});
+  bbs["CONFDESC.DAT"] = records.str() + bbs["CONFDESC.DAT"].substr(records.str().size());
+  return bbs;
+}
+
+Files WithShortName(const std::string& text) {
+  Files bbs = TwoPageBbs();
+  bbs["TOMCAT.CFG"] = Lines({"SHORTNAME = 1," + text, "SHORTNAME = 5,CHESS"});
+  return bbs;
+}
+
+Files WithTnetDescription(const std::string& text) {
+  Files bbs = TwoPageBbs();
+  bbs["HUB.DAT"] = DescriptionFile({"12", text});
+  return bbs;
+}
+
+Files WithWildmailName(const std::string& text) {
+  Files bbs = TwoPageBbs();
+  bbs["WMAIL.DAT"] = WildmailBytes({{text, 1}, {"Anglers", 4}});
+  return bbs;
+}
+
+Files WithGomailTag(const std::string& text) {
+  Files bbs = TwoPageBbs();
+  bbs["GOMAIL.CFG"] = GomailBytes({{text, 2, 0}, {"20 chess", 5, 0}});
+  return bbs;
+}
+
+Files WithPostlinkTag(const std::string& text) {
+  Files bbs = TwoPageBbs();
+  bbs["PLINK.DAT"] = PostlinkBytes({{text, "003"}, {"rec.books", "006"}, {"alt.chat", "001"}});
+  return bbs;
+}
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+  size_t found = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++found;
+  }
+  return found;
+}
+
+// Every byte 0-8, 10-31 and 127 that the field can hold.
+std::string ControlBytesHeldBy(const DataField& field) {
+  std::string bytes;
+  for (int code = 0; code < 128; ++code) {
+    bool control = (code < 0x20 && code != '\t') || code == 0x7F;
+    if (control && field.not_held.find(static_cast<char>(code)) == std::string::npos) {
+      bytes += static_cast<char>(code);
+    }
+  }
+  return bytes;
+}
+
+class ControlByteInDataTest : public testing::TestWithParam<DataField> {};
+
+// The report and the claims table are those of the same BBS with a "?" in the byte's place:
+// the same columns, lines and page breaks, and no control byte of the data in the report.
+TEST_P(ControlByteInDataTest, IsWrittenAsAQuestionMarkInTheReportAndTheClaimsTable) {
+  const DataField& field = GetParam();
+  Outcome question_mark = RunBbs(field.bbs(field.before + "?" + field.after), "claims.csv");
+  ASSERT_EQ(question_mark.status, 0);
+  EXPECT_EQ(Occurrences(question_mark.report, "\r\n"), 69u);  // 7 + 47 + 3 + 2 + 7 + 3
+  EXPECT_EQ(Occurrences(question_mark.report, "\r\n\f\r\n"), 1u);
+  EXPECT_EQ(ConferenceLines(question_mark.report).size(), 50u);
+  EXPECT_NE(question_mark.report.find(field.shown), std::string::npos) << question_mark.report;
+  EXPECT_EQ(question_mark.table.find(field.shown) != std::string::npos, field.in_table);
+  for (char byte : ControlBytesHeldBy(field)) {
+    SCOPED_TRACE(static_cast<int>(byte));
+    Outcome control = RunBbs(field.bbs(field.before + byte + field.after), "claims.csv");
+    EXPECT_EQ(control.status, 0);
+    EXPECT_EQ(control.report, question_mark.report);
+    EXPECT_EQ(control.table, question_mark.table);
+    EXPECT_EQ(StrayControlBytes(control.report), std::vector<size_t>{});
+    EXPECT_EQ(ClaimsDisagreeWithReport(control.table, control.report), std::vector<std::string>{});
+  }
+}
+
+const std::string kTextLineEnds = {'\n', '\x1A'};
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ControlByteInDataTest,
+    testing::Values(
+        DataField{"bbs_name", "TEST", "BBS", "TEST?BBS", false, "", WithBbsName},
+        DataField{"description", "Program", "ming", "Program?ming", true, "", WithDescription},
+        DataField{"short_name", "GEN", "CHAT", "GEN?CHAT", true, kTextLineEnds, WithShortName},
+        DataField{"tnet_description", "Lighthouse", "Net", "Lighthouse?Net", true, kTextLineEnds,
+                  WithTnetDescription},
+        // A WILDMAIL name and a POSTLINK tag end at a NUL.
+        DataField{"wildmail_name", "Quill", "Net", "Quill?Net", true, std::string(1, '\0'),
+                  WithWildmailName},
+        DataField{"gomail_tag", "10 ch", "at", "CH?AT", true, "", WithGomailTag},
+        DataField{"postlink_tag", "usenet", "radio", "USENET?RADIO", true, std::string(1, '\0'),
+                  WithPostlinkTag}),
+    [](const testing::TestParamInfo<DataField>& info) { return info.param.name; });
+
+// A GOMAIL name without a blank gives the tag from its tab on: the tab stays in the report,
+// and the claims table shows its glyph, as the report reads on a PC screen.
+TEST(ClaimsTableTest, TheTabOfAGomailTagStaysInTheReport) {
+  Outcome claimed = RunBbs(WithGomailTag("x\ttab"), "claims.csv");
+  ASSERT_EQ(claimed.status, 0);
+  EXPECT_EQ(ConferenceLines(claimed.report)[2], ConferenceLine(2, "Programming", "", "", "\tTAB"));
+  EXPECT_NE(claimed.table.find(",GOMAIL,GOMAIL.CFG,hub description,\xE2\x97\x8BTAB,wrote,1\r\n"),
+            std::string::npos)
+      << claimed.table;
+  EXPECT_EQ(StrayControlBytes(claimed.report), std::vector<size_t>{});
+  EXPECT_EQ(ClaimsDisagreeWithReport(claimed.table, claimed.report), std::vector<std::string>{});
+}
 
 TEST(ClaimsTableTest, NamesEachFileAsItsEntryGivesIt) {
   Files bbs = FullBbsFilesBytes();

@@ -10,6 +10,7 @@
 #include "host/cp437.h"
 #include "host/dos_text.h"
 #include "host/replaced_file.h"
+#include "table/report.h"
 
 namespace echogrid {
 
@@ -207,9 +208,13 @@ constexpr std::array<bool, 256> kPlainBytes = [] {
   return plain;
 }();
 
-// A field of code page 437 bytes in UTF-8. Every control byte becomes its glyph, so the only
-// characters that ask for quotes are the comma and the quote.
-void AppendCp437Field(std::string& out, std::string_view bytes) {
+// What a field's bytes are: the bytes of a value that the report shows too (a description,
+// a short name, a hub), taken as the report writes them, or any other bytes as they are.
+enum class FieldBytes { kAsReported, kAsStored };
+
+// A field of code page 437 bytes in UTF-8. Every control byte becomes "?" or its glyph, so
+// the only characters that ask for quotes are the comma and the quote.
+void AppendCp437Field(std::string& out, std::string_view bytes, FieldBytes taken) {
   bool plain = true;
   for (char c : bytes) plain &= kPlainBytes[static_cast<uint8_t>(c)];
   if (plain) {
@@ -220,7 +225,8 @@ void AppendCp437Field(std::string& out, std::string_view bytes) {
   if (quoted) out += '"';
   for (char c : bytes) {
     if (c == '"') out += '"';
-    AppendCp437AsUtf8(out, static_cast<uint8_t>(c));
+    AppendCp437AsUtf8(out,
+                      static_cast<uint8_t>(taken == FieldBytes::kAsReported ? ReportByte(c) : c));
   }
   if (quoted) out += '"';
 }
@@ -258,9 +264,9 @@ const std::string& ConferenceFields(ClaimsCsv& csv, uint16_t conference) {
     const ClaimedConference& named = csv.claims.conferences[conference];
     AppendNumber(fields, conference);
     fields += ',';
-    AppendCp437Field(fields, named.description);
+    AppendCp437Field(fields, named.description, FieldBytes::kAsReported);
     fields += ',';
-    AppendCp437Field(fields, named.short_name);
+    AppendCp437Field(fields, named.short_name, FieldBytes::kAsReported);
     fields += ',';
   }
   return fields;
@@ -279,7 +285,7 @@ bool PutRow(ClaimsCsv& csv, const ClaimRow& row) {
   bool plain = true;
   for (char c : hub) plain &= kPlainBytes[static_cast<uint8_t>(c)];
   std::string converted;
-  if (!plain) AppendCp437Field(converted, hub);
+  if (!plain) AppendCp437Field(converted, hub, FieldBytes::kAsReported);
   std::string_view hub_field = plain ? hub : std::string_view(converted);
   constexpr size_t kMostOfTheRest = 16 + 12 + 20 + 2;  // column, role, claims, CR LF
   size_t most = conference.size() + entry.size() + hub_field.size() + kMostOfTheRest;
@@ -354,9 +360,9 @@ ClaimsCsv::ClaimsCsv(const ClaimsRecord& claims)
     std::string fields;
     AppendNumber(fields, static_cast<uint64_t>(entry.position));
     fields += ',';
-    AppendCp437Field(fields, entry.kind);
+    AppendCp437Field(fields, entry.kind, FieldBytes::kAsStored);
     fields += ',';
-    AppendCp437Field(fields, entry.file);
+    AppendCp437Field(fields, entry.file, FieldBytes::kAsStored);
     fields += ',';
     entry_fields.push_back(std::move(fields));
   }

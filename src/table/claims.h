@@ -38,7 +38,9 @@ void RecordReplacement(ClaimsRecord& claims, int conference, ClaimColumn column)
 
 // Writing the table in parts: the header row first, then the rows in order, each field in
 // UTF-8 (the record's texts are code page 437, converted as the screen shows them) and
-// quoted where it holds a comma, a quote or a line end.
+// quoted where it holds a comma or a quote. The description, the short name and the hub
+// have their bytes as the report writes them (ReportByte in table/report.h), so that a
+// control byte of theirs is "?" in both, and no field holds a line end.
 struct ClaimsCsv {
   explicit ClaimsCsv(const ClaimsRecord& claims);
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/cp437.h"
 #include "testing/claims_check.h"
 
 namespace echogrid {
@@ -118,16 +119,37 @@ TEST_F(ClaimsTest, ASecondWriteIntoAColumnThatStayedFreeReplacesTheFirst) {
 
 TEST_F(ClaimsTest, FieldsWithCommasQuotesAndHighBytesAreQuotedCsvInUtf8) {
   BeginEntryClaims(claims, 1, "GOMAIL", "GO,MAIL.CFG");
-  // 0x82 is e acute, 0x9B the cent sign, 0x01 a smiling face, 0x0D a quaver.
+  // 0x82 is e acute, 0x9B the cent sign; 0x01 and 0x0D are control bytes, "?" as in the
+  // report.
   RecordClaim(claims, 7, Row("Caf\x82, \"Bar\"", "C\x9B"), kDescription, "A\x01\x0D\"", kWrote);
   std::string table = Table(claims);
   EXPECT_EQ(table,
             "conference,description,short_name,entry,kind,file,column,hub,role,claims\r\n"
             "7,\"Caf\xC3\xA9, \"\"Bar\"\"\",C\xC2\xA2,1,GOMAIL,\"GO,MAIL.CFG\",hub description,"
-            "\"A\xE2\x98\xBA\xE2\x99\xAA\"\"\",wrote,1\r\n");
-  EXPECT_EQ(Rows(claims),
-            (std::vector<std::string>{"7|Caf\xC3\xA9, \"Bar\"|C\xC2\xA2|1|GOMAIL|GO,MAIL.CFG|"
-                                      "hub description|A\xE2\x98\xBA\xE2\x99\xAA\"|wrote|1"}));
+            "\"A??\"\"\",wrote,1\r\n");
+  EXPECT_EQ(Rows(claims), (std::vector<std::string>{"7|Caf\xC3\xA9, \"Bar\"|C\xC2\xA2|1|GOMAIL|"
+                                                    "GO,MAIL.CFG|hub description|A??\"|wrote|1"}));
+}
+
+// The description, the short name and the hub show a control byte as the report does, "?",
+// and the tab and the bytes from 128 as their glyphs; the entry's file name, which the
+// report does not show, keeps the glyph of every byte.
+TEST_F(ClaimsTest, ControlBytesOfTheFieldsThatTheReportShowsAreQuestionMarks) {
+  for (int code = 0; code < 256; ++code) {
+    if (code >= 0x20 && code < 0x7F) continue;
+    SCOPED_TRACE(code);
+    char byte = static_cast<char>(code);
+    bool control = (code < 0x20 && code != '\t') || code == 0x7F;
+    std::string shown = control ? "?" : Cp437ToUtf8(std::string(1, byte));
+    StartClaims(claims, "claims.csv");
+    BeginEntryClaims(claims, 1, "POSTLINK", std::string("P") + byte + ".DAT");
+    RecordClaim(claims, 3, Row(std::string("Ham") + byte + "Radio", std::string("HAM") + byte),
+                kDescription, std::string("RADIO") + byte + "NET", kWrote);
+    EXPECT_EQ(Rows(claims),
+              (std::vector<std::string>{"3|Ham" + shown + "Radio|HAM" + shown + "|1|POSTLINK|P" +
+                                        Cp437ToUtf8(std::string(1, byte)) +
+                                        ".DAT|hub description|RADIO" + shown + "NET|wrote|1"}));
+  }
 }
 
 TEST_F(ClaimsTest, ATableLargerThanOnePartComesInPartsAndARowLongerThanAPartWhole) {

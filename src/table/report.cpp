@@ -42,11 +42,15 @@ std::string ConferenceLine(int conference, bool cross_echo, std::string_view row
   std::snprintf(number, sizeof number, "%3d", conference);
   std::string line = number;
   line += cross_echo ? ":*" : ": ";
-  line += row;
+  AppendReportText(line, row);
   return line;
 }
 
 }  // namespace
+
+void AppendReportText(std::string& out, std::string_view text) {
+  for (char byte : text) out += ReportByte(byte);
+}
 
 void WriteReport(Run& run) {
   Report report;
@@ -72,7 +76,9 @@ void WriteReport(Run& run) {
 void WritePageHeader(Run& run, Report& report) {
   int blanks = std::max(1, (80 - static_cast<int>(run.BbsName.size())) / 2);
   TextFiles& files = run.text_files;
-  files.WriteLine(report.file, std::string(static_cast<size_t>(blanks), ' ') + run.BbsName);
+  std::string name_line(static_cast<size_t>(blanks), ' ');
+  AppendReportText(name_line, run.BbsName);
+  files.WriteLine(report.file, name_line);
   files.WriteLine(report.file, "");
   files.WriteLine(report.file, std::string(kTitle) + " " + std::to_string(report.PageNumber) + " ");
   files.WriteLine(report.file, "");

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "base/run.h"
 
@@ -12,6 +14,19 @@ struct Report {
   int16_t PageNumber = 1;
   int16_t LineCount = 0;
 };
+
+// A byte of the data files (the BBS's name, a description, a short name, a hub's tag or
+// description) as the report and the claims table write it: a control byte, 0 to 31 or
+// 127, as "?", but the tab, with which a GOMAIL tag may begin; every other byte as it is.
+// So no byte of a data file ends a report line, breaks a page or moves the cursor of a
+// terminal that shows the report, and every column stays where it is.
+constexpr char ReportByte(char byte) {
+  unsigned char code = static_cast<unsigned char>(byte);
+  return (code < 0x20 && byte != '\t') || code == 0x7F ? '?' : byte;
+}
+
+// Appends the text with each byte as ReportByte gives it.
+void AppendReportText(std::string& out, std::string_view text);
 
 void WriteReport(Run& run);
 void WritePageHeader(Run& run, Report& report);

@@ -207,5 +207,57 @@ TEST_F(ReportTest, ConferenceLines) {
   EXPECT_EQ(lines.find("  0:"), std::string::npos);
 }
 
+// A byte of the data as the report shows it: a control byte but the tab as "?", every other
+// byte as it is.
+struct ShownByte {
+  char byte;
+  char shown;
+};
+
+std::vector<ShownByte> ShownBytes() {
+  std::vector<ShownByte> bytes;
+  for (int code = 0; code < 0x20; ++code) {
+    bytes.push_back({static_cast<char>(code), code == '\t' ? '\t' : '?'});
+  }
+  bytes.push_back({'\x7F', '?'});
+  for (char high : {'\x80', '\xA0', '\xFF'}) bytes.push_back({high, high});
+  return bytes;
+}
+
+// The byte in the BBS's name or in a column of conference 5's row (the description, the
+// short name, the hub number, the hub description) of a report of two pages with the
+// legend: each line and page stays as it is, with the byte in its place as it is shown.
+TEST_F(ReportTest, AControlByteOfTheDataIsAQuestionMarkAndTheLayoutStays) {
+  const int kColumns[] = {0, 1, 34, 51, 58, 71};  // 0: the BBS's name
+  for (const ShownByte& c : ShownBytes()) {
+    for (int column : kColumns) {
+      SCOPED_TRACE(std::to_string(static_cast<unsigned char>(c.byte)) + " at " +
+                   std::to_string(column));
+      TestRun test;
+      std::vector<std::string> descriptions;
+      for (int n = 0; n < 48; ++n) descriptions.push_back(Description(n));
+      test.PrepareConferences(60, descriptions);
+      test.run.AnyCrossEcho = kTrue;
+      test.run.BbsName = column == 0 ? std::string("SAMPLE") + c.byte + "BBS" : "SAMPLE BBS";
+      std::string name_line =
+          std::string(35, ' ') + "SAMPLE" + (column == 0 ? c.shown : ' ') + "BBS";
+      std::string row = (Description(5) + std::string(76, ' ')).substr(0, 76);
+      if (column > 0) {
+        FetchRow(test.run, ElementOf(5));
+        test.run.CurrentRow[static_cast<size_t>(column - 1)] = c.byte;
+        StoreRow(test.run, ElementOf(5));
+        row[static_cast<size_t>(column - 1)] = c.shown;
+      }
+      std::string line5 = "  5: " + row.substr(0, row.find_last_not_of(' ') + 1);
+      std::string page1 = ConferenceLines(0, 46);
+      page1.replace(page1.find("  5: Conference 5\r\n"), 17, line5);
+      WriteReport(test.run);
+      EXPECT_EQ(test.files.Contents("ECHOGRID.RPT").value_or(""),
+                Header(1, name_line) + page1 + Break(true) + Header(2, name_line) +
+                    ConferenceLines(47, 47));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace echogrid

@@ -120,6 +120,22 @@ std::vector<std::string> ConferenceLines(const std::string& report) {
   return lines;
 }
 
+std::vector<size_t> StrayControlBytes(const std::string& report) {
+  std::vector<size_t> stray;
+  for (size_t at = 0; at < report.size(); ++at) {
+    unsigned char code = static_cast<unsigned char>(report[at]);
+    if ((code >= 0x20 && code != 0x7F) || code == '\t') continue;
+    if (report.compare(at, 2, "\r\n") == 0) {
+      ++at;
+      continue;
+    }
+    bool line_start = at >= 2 && report.compare(at - 2, 2, "\r\n") == 0;
+    if (code == '\f' && line_start && report.compare(at + 1, 2, "\r\n") == 0) continue;
+    stray.push_back(at);
+  }
+  return stray;
+}
+
 std::vector<std::string> LogEntryBody(const std::string& log) {
   const std::string rule(23, '-');
   std::vector<std::string> lines = SplitLines(log);

@@ -44,6 +44,11 @@ struct FullBbsRun {
 // The conference lines of a report: those with a colon after the number.
 std::vector<std::string> ConferenceLines(const std::string& report);
 
+// The offsets of the control bytes (0-31, 127) of a report that are none of its own: its
+// own are the CR LF that ends every line and the form feed alone on a page break's line. A
+// tab is no stray byte: a GOMAIL tag may begin with one.
+std::vector<size_t> StrayControlBytes(const std::string& report);
+
 // The lines of a log that holds one whole entry, between its time line and its closing
 // rule; {"<not one whole entry>"} for any other log.
 std::vector<std::string> LogEntryBody(const std::string& log);
