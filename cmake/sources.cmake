@@ -151,4 +151,5 @@ set(tests_win32
     src/host/dos_names_win32_test.cpp
     src/files/file_services_win32_test.cpp
     src/host/host_error_win32_test.cpp
+    src/host/file_system_win32_test.cpp
     src/host/path_rules_win32_test.cpp)
