@@ -199,6 +199,46 @@ TEST_F(FileSystemWin32Test, AReportReplacesTheOldOneOnlyWhenItIsWhole) {
   EXPECT_EQ(names, (std::vector<std::string>{"ECHOGRID.RPT", "LOCKED.RPT"}));
 }
 
+// A file of the run, found by its identity under another spelling of its name: the input
+// that the run reads, and a guarded log, are never written onto; nothing is made.
+TEST_F(FileSystemWin32Test, AnOutputOntoAFileOfTheRunIsRefused) {
+  TextFiles& files = run.text_files;
+  ASSERT_TRUE(Scratch::File(In("HUB1.CFG"), "hub\r\n"));
+  ASSERT_TRUE(Scratch::File(In("ECHOGRID.LOG"), "log\r\n"));
+  OutputGuard guard;
+  Guard(guard, In("ECHOGRID.LOG"), "the log");
+  files.Close(files.OpenInput(In("HUB1.CFG")));
+  struct Case {
+    std::string name;
+    bool append;
+    std::string refusal;
+  } cases[] = {
+      {In("hub1.cfg"), false, "is a file that this run reads"},
+      {In("hub1.cfg"), true, "is a file that this run reads"},
+      {In("echogrid.log"), false, "is the log"},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.append ? files.OpenAppend(c.name, guard, "the report")
+               : files.OpenOutput(c.name, guard, "the report");
+      ADD_FAILURE() << c.name << " was opened";
+    } catch (const RuntimeError& error) {
+      EXPECT_EQ(error.number, kPermissionDenied) << c.name;
+      EXPECT_EQ(error.refusal, c.refusal) << c.name;
+    }
+  }
+  int log = files.OpenAppend(In("echogrid.log"), guard, "the log");
+  files.WriteLine(log, "entry");
+  files.Close(log);
+  int input = files.OpenInput(In("ECHOGRID.LOG"));
+  EXPECT_EQ(ReadWholeLine(files, input), "log");
+  EXPECT_EQ(ReadWholeLine(files, input), "entry");
+  files.Close(input);
+  std::vector<DirEntry> entries;
+  ASSERT_TRUE(t.files->List(folder, entries).ok());
+  EXPECT_EQ(entries.size(), 2u);
+}
+
 TEST_F(FileSystemWin32Test, ADriveThatIsNotThereFailsWithoutAPrompt) {
   Win32Host windows;
   EXPECT_TRUE(GetErrorMode() & SEM_FAILCRITICALERRORS);
