@@ -6,7 +6,6 @@
 #include <stdlib.h>
 #include <windows.h>
 
-#include <climits>
 #include <cstdio>
 #include <mutex>
 #include <set>
@@ -119,6 +118,19 @@ DWORD WriteAll(HANDLE file, const char* buffer, size_t size) {
   return ERROR_SUCCESS;
 }
 
+// The path names the regular file of the identity itself, not through a link.
+bool IsTheFile(const std::string& path, const FileId& id) {
+  HANDLE file = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  FileId found;
+  DWORD attributes = 0;
+  bool same = IdentityOf(file, found, attributes) == ERROR_SUCCESS && found == id &&
+              !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+  CloseHandle(file);
+  return same;
+}
+
 // Deletes the file at the path when it is still the file of the identity, through a
 // handle of its own: a file that took the name meanwhile is left alone. A file still open
 // elsewhere goes when its last handle is closed.
@@ -135,10 +147,9 @@ void RemoveIfSame(const std::string& path, const FileId& id) {
   CloseHandle(file);
 }
 
-// Writes the bytes after the file's end; on a failure the file is cut back to its length
-// before.
-DWORD AppendAtEnd(HANDLE file, std::string_view bytes) {
-  LARGE_INTEGER size;
+// Writes the bytes after the file's end, its length before; on a failure the file is cut
+// back to that length.
+DWORD AppendAtEnd(HANDLE file, std::string_view bytes, LARGE_INTEGER& size) {
   if (!GetFileSizeEx(file, &size) || !SetFilePointerEx(file, size, nullptr, FILE_BEGIN)) {
     return GetLastError();
   }
@@ -150,15 +161,19 @@ DWORD AppendAtEnd(HANDLE file, std::string_view bytes) {
 }
 
 // Appends under an exclusive lock of the whole file, which other runs wait for. When the
-// append failed, a file that it created (created: its identity) is deleted under the lock.
+// append failed, a file that it created (created: its identity) is deleted under the lock,
+// unless another run has written to it meanwhile.
 DWORD AppendLocked(HANDLE file, std::string_view bytes, const std::string& path,
                    const FileId* created) {
   OVERLAPPED whole{};
   if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole)) {
     return GetLastError();
   }
-  DWORD error = AppendAtEnd(file, bytes);
-  if (error != ERROR_SUCCESS && created != nullptr) RemoveIfSame(path, *created);
+  LARGE_INTEGER size{};
+  DWORD error = AppendAtEnd(file, bytes, size);
+  if (error != ERROR_SUCCESS && created != nullptr && size.QuadPart == 0) {
+    RemoveIfSame(path, *created);
+  }
   UnlockFileEx(file, 0, MAXDWORD, MAXDWORD, &whole);
   return error;
 }
@@ -190,29 +205,28 @@ BOOL WINAPI RemovePendingOnControl(DWORD) {
 
 // The system's replace operation keeps the old file's attributes and security, and takes
 // the new file only when no handle holds it open: the file is closed first (file becomes
-// null). A target that does not exist yet is renamed to, the file still open.
-DWORD ReplaceWhole(HANDLE& file, const std::string& from, const std::string& to) {
+// null). A target that does not exist yet is renamed to, the file still open. Either way
+// the temporary name must still be the temporary file's (id) when it is renamed: another
+// user may have renamed the file away and put another under its name.
+DWORD ReplaceWhole(HANDLE& file, const std::string& from, const FileId& id, const std::string& to) {
   DWORD attributes = GetFileAttributesA(to.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) {
-    DWORD error = GetLastError();
-    if (error != ERROR_FILE_NOT_FOUND) return error;
-    if (!MoveFileExA(from.c_str(), to.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      return GetLastError();
-    }
-    return ERROR_SUCCESS;
-  }
-  if (KindOf(attributes) != EntryKind::kRegular || (attributes & FILE_ATTRIBUTE_READONLY)) {
+  bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+  if (!exists && GetLastError() != ERROR_FILE_NOT_FOUND) return GetLastError();
+  if (exists &&
+      (KindOf(attributes) != EntryKind::kRegular || (attributes & FILE_ATTRIBUTE_READONLY))) {
     return ERROR_ACCESS_DENIED;
   }
-  BOOL closed = CloseHandle(file);
-  file = nullptr;
-  if (!closed) return GetLastError();
-  if (!ReplaceFileA(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                    nullptr)) {
-    return GetLastError();
+  if (exists) {
+    BOOL closed = CloseHandle(file);
+    file = nullptr;
+    if (!closed) return GetLastError();
   }
-  return ERROR_SUCCESS;
+  if (!IsTheFile(from, id)) return ERROR_ACCESS_DENIED;
+  BOOL replaced = exists ? ReplaceFileA(to.c_str(), from.c_str(), nullptr,
+                                        REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+                         : MoveFileExA(from.c_str(), to.c_str(),
+                                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  return replaced ? ERROR_SUCCESS : GetLastError();
 }
 
 // What a handle number stands for: an open file, the folder of an output's place (held
@@ -508,7 +522,7 @@ HostError Win32FileSystem::ReplaceTarget(OutputPlace& place, int fd) {
     return HostErrorFromSystemCode(ERROR_INVALID_HANDLE);
   }
   std::string from = folder + place.temporary;
-  DWORD error = ReplaceWhole(file->handle, from, folder + place.name);
+  DWORD error = ReplaceWhole(file->handle, from, place.temporary_id, folder + place.name);
   if (error == ERROR_SUCCESS) {
     ReleasePending(from);
     place.temporary.clear();
@@ -528,7 +542,7 @@ void Win32FileSystem::RemoveTemporary(OutputPlace& place) {
 
 // The file is opened for each append and closed after it, so that the BBS and other runs
 // may use it between the appends. A read-only file is refused, also where the system would
-// let this user write to it.
+// let this user write to it, and so is another file than the one placed.
 HostError Win32FileSystem::AppendWhole(OutputPlace& place, std::string_view bytes) {
   std::string folder = FolderOf(place);
   if (folder.empty()) return HostErrorFromSystemCode(ERROR_INVALID_HANDLE);
@@ -541,7 +555,8 @@ HostError Win32FileSystem::AppendWhole(OutputPlace& place, std::string_view byte
   FileId id;
   DWORD attributes = 0;
   if (GetFileType(file) == FILE_TYPE_DISK) error = IdentityOf(file, id, attributes);
-  if (error == ERROR_SUCCESS && (attributes & FILE_ATTRIBUTE_READONLY)) {
+  bool changed = place.exists && id != place.file_id;
+  if (error == ERROR_SUCCESS && (changed || (attributes & FILE_ATTRIBUTE_READONLY))) {
     error = ERROR_ACCESS_DENIED;
   }
   if (error == ERROR_SUCCESS) error = AppendLocked(file, bytes, path, created ? &id : nullptr);

@@ -208,6 +208,43 @@ TEST_F(FileSystemOutputWin32Test, RemovingTheTemporaryFileLeavesAnotherFileOfIts
   EXPECT_EQ(Contents(In(name)), "someone else's");
 }
 
+// Another user renamed the open temporary file away and put another file under its name.
+TEST_F(FileSystemOutputWin32Test, AnotherFileUnderTheTemporaryNameIsNotRenamedOverTheTarget) {
+  ASSERT_TRUE(Scratch::File(In("OLD.RPT"), "old"));
+  for (std::string target : {"OLD.RPT", "NEW.RPT"}) {
+    OutputPlace place;
+    int fd = -1;
+    ASSERT_TRUE(files->PlaceOutput(In(target), place).ok()) << target;
+    ASSERT_TRUE(files->CreateTemporary(place, fd).ok()) << target;
+    std::string name = place.temporary;
+    ASSERT_TRUE(MoveFileExA(In(name).c_str(), In("AWAY").c_str(), 0)) << target;
+    ASSERT_TRUE(Scratch::File(In(name), "someone else's")) << target;
+    EXPECT_EQ(files->ReplaceTarget(place, fd).kind, ErrorKind::kAccessDenied) << target;
+    files->Close(fd);
+    files->RemoveTemporary(place);
+    files->ReleasePlace(place);
+    EXPECT_EQ(Contents(In(name)), "someone else's") << target;
+    RemoveTree(In(name));
+    RemoveTree(In("AWAY"));
+  }
+  EXPECT_EQ(Names(), std::vector<std::string>{"OLD.RPT"});
+  EXPECT_EQ(Contents(In("OLD.RPT")), "old");
+}
+
+// The log that was placed is appended to, not a file that took its name since.
+TEST_F(FileSystemOutputWin32Test, AnAppendGoesToNoOtherFileThanThePlacedOne) {
+  ASSERT_TRUE(Scratch::File(In("ECHOGRID.LOG"), "placed\r\n"));
+  OutputPlace place;
+  ASSERT_TRUE(files->PlaceOutput(In("ECHOGRID.LOG"), place).ok());
+  ASSERT_TRUE(files->AppendWhole(place, "first\r\n").ok());
+  ASSERT_TRUE(Scratch::File(In("OTHER"), "someone else's\r\n"));
+  ASSERT_TRUE(
+      MoveFileExA(In("OTHER").c_str(), In("ECHOGRID.LOG").c_str(), MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(files->AppendWhole(place, "second\r\n").kind, ErrorKind::kAccessDenied);
+  files->ReleasePlace(place);
+  EXPECT_EQ(Contents(In("ECHOGRID.LOG")), "someone else's\r\n");
+}
+
 // Over an old target the file is closed by the replacement; over none it is closed by
 // Close. Either way the file is shut afterwards and its number let go.
 TEST_F(FileSystemOutputWin32Test, CloseAfterTheReplacementShutsTheFileAndLetsItsNumberGo) {
