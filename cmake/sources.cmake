@@ -98,6 +98,7 @@ set(tests_host
     src/host/host_error_test.cpp
     src/host/line_scan_test.cpp
     src/host/listing_snapshot_test.cpp
+    src/host/output_guard_test.cpp
     src/host/read_ahead_test.cpp
     src/host/size_bound_file_system_test.cpp
     src/host/terminal_output_test.cpp

@@ -1,38 +1,20 @@
 #include "host/output_guard.h"
 
-#include <algorithm>
+#include "host/dos_text.h"
 
 namespace echogrid {
 
 namespace {
 
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [&](char x, char y) { return upper(x) == upper(y); });
-}
-
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The place is the guarded name's (same folder, same name but for case), or the file
-// that the name stands for now.
+// The place is the guarded name's (the same folder, and the same name but for case, as
+// the file system places the name itself), or the file that the name stands for now.
 bool PlaceIs(FileSystem& files, const OutputPlace& place, const std::string& path) {
-  FileId folder;
-  if (SameNameIgnoringCase(NameOf(path), place.name) &&
-      files.Identify(FolderOf(path), folder).ok() && folder == place.folder_id) {
-    return true;
-  }
+  OutputPlace guarded;
+  bool same = files.PlaceOutput(path, guarded).ok() && guarded.folder_id == place.folder_id &&
+              UpperCase(guarded.name) == UpperCase(place.name);
+  files.ReleasePlace(guarded);
   FileId file;
-  return place.exists && files.Identify(path, file).ok() && file == place.file_id;
+  return same || (place.exists && files.Identify(path, file).ok() && file == place.file_id);
 }
 
 }  // namespace
