@@ -146,7 +146,8 @@ set(tests_run
 set(tests_run_posix
     src/run/claims_table_posix_test.cpp
     src/run/bad_input_posix_test.cpp
-    src/run/program_process_posix_test.cpp)
+    src/run/program_process_posix_test.cpp
+    src/run/shared_folder_posix_test.cpp)
 set(tests_win32
     src/files/data_file_locator_win32_test.cpp
     src/host/dos_names_win32_test.cpp

@@ -162,10 +162,10 @@ int RandomName(const std::string& stem, std::string& name) {
   return 0;
 }
 
-// The temporary file is still the one that was made, under its name.
-bool TemporaryIsOurs(const OutputPlace& place) {
+// The name in the place's folder names the temporary file that was made.
+bool NamesTemporary(const OutputPlace& place, const std::string& name) {
   struct stat status;
-  return ::fstatat(place.folder, place.temporary.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+  return ::fstatat(place.folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
          S_ISREG(status.st_mode) && IdOf(status) == place.temporary_id;
 }
 
@@ -343,18 +343,21 @@ int ReplaceOutputTarget(const OutputContext& context, OutputPlace& place, int fd
   if (int error = CheckOldTarget(context, place, old, exists); error != 0) return error;
   if (int error = SetModeAndOwner(context, fd, exists, old); error != 0) return error;
   // Another user may have put something else under the temporary name meanwhile.
-  if (!TemporaryIsOurs(place)) return EACCES;
+  if (!NamesTemporary(place, place.temporary)) return EACCES;
   if (::renameat(place.folder, place.temporary.c_str(), place.folder, place.name.c_str()) != 0) {
     return errno;
   }
   ReleasePendingFile(place.folder, place.temporary);
   place.temporary.clear();
+  // Another user may have put something under the temporary name after it was looked at
+  // above, and it was that which the rename put in the target's place.
+  if (!NamesTemporary(place, place.name)) return EACCES;
   return FlushFolder(place.folder);
 }
 
 void RemoveTemporaryFile(OutputPlace& place) {
   if (place.temporary.empty()) return;
-  if (TemporaryIsOurs(place)) ::unlinkat(place.folder, place.temporary.c_str(), 0);
+  if (NamesTemporary(place, place.temporary)) ::unlinkat(place.folder, place.temporary.c_str(), 0);
   ReleasePendingFile(place.folder, place.temporary);
   place.temporary.clear();
 }

@@ -1,9 +1,8 @@
 // The program as a process of its own, headless, in a folder of the host's file system:
 // the report replaced whole (a full disk, signals at random moments, links named
-// ECHOGRID.RPT), log entries of runs that fail at once, and data that may only be read
-// (another owner's read-only files, a read-only mount).
+// ECHOGRID.RPT), log entries of runs that fail at once or on a full disk, and data that
+// may only be read (another owner's read-only files, a read-only mount).
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -26,6 +25,8 @@
 
 #include "testing/full_bbs.h"
 #include "testing/large_bbs.h"
+#include "testing/program_start_posix.h"
+#include "testing/root_tests_posix.h"
 #include "testing/scratch_folder_posix.h"
 
 namespace echogrid {
@@ -52,36 +53,12 @@ std::vector<std::string> Names(const fs::path& folder) {
   return names;
 }
 
-// The user and group "nobody".
-constexpr uid_t kNobody = 65534;
-
-// Starts the program in the folder, its standard streams on /dev/null; as user and group
-// nobody when as_nobody is set.
-pid_t StartProgram(const fs::path& folder, bool as_nobody = false) {
-  pid_t child = ::fork();
-  if (child != 0) return child;
-  if (as_nobody && (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
-                    ::setresuid(kNobody, kNobody, kNobody) != 0)) {
-    ::_exit(125);
-  }
-  int null = ::open("/dev/null", O_RDWR);
-  if (null < 0 || ::chdir(folder.c_str()) != 0) ::_exit(126);
-  ::dup2(null, STDIN_FILENO);
-  ::dup2(null, STDOUT_FILENO);
-  ::dup2(null, STDERR_FILENO);
-  ::execl(ECHOGRID_PROGRAM, ECHOGRID_PROGRAM, static_cast<char*>(nullptr));
-  ::_exit(127);
+pid_t StartProgram(const fs::path& folder, const ProgramStart& start = {}) {
+  return StartProgramIn(ECHOGRID_PROGRAM, folder, start);
 }
 
-// The exit status, or 128 + the signal that ended the process.
-int Wait(pid_t child) {
-  int status = 0;
-  if (::waitpid(child, &status, 0) != child) return -1;
-  return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
-}
-
-int RunProgram(const fs::path& folder, bool as_nobody = false) {
-  return Wait(StartProgram(folder, as_nobody));
+int RunProgram(const fs::path& folder, const ProgramStart& start = {}) {
+  return WaitForProgram(StartProgram(folder, start));
 }
 
 class ProgramProcessTest : public testing::Test {
@@ -166,7 +143,7 @@ TEST_F(ProgramProcessTest, ASignalAtAnyMomentLeavesTheOldReportOrTheWholeNewOne)
     std::this_thread::sleep_for(std::chrono::duration_cast<std::chrono::microseconds>(run_time) *
                                 at);
     ::kill(child, signals[run % 3]);
-    int status = Wait(child);
+    int status = WaitForProgram(child);
     std::string now = Read(folder / "ECHOGRID.RPT");
     if (now == old_report) {
       ++kept_old;
@@ -193,29 +170,67 @@ TEST_F(ProgramProcessTest, ReadOnlyDataOfAnotherOwnerGivesANormalRun) {
   }
   ASSERT_EQ(::chmod(root_.c_str(), 0755), 0);
   ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
-  bool as_nobody = ::geteuid() == 0;
-  if (!as_nobody) RecordProperty("note", "not root: the files are the test's own");
-  ASSERT_EQ(RunProgram(folder, as_nobody), 0);
+  ProgramStart start;
+  start.as_nobody = RunsAsRoot();
+  if (!start.as_nobody) RecordProperty("note", "not root: the files are the test's own");
+  ASSERT_EQ(RunProgram(folder, start), 0);
   EXPECT_EQ(Read(folder / "ECHOGRID.RPT"), report);
   EXPECT_FALSE(fs::exists(folder / "ECHOGRID.ERR"));
   struct stat status;
   ASSERT_EQ(::stat((folder / "ECHOGRID.RPT").c_str(), &status), 0);
-  if (as_nobody) {
+  if (start.as_nobody) {
     EXPECT_EQ(status.st_uid, kNobody);
   }
 }
 
-// Failing runs that append to one log at the same moment each leave one whole entry.
+// Starts the runs all at one moment, each let go by its byte on one pipe, and gives their
+// exit statuses.
+std::vector<int> RunAtOnce(const fs::path& folder, int runs) {
+  int go[2];
+  if (::pipe2(go, O_CLOEXEC) != 0) return {};
+  ProgramStart start;
+  start.go = go[0];
+  std::vector<pid_t> started;
+  for (int run = 0; run < runs; ++run) started.push_back(StartProgram(folder, start));
+  std::string bytes(static_cast<size_t>(runs), 'g');
+  ssize_t let_go = ::write(go[1], bytes.data(), bytes.size());
+  ::close(go[0]);
+  ::close(go[1]);
+  std::vector<int> statuses;
+  for (pid_t run : started) statuses.push_back(WaitForProgram(run));
+  if (let_go != runs) statuses.push_back(-1);
+  return statuses;
+}
+
+// The log entry of a run that finds no MAKEWILD.DAT.
+const std::regex kMissingDataEntry(
+    "\r\n-{23}\r\nError occurred at: \\d\\d:\\d\\d:\\d\\d on \\d\\d-\\d\\d-\\d{4}\r\n"
+    " \\+\\+ ECode:  258\r\nUnable to locate MAKEWILD\\.DAT\r\n-{23}\r\n");
+
+// How many whole entries the log holds one after the other; it fails the test at the first
+// byte that begins no whole entry.
+int WholeEntries(const std::string& log) {
+  int entries = 0;
+  size_t at = 0;
+  for (auto match = std::sregex_iterator(log.begin(), log.end(), kMissingDataEntry);
+       match != std::sregex_iterator() && static_cast<size_t>(match->position()) == at; ++match) {
+    ++entries;
+    at += static_cast<size_t>(match->length());
+  }
+  EXPECT_EQ(at, log.size()) << "a torn entry at byte " << at << ": " << log.substr(at, 200);
+  return entries;
+}
+
+// Failing runs that append to one log at the same moment each leave one whole entry: the
+// first fifty make the log between them, the next fifty append to it.
 TEST_F(ProgramProcessTest, FiftyRunsFailingAtOnceLeaveFiftyWholeLogEntries) {
   fs::path folder = Bbs("empty", {});
-  std::vector<pid_t> runs;
-  for (int run = 0; run < 50; ++run) runs.push_back(StartProgram(folder));
-  for (pid_t run : runs) EXPECT_EQ(Wait(run), 1);
-  const std::string entry =
-      "\r\n-{23}\r\nError occurred at: \\d\\d:\\d\\d:\\d\\d on \\d\\d-\\d\\d-\\d{4}\r\n"
-      " \\+\\+ ECode:  258\r\nUnable to locate MAKEWILD\\.DAT\r\n-{23}\r\n";
-  std::string log = Read(folder / "ECHOGRID.ERR");
-  EXPECT_TRUE(std::regex_match(log, std::regex("(" + entry + "){50}"))) << log;
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(RunAtOnce(folder, 50), std::vector<int>(50, 1));
+    EXPECT_EQ(WholeEntries(Read(folder / "ECHOGRID.ERR")), 50 * round);
+    EXPECT_EQ(Names(folder), std::vector<std::string>{"ECHOGRID.ERR"});
+  }
 }
 
 // A tmpfs of its own: root only.
@@ -223,11 +238,11 @@ class FullDiskTest : public ProgramProcessTest {
  protected:
   void SetUp() override {
     ProgramProcessTest::SetUp();
-    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+    if (!RunsAsRoot()) return CannotTest("mounting a tmpfs needs root");
     disk_ = root_ / "disk";
     fs::create_directory(disk_);
     if (::mount("tmpfs", disk_.c_str(), "tmpfs", 0, "size=8m") != 0) {
-      GTEST_SKIP() << "no tmpfs could be mounted: " << std::strerror(errno);
+      return CannotTest(std::string("no tmpfs could be mounted: ") + std::strerror(errno));
     }
     mounted_ = true;
   }
@@ -272,6 +287,34 @@ TEST_F(FullDiskTest, TheOldReportStaysWholeAndTheErrorIsShownAndLogged) {
   EXPECT_EQ(Names(disk_), names);
   EXPECT_EQ(LogEntryBody(Read(disk_ / "ECHOGRID.ERR")),
             std::vector<std::string>{" ++ TRACEBACK: 61"});
+}
+
+// A run that fails (no MAKEWILD.DAT) on a full disk: of its log entry only a part fits in
+// what is left of the log's last page, so its write falls short. The old log of 4,000 bytes
+// stays as it was, with no part of the entry; without an old log no empty one is left.
+TEST_F(FullDiskTest, AnEntryThatDoesNotFitLeavesTheLogAsItWasOrNoneAtAll) {
+  std::string old_log;
+  while (old_log.size() < 4000) old_log += "an entry of an earlier run\r\n";
+  old_log.resize(4000);
+  for (bool log_before : {true, false}) {
+    SCOPED_TRACE(log_before ? "an old log" : "no log");
+    if (log_before) Write(disk_ / "ECHOGRID.ERR", old_log);
+    FillLeaving(0);
+    std::vector<std::string> names = Names(disk_);
+    ProgramStart start;
+    start.errors = root_ / "errors.txt";
+    EXPECT_EQ(RunProgram(disk_, start), 1);
+    EXPECT_EQ(Names(disk_), names);
+    if (log_before) {
+      EXPECT_EQ(Read(disk_ / "ECHOGRID.ERR"), old_log);
+    }
+    std::string errors = Read(root_ / "errors.txt");
+    EXPECT_NE(errors.find("(run-time error 61, disk full) while the entry was appended"),
+              std::string::npos)
+        << errors;
+    fs::remove(disk_ / "ECHOGRID.ERR");
+    fs::remove(disk_ / "FILLER");
+  }
 }
 
 // The BBS's files on a file system mounted read-only, each linked into the folder the

@@ -142,10 +142,12 @@ int RunProgram(Run& run) {
       pending_error = error.number;
       run.failed_file = error.file;
       run.host_error = error.host_error;
+      run.failed_refusal = error.refusal;
     } catch (const std::bad_alloc&) {
       pending_error = kOutOfMemory;
       run.failed_file.clear();
       run.host_error = kNoError;
+      run.failed_refusal.clear();
     }
     if (!run.trapping) {
       try {
