@@ -108,9 +108,17 @@ std::string NoticeExplained(Run& run, const std::string& notice) {
   return "failed: " + notice;
 }
 
+// An output that was refused before anything was written to it: the reason is the whole
+// story, and the system had no say in it.
+std::string RefusalExplained(Run& run) {
+  return "cannot write " + Quoted(run.failed_file) + ": it " + run.refusal +
+         "; nothing was written to it";
+}
+
 std::string TrapExplained(Run& run) {
   int number = run.ErrorNumber;
   if (number <= 0) return NoticeExplained(run, run.TrapNotice);
+  if (!run.refusal.empty()) return RefusalExplained(run);
   std::string text = FileAndSystemWords(run.failed_file, run.host_error);
   if (!text.empty()) text += " ";
   text += "(run-time error " + NumberText(number) + ", " + RuntimeErrorMeaning(number) + ")";
