@@ -71,8 +71,10 @@ set(logic_sources
     src/hubs/tomcat.cpp
     src/hubs/wildmail.cpp
     src/run/command_line.cpp
+    src/run/control_entry.cpp
     src/run/control_file.cpp
     src/run/control_line.cpp
+    src/run/guarded_files.cpp
     src/run/run_sequence.cpp)
 
 # Fakes and fixture builders, for the tests, the fuzz targets and the BBS writers.
@@ -142,10 +144,12 @@ set(tests_run
     src/run/diagnostics_run_test.cpp
     src/run/fault_test.cpp
     src/run/large_bbs_test.cpp
+    src/run/output_guard_test.cpp
     src/run/run_sequence_test.cpp)
 set(tests_run_posix
     src/run/claims_table_posix_test.cpp
     src/run/bad_input_posix_test.cpp
+    src/run/output_guard_posix_test.cpp
     src/run/program_process_posix_test.cpp
     src/run/shared_folder_posix_test.cpp)
 set(tests_win32

@@ -5,7 +5,7 @@ usage: command_line_test.py {arguments|streams|claims} ECHOGRID MAKE_SAMPLE_BBS
 
 arguments: each command line runs in the sample BBS and in an empty folder: the exit
 status, the text on standard output and on standard error, and that no file of the folder
-was created, changed or removed.
+was created, changed or removed (also for two outputs to one file, refused with status 2).
 streams: headless runs of the sample with standard error to a pipe, to a file and to
 /dev/null give the same screen dump and the same report; with its drive variable forgotten
 or run from another folder, the diagnostics name what was skipped or not found.
@@ -48,6 +48,12 @@ CASES = [
     (["--claims="], 2, "", "echogrid: option '--claims' needs a FILE; try 'echogrid --help'\n"),
     (["--claims", "t.csv", "x"], 2, "",
      "echogrid: unexpected argument 'x'; try 'echogrid --help'\n"),
+    (["--claims", "ECHOGRID.RPT"], 2, "",
+     "echogrid: '--claims ECHOGRID.RPT' names the file of the report; give the claims table a "
+     "file of its own\n"),
+    (["--claims=./echogrid.err"], 2, "",
+     "echogrid: '--claims ./echogrid.err' names the file of the error log; give the claims "
+     "table a file of its own\n"),
 ]
 
 

@@ -74,11 +74,11 @@ struct Run {
   bool writing_log = false;  // WriteErrorLog is appending its entry
   bool failed = false;       // the run is ending through the error path
   // What the host said about the failure being handled, for the diagnostics: the file as
-  // the program named it ("" when none), the host's error (kNoError when none) and why
-  // the file was refused as an output ("" when it was not).
+  // the program named it ("" when none), the host's error (kNoError when none) and, for an
+  // output that was refused, why ("" when it was not; host/output_guard.h).
   std::string failed_file;
   HostError host_error;
-  std::string failed_refusal;
+  std::string refusal;
   std::string record_file;  // the file of fixed-length records opened last
 
   // Conference table.

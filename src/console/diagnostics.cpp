@@ -88,13 +88,10 @@ std::string ECodeAdvice(int ecode) {
   }
 }
 
-// "FILE: what the system said" or "FILE" or "", for a failure on a file; for an output
-// refused there, "FILE: it" and why instead of the system's words.
-std::string FileAndSystemWords(const std::string& file, const HostError& error,
-                               const std::string& refusal = "") {
+// "FILE: what the system said" or "FILE" or "", for a failure on a file.
+std::string FileAndSystemWords(const std::string& file, const HostError& error) {
   std::string text;
   if (!file.empty()) text = Quoted(file);
-  if (!refusal.empty()) return text + (text.empty() ? "it " : ": it ") + refusal;
   if (!error.ok()) text += (text.empty() ? "" : ": ") + SystemErrorText(error);
   return text;
 }
@@ -111,10 +108,18 @@ std::string NoticeExplained(Run& run, const std::string& notice) {
   return "failed: " + notice;
 }
 
+// An output that was refused before anything was written to it: the reason is the whole
+// story, and the system had no say in it.
+std::string RefusalExplained(Run& run) {
+  return "cannot write " + Quoted(run.failed_file) + ": it " + run.refusal +
+         "; nothing was written to it";
+}
+
 std::string TrapExplained(Run& run) {
   int number = run.ErrorNumber;
   if (number <= 0) return NoticeExplained(run, run.TrapNotice);
-  std::string text = FileAndSystemWords(run.failed_file, run.host_error, run.failed_refusal);
+  if (!run.refusal.empty()) return RefusalExplained(run);
+  std::string text = FileAndSystemWords(run.failed_file, run.host_error);
   if (!text.empty()) text += " ";
   text += "(run-time error " + NumberText(number) + ", " + RuntimeErrorMeaning(number) + ")";
   if (run.writing_log) {
@@ -226,7 +231,11 @@ void DiagnoseFailure(Run& run, Failure failure) {
 }
 
 void DiagnoseUntrapped(Run& run, int error_number) {
-  std::string text = FileAndSystemWords(run.failed_file, run.host_error, run.failed_refusal);
+  if (!run.refusal.empty()) {
+    Diagnose(run, RefusalExplained(run));
+    return;
+  }
+  std::string text = FileAndSystemWords(run.failed_file, run.host_error);
   if (!text.empty()) text += " ";
   Diagnose(run, text + "(run-time error " + NumberText(error_number) + ", " +
                     RuntimeErrorMeaning(error_number) + ") before the status screen was drawn; " +

@@ -11,6 +11,9 @@ struct ProgramEnd {
   int status;
 };
 
+// The error log's name, in the current folder.
+constexpr char kLogName[] = "ECHOGRID.ERR";
+
 constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;
 

@@ -6,15 +6,33 @@ namespace echogrid {
 
 namespace {
 
-// The place is the guarded name's (the same folder, and the same name but for case, as
-// the file system places the name itself), or the file that the name stands for now.
+// Both hosts' folder separators: a POSIX host path holds no "\\" that separates, as DOS
+// names are turned into host paths with "/".
+constexpr const char* kSeparators = "/\\";
+
+// A root ("/", "C:\\") keeps its separator.
+std::string FolderOf(const std::string& path) {
+  size_t separator = path.find_last_of(kSeparators);
+  if (separator == std::string::npos) return ".";
+  bool root = separator == 0 || path[separator - 1] == ':';
+  return path.substr(0, root ? separator + 1 : separator);
+}
+
+std::string NameOf(const std::string& path) {
+  size_t separator = path.find_last_of(kSeparators);
+  return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+// The place is the guarded name's (the same folder, and the same name but for case), or
+// the file that the name stands for now.
 bool PlaceIs(FileSystem& files, const OutputPlace& place, const std::string& path) {
-  OutputPlace guarded;
-  bool same = files.PlaceOutput(path, guarded).ok() && guarded.folder_id == place.folder_id &&
-              UpperCase(guarded.name) == UpperCase(place.name);
-  files.ReleasePlace(guarded);
+  FileId folder;
+  if (UpperCase(NameOf(path)) == UpperCase(place.name) &&
+      files.Identify(FolderOf(path), folder).ok() && folder == place.folder_id) {
+    return true;
+  }
   FileId file;
-  return same || (place.exists && files.Identify(path, file).ok() && file == place.file_id);
+  return place.exists && files.Identify(path, file).ok() && file == place.file_id;
 }
 
 }  // namespace

@@ -268,16 +268,6 @@ std::vector<ClaimedRow> ReadHubNumbers(Run& run) {
   return claimed;
 }
 
-// The hub file's name with its first ".CFG" made ".DAT"; empty when there is none, or
-// when the name begins with it.
-std::string DescriptionFileName(const std::string& hub_file_name) {
-  size_t extension = hub_file_name.find(".CFG");
-  if (extension == std::string::npos || extension == 0) return "";
-  std::string name = hub_file_name;
-  name.replace(extension, 4, ".DAT");
-  return name;
-}
-
 // The group of each hub in the index, by the hub's key: a table of open addressing whose
 // lookup costs a multiplication and a probe or two, as a description file looks up every
 // hub it describes. Its slots are 8 bytes, so that the table of a thousand hubs stays in
@@ -433,6 +423,14 @@ void ReadHubDescriptions(Run& run, const std::string& name,
 }
 
 }  // namespace
+
+std::string DescriptionFileName(const std::string& hub_file_name) {
+  size_t extension = hub_file_name.find(".CFG");
+  if (extension == std::string::npos || extension == 0) return "";
+  std::string name = hub_file_name;
+  name.replace(extension, 4, ".DAT");
+  return name;
+}
 
 void ReadTnetHubFile(Run& run) {
   std::vector<ClaimedRow> claimed = ReadHubNumbers(run);

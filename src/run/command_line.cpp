@@ -1,10 +1,14 @@
 #include "run/command_line.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
 #include "console/diagnostics.h"
+#include "console/error_trap.h"
+#include "host/output_guard.h"
 #include "table/claims.h"
+#include "table/report.h"
 
 namespace echogrid {
 
@@ -52,11 +56,51 @@ Environment:
   NO_COLOR           when not empty, the screen is drawn in monochrome
   TERM               dumb or unset: nothing is drawn, as when headless
 
-Exit status: 0 the report was written, 1 the run failed, 2 a command line it does
-not take, 128+n stopped by signal n. See echogrid(1) for the whole story.
+Exit status: 0 the report was written, 1 the run failed or refused an output
+that would land on a file it reads or names, 2 a command line it does not take
+(such as two outputs to one file), 128+n stopped by signal n. See echogrid(1)
+for the whole story.
 )";
 
 constexpr std::string_view kClaims = "--claims";
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+// The path as text that names the same file: upper case, without empty and "." components.
+// A ".." stays, as what it leads back to depends on links.
+std::string TextualForm(std::string_view path) {
+  std::string form = path.starts_with("/") ? "/" : "";
+  for (size_t start = 0; start <= path.size();) {
+    size_t end = std::min(path.find('/', start), path.size());
+    std::string_view part = path.substr(start, end - start);
+    if (!part.empty() && part != ".") {
+      if (!form.empty() && form.back() != '/') form += '/';
+      for (char c : part) form += Upper(c);
+    }
+    start = end + 1;
+  }
+  return form;
+}
+
+bool SameTarget(const CommandOutput& a, const CommandOutput& b) {
+  if (a.target == "-" || b.target == "-") return a.target == b.target;
+  return TextualForm(a.target) == TextualForm(b.target);
+}
+
+std::string Given(const CommandOutput& output) {
+  return "'" + std::string(output.option) + " " + Printable(output.target) + "'";
+}
+
+// The sentence that refuses the later of two outputs with one target. Only an option's
+// target can be "-" or the same as an earlier one's.
+std::string Clash(const CommandOutput& earlier, const CommandOutput& later) {
+  if (later.target == "-") {
+    return Given(later) + " and " + Given(earlier) +
+           " both name standard output; give one of them a FILE";
+  }
+  return Given(later) + " names the file of " + std::string(earlier.what) + "; give " +
+         std::string(later.what) + " a file of its own";
+}
 
 CommandLine Refusal(std::string_view argument, bool value_missing = false) {
   CommandLine refusal;
@@ -88,7 +132,30 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     if (taken == nullptr) return Refusal(argument);
     if (command.action == CommandLine::Action::kRun) command.action = taken->action;
   }
+  if (std::string clash = OutputsClash(CommandOutputs(command)); !clash.empty()) {
+    CommandLine refusal = Refusal("");
+    refusal.clash = clash;
+    return refusal;
+  }
   return command;
+}
+
+// A new output option is one more line here.
+std::vector<CommandOutput> CommandOutputs(const CommandLine& command) {
+  std::vector<CommandOutput> outputs = {{kReportWhat, "", kReportName}, {kLogWhat, "", kLogName}};
+  if (command.claims) outputs.push_back({kClaimsTableWhat, kClaims, command.claims_file});
+  return outputs;
+}
+
+std::string OutputsClash(const std::vector<CommandOutput>& outputs) {
+  for (size_t later = 1; later < outputs.size(); ++later) {
+    for (size_t earlier = 0; earlier < later; ++earlier) {
+      if (SameTarget(outputs[earlier], outputs[later])) {
+        return Clash(outputs[earlier], outputs[later]);
+      }
+    }
+  }
+  return "";
 }
 
 void PrepareRun(Run& run, const CommandLine& command) {
@@ -110,6 +177,10 @@ int AnswerCommandLine(const CommandLine& command, std::ostream& out, std::ostrea
       out << VersionText() << std::flush;
       return 0;
     default:
+      if (!command.clash.empty()) {
+        err << "echogrid: " << command.clash << "\n" << std::flush;
+        return kExitCommandLine;
+      }
       if (command.value_missing) {
         err << "echogrid: option '" << command.refused << "' needs a FILE; try 'echogrid --help'\n"
             << std::flush;

@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/run.h"
@@ -17,6 +18,7 @@ struct CommandLine {
   Action action = Action::kRun;
   std::string refused;         // the argument that was not taken, with kRefuse
   bool value_missing = false;  // with kRefuse: the option wants a value that is not there
+  std::string clash;           // with kRefuse: two outputs with one target, in a sentence
   bool claims = false;         // --claims FILE: the claims table is to be written
   std::string claims_file;     // its FILE, "-" for standard output
 };
@@ -24,8 +26,26 @@ struct CommandLine {
 // The arguments after the program's name. The first argument that is not taken refuses
 // the whole line; otherwise the first of --help (-h) and --version decides. "--claims
 // FILE" (or "--claims=FILE") takes the next argument as it is; given again, the last
-// FILE counts; an empty FILE is refused.
+// FILE counts; an empty FILE is refused. Two outputs with one target refuse the line as
+// well, --help or not: "-" twice, or two FILEs, the report's and the log's names among
+// them, that name one file in one folder as text, case ignored ("./echogrid.rpt" is the
+// report's ECHOGRID.RPT); no file is looked at for it.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// An output of the run and where the command line sends it.
+struct CommandOutput {
+  std::string_view what;    // in the words of host/output_guard.h: "the report", ...
+  std::string_view option;  // the option that gives its target; empty for a fixed name
+  std::string target;       // a host path, or "-" for standard output
+};
+
+// Every output of the run: the report and the log by their names in the current folder,
+// then one for each output option given.
+std::vector<CommandOutput> CommandOutputs(const CommandLine& command);
+
+// The sentence that refuses the first two outputs with one target, the later one named
+// first; empty when every output has a target of its own.
+std::string OutputsClash(const std::vector<CommandOutput>& outputs);
 
 // Sets the run up for the command line: with --claims the claims are recorded, and with
 // "-" standard output is kept for the table.

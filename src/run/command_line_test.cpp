@@ -76,6 +76,76 @@ TEST(CommandLineAnswerTest, RefusalIsOneLineOnStandardErrorWithStatusTwo) {
   EXPECT_EQ(word.err, "echogrid: unexpected argument 'sample'; try 'echogrid --help'\n");
 }
 
+struct ClashCase {
+  std::vector<std::string> arguments;
+  std::string err;  // standard error; empty when the line is taken
+};
+
+std::ostream& operator<<(std::ostream& out, const ClashCase& c) {
+  for (const std::string& argument : c.arguments) out << argument << " ";
+  return out;
+}
+
+class OutputClashTest : public testing::TestWithParam<ClashCase> {};
+
+// The names are compared as text, so that the command line looks at no file; what the
+// text cannot tell (a link, "..", a full path) the run refuses when it writes.
+TEST_P(OutputClashTest, RefusesTwoOutputsOntoOneFileWithStatusTwo) {
+  const ClashCase& c = GetParam();
+  CommandLine command = ParseCommandLine(c.arguments);
+  Answer answer = AnswerOf(c.arguments);
+  if (c.err.empty()) {
+    EXPECT_EQ(command.action, Action::kRun);
+    return;
+  }
+  EXPECT_EQ(command.action, Action::kRefuse);
+  EXPECT_EQ(answer.status, 2);
+  EXPECT_EQ(answer.out, "");
+  EXPECT_EQ(answer.err, c.err);
+}
+
+const std::string kOntoTheReport =
+    " names the file of the report; give the claims table a file of its own\n";
+const std::string kOntoTheLog =
+    " names the file of the error log; give the claims table a file of its own\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, OutputClashTest,
+    testing::Values(ClashCase{{"--claims", "ECHOGRID.RPT"},
+                              "echogrid: '--claims ECHOGRID.RPT'" + kOntoTheReport},
+                    ClashCase{{"--claims", "./echogrid.err"},
+                              "echogrid: '--claims ./echogrid.err'" + kOntoTheLog},
+                    ClashCase{{"--claims=.//./Echogrid.Rpt"},
+                              "echogrid: '--claims .//./Echogrid.Rpt'" + kOntoTheReport},
+                    ClashCase{{"--claims", "t.csv", "--claims", "ECHOGRID.ERR"},
+                              "echogrid: '--claims ECHOGRID.ERR'" + kOntoTheLog},
+                    ClashCase{{"--help", "--claims", "ECHOGRID.RPT"},
+                              "echogrid: '--claims ECHOGRID.RPT'" + kOntoTheReport},
+                    ClashCase{{"--claims", "ECHOGRID.RPT", "--claims", "t.csv"}, ""},
+                    ClashCase{{"--claims", "ECHOGRID.RPT.CSV"}, ""},
+                    ClashCase{{"--claims", "OLD/ECHOGRID.RPT"}, ""},
+                    ClashCase{{"--claims", "OLD/../ECHOGRID.RPT"}, ""},
+                    ClashCase{{"--claims", "/ECHOGRID.ERR"}, ""},
+                    ClashCase{{"--claims", "-"}, ""}));
+
+// Standard output taken twice, as a second output option would: the rule is the one
+// that ParseCommandLine applies to the command line's outputs.
+TEST(OutputClashTest, StandardOutputTwiceIsAClash) {
+  std::vector<CommandOutput> outputs = CommandOutputs(ParseCommandLine({"--claims", "-"}));
+  ASSERT_EQ(outputs.size(), 3u);
+  EXPECT_EQ(OutputsClash(outputs), "");
+  outputs.push_back({"the grid page", "--html", "grid.html"});
+  EXPECT_EQ(OutputsClash(outputs), "");
+  outputs.back().target = "-";
+  EXPECT_EQ(OutputsClash(outputs),
+            "'--html -' and '--claims -' both name standard output; give one of them a FILE");
+  outputs.back().target = "./Claims.CSV";
+  outputs[2].target = "claims.csv";
+  EXPECT_EQ(OutputsClash(outputs),
+            "'--html ./Claims.CSV' names the file of the claims table; give the grid page a "
+            "file of its own");
+}
+
 TEST(CommandLineAnswerTest, ControlBytesOfARefusedArgumentAreNotEchoed) {
   Answer answer = AnswerOf({"x\x1b[2Jy\n"});
   EXPECT_EQ(answer.err, "echogrid: unexpected argument 'x?[2Jy?'; try 'echogrid --help'\n");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,7 +13,9 @@
 #include "hubs/postlink.h"
 #include "hubs/tnet.h"
 #include "hubs/wildmail.h"
+#include "run/control_entry.h"
 #include "run/control_line.h"
+#include "run/guarded_files.h"
 
 namespace echogrid {
 
@@ -128,6 +131,7 @@ void ReadControlFile(Run& run) {
       }
       continue;
     }
+    GuardEntryFiles(run, line);
     run.ControlEntries[run.ControlEntryCount] = line;
     ++run.ControlEntryCount;
     if (run.ControlEntryCount >= kMaxControlEntries) break;
@@ -136,25 +140,13 @@ void ReadControlFile(Run& run) {
 }
 
 bool TakeEntryApart(Run& run, int position) {
-  const std::string& entry = run.ControlEntries[position];
-  size_t equals = entry.find('=');
-  if (equals == std::string::npos || equals + 1 >= entry.size()) return false;
-  std::string value = entry.substr(equals + 1);
-  size_t switch_at = value.find("/D");
-  if (switch_at != std::string::npos && switch_at >= 1) {
-    run.DSwitch = kTrue;
-    value.erase(switch_at);
-  } else {
-    run.DSwitch = kFalse;
-  }
-  size_t blank = value.find(' ');
-  if (blank != std::string::npos && blank >= 1) value.erase(blank);
-  run.HubFileName = value;
-  run.HubDisplayName = LastComponent(value);
+  std::optional<EntryParts> parts = SplitEntry(run.ControlEntries[position]);
+  if (!parts) return false;
+  run.DSwitch = parts->d_switch ? kTrue : kFalse;
+  run.HubFileName = parts->file;
+  run.HubDisplayName = LastComponent(parts->file);
   return true;
 }
-
-std::string_view KindOfEntry(std::string_view entry) { return entry.substr(0, entry.find('=')); }
 
 void DispatchEntry(Run& run, int position) {
   const std::string& entry = run.ControlEntries[position];

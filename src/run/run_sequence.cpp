@@ -14,6 +14,7 @@
 #include "host/runtime_error.h"
 #include "hubs/tomcat.h"
 #include "run/control_file.h"
+#include "run/guarded_files.h"
 #include "table/claims.h"
 #include "table/conference_table.h"
 #include "table/report.h"
@@ -63,9 +64,10 @@ void WalkEntry(Run& run, int position) {
 }  // namespace
 
 void StartUp(Run& run) {
-  run.ErrorLogName = "ECHOGRID.ERR";
+  run.ErrorLogName = kLogName;
   run.ControlEntries.fill("");
   run.ControlEntryCount = 0;
+  GuardStartUpFiles(run);  // before anything can fail and write the log
   ReserveConferenceTable(run);
   run.HubAssignedFlags.assign(kFlagCount, kFalse);
   run.CrossEchoFlags.assign(kFlagCount, kFalse);
@@ -142,12 +144,12 @@ int RunProgram(Run& run) {
       pending_error = error.number;
       run.failed_file = error.file;
       run.host_error = error.host_error;
-      run.failed_refusal = error.refusal;
+      run.refusal = error.refusal;
     } catch (const std::bad_alloc&) {
       pending_error = kOutOfMemory;
       run.failed_file.clear();
       run.host_error = kNoError;
-      run.failed_refusal.clear();
+      run.refusal.clear();
     }
     if (!run.trapping) {
       try {

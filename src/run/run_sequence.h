@@ -7,7 +7,8 @@
 
 namespace echogrid {
 
-// The program-wide start-up values, the conference table and the flag arrays.
+// The program-wide start-up values, the conference table, the flag arrays and the files
+// that the outputs are kept off.
 void StartUp(Run& run);
 // The steps from the frame to the report, ending through EndProgram.
 [[noreturn]] void RunSteps(Run& run);

@@ -11,7 +11,6 @@ namespace echogrid {
 
 namespace {
 
-constexpr char kReportName[] = "ECHOGRID.RPT";
 constexpr int16_t kHeaderLines = 8;
 constexpr int16_t kLastLine = 54;  // a page breaks once LineCount is above it
 

@@ -9,6 +9,9 @@
 
 namespace echogrid {
 
+// The report's name, in the current folder.
+constexpr char kReportName[] = "ECHOGRID.RPT";
+
 struct Report {
   int file = 0;  // the text file being written
   int16_t PageNumber = 1;

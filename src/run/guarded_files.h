@@ -1,0 +1,22 @@
+// The names that the run's outputs are kept off (host/output_guard.h), put into
+// run.output_guard as the run learns them: its input names in the current folder and its
+// outputs at start-up, and the files of each control entry as the control file is read,
+// also those that do not exist yet, so that no output lands on a file of this run or of
+// the next one.
+#pragma once
+
+#include <string_view>
+
+#include "base/run.h"
+
+namespace echogrid {
+
+// MAKEWILD.DAT, CONFDESC.DAT, ECHOGRID.CFG and TOMCAT.CFG in the current folder, the report,
+// the log, and the claims table when it goes to a file.
+void GuardStartUpFiles(Run& run);
+
+// The file that a control entry names (for a wildcard, the one file it matches) and, for a
+// TNET entry with /D, its description file. Nothing for an entry that names no file.
+void GuardEntryFiles(Run& run, std::string_view entry);
+
+}  // namespace echogrid
