@@ -50,6 +50,7 @@ set(host_emulated_sources
 
 # The Parts, from the ground floor up.
 set(logic_sources
+    src/base/notice.cpp
     src/console/diagnostics.cpp
     src/console/error_trap.cpp
     src/console/status_screen.cpp
@@ -110,6 +111,8 @@ set(tests_host_posix
     src/host/host_error_posix_test.cpp
     src/host/keyboard_posix_test.cpp
     src/host/replaced_file_posix_test.cpp)
+set(tests_base
+    src/base/notice_test.cpp)
 set(tests_files
     src/files/data_file_locator_test.cpp
     src/files/file_services_test.cpp)

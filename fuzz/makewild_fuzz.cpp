@@ -36,7 +36,8 @@ void Fuzz(const std::string& bytes) {
   Check(t.Row(6).find(name) != std::string::npos, "BBS name on row 6");
   if (count < 1 || count > 1000) {
     Check(end.status == kExitFailure, "an unusable count ends the run");
-    Check(t.run.TrapNotice == "Unable to determine maximum conference number.", "notice");
+    Check(ScreenWords(t.run.TrapNotice) == "Unable to determine maximum conference number.",
+          "notice");
     return;
   }
   Check(end.returned, "a usable count lets the run go on");

@@ -10,6 +10,7 @@
 
 #include "base/claims_record.h"
 #include "base/conference_row.h"
+#include "base/notice.h"
 #include "base/string_store.h"
 #include "host/host.h"
 #include "host/output_guard.h"
@@ -68,8 +69,8 @@ struct Run {
 
   // Error path.
   int16_t ErrorNumber = 0;
-  std::string ErrorNotice;
-  std::string TrapNotice;
+  Notice ErrorNotice;        // what the run is doing that would fail with a notice of its own
+  Notice TrapNotice;         // the notice of the failure being handled (base/notice.h)
   bool trapping = false;     // run-time errors enter ErrorTrap
   bool writing_log = false;  // WriteErrorLog is appending its entry
   bool failed = false;       // the run is ending through the error path

@@ -28,7 +28,7 @@ void StoreConferenceRow(Run& run, int n) {
 void ReadConfdescFile(Run& run) {
   std::string name = "CONFDESC.DAT";
   DataFileLocator(run, name, LocatorForm::kRequired);
-  run.ErrorNotice = "ERROR reading CONFDESC.DAT";
+  run.ErrorNotice = {NoticeKind::kErrorReading, "CONFDESC.DAT"};
   OpenRecordFile(run, name, kReadOnly);
   run.RecordBuffer.assign(kRecordLength, ' ');
   for (int n = 0; n <= run.MaxConference; ++n) {
@@ -36,7 +36,7 @@ void ReadConfdescFile(Run& run) {
     StoreConferenceRow(run, n);
   }
   CloseRecordFile(run);
-  run.ErrorNotice = "";
+  run.ErrorNotice = {};
 }
 
 }  // namespace echogrid

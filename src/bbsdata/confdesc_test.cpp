@@ -43,7 +43,7 @@ TEST(ReadConfdescFileTest, EachRecordGivesItsConferenceARow) {
   EXPECT_EQ(t.RowOf(1), RowWith("Sysop's corner"));
   EXPECT_EQ(t.RowOf(2), RowWith(std::string(25, 'Z')));
   EXPECT_EQ(t.RowOf(3), RowWith(std::string(" lower \xE9", 8)));
-  EXPECT_EQ(t.run.ErrorNotice, "");
+  EXPECT_TRUE(t.run.ErrorNotice.empty());
   EXPECT_EQ(t.files.open_count(), 0);
 }
 

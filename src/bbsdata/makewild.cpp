@@ -26,7 +26,7 @@ int32_t ConferenceCount(const Run& run) {
 }  // namespace
 
 void ReadMakewildFile(Run& run, const std::string& located_name) {
-  run.ErrorNotice = "ERROR reading MAKEWILD.DAT";
+  run.ErrorNotice = {NoticeKind::kErrorReading, "MAKEWILD.DAT"};
   run.ECode = 0;
   OpenRecordFile(run, located_name, kReadOnly);
   // A file shorter than the record leaves the rest of the buffer blank.
@@ -38,13 +38,13 @@ void ReadMakewildFile(Run& run, const std::string& located_name) {
 
   int32_t conferences = ConferenceCount(run);
   if (conferences == 0) {
-    run.ErrorNotice = "Unable to determine maximum conference number.";
+    run.ErrorNotice = {NoticeKind::kNoConferenceCount, "MAKEWILD.DAT"};
     ErrorTrap(run, 0);
   }
   run.MaxConference = static_cast<int16_t>(conferences - 1);
 
   CloseRecordFile(run);
-  run.ErrorNotice = "";
+  run.ErrorNotice = {};
 }
 
 }  // namespace echogrid

@@ -47,7 +47,7 @@ TEST(ReadMakewildFileTest, TakesTheNameAndTheHighestConference) {
     EXPECT_EQ(Read(t), -1) << c.name;
     EXPECT_EQ(t.run.BbsName, c.name);
     EXPECT_EQ(t.run.MaxConference, c.max_conference);
-    EXPECT_EQ(t.run.ErrorNotice, "");
+    EXPECT_TRUE(t.run.ErrorNotice.empty());
   }
 }
 

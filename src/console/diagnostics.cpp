@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "base/notice.h"
 #include "host/cp437.h"
 #include "host/dos_errors.h"
 #include "host/host_error.h"
@@ -13,8 +14,6 @@ namespace echogrid {
 namespace {
 
 constexpr size_t kLongestQuoted = 160;
-constexpr char kUnableToLocate[] = "Unable to locate ";
-constexpr char kNoConferenceCount[] = "Unable to determine maximum conference number.";
 constexpr char kRunInTheBbsFolder[] =
     "run echogrid in the BBS's folder, or put that folder on PATH";
 
@@ -74,14 +73,14 @@ std::string DosErrorWords(int dos_error) {
 
 std::string ECodeAdvice(int ecode) {
   switch (ecode) {
-    case ECodeOfDosError(kDosFileNotFound):
-    case ECodeOfDosError(kDosPathNotFound):
+    case kECodeFileNotFound:
+    case kECodePathNotFound:
       return kRunInTheBbsFolder;
-    case ECodeOfDosError(kDosTooManyOpenFiles):
+    case kECodeTooManyOpenFiles:
       return "close other programs or raise the limit of open files (ulimit -n)";
-    case ECodeOfDosError(kDosAccessDenied):
+    case kECodeAccessDenied:
       return "check that the file is a readable file, not a folder or a device";
-    case ECodeOfDosError(kDosFailedByCriticalError):
+    case kECodeFailedByCriticalError:
       return "check the disk or device that holds the file";
     default:
       return "check the file, then run echogrid again";
@@ -94,18 +93,6 @@ std::string FileAndSystemWords(const std::string& file, const HostError& error) 
   if (!file.empty()) text = Quoted(file);
   if (!error.ok()) text += (text.empty() ? "" : ": ") + SystemErrorText(error);
   return text;
-}
-
-std::string NoticeExplained(Run& run, const std::string& notice) {
-  if (notice.starts_with(kUnableToLocate)) {
-    return Quoted(notice.substr(sizeof kUnableToLocate - 1)) + " was not found " +
-           WhereDataFilesAreLooked(run) + "; " + kRunInTheBbsFolder;
-  }
-  if (notice == kNoConferenceCount) {
-    return "MAKEWILD.DAT gives no usable number of conferences (1 to 1000 at offset 803); "
-           "check that it is the BBS's own MAKEWILD.DAT and that it is whole";
-  }
-  return "failed: " + notice;
 }
 
 // An output that was refused before anything was written to it: the reason is the whole
@@ -125,7 +112,7 @@ std::string TrapExplained(Run& run) {
   if (run.writing_log) {
     text += " while the entry was appended to " + run.ErrorLogName;
   } else if (!run.TrapNotice.empty()) {
-    text += " during: " + run.TrapNotice;
+    text += " during: " + ScreenWords(run.TrapNotice);
   }
   return text + "; " + RuntimeErrorAdvice(number);
 }
@@ -175,15 +162,26 @@ std::string WhereDataFilesAreLooked(Run& run) {
   return where + " nor along PATH";
 }
 
+std::string NoticeExplained(Run& run, const Notice& notice, const NoticeTable& table) {
+  std::string_view diagnostic = NoticeTextOf(notice.kind, table).diagnostic;
+  // Where the files are looked for is asked of the host only for a notice that says it.
+  bool says_where = diagnostic.find(kWhereMark) != std::string_view::npos;
+  std::string where = says_where ? WhereDataFilesAreLooked(run) : "";
+  return FilledIn(diagnostic, {{kFileMark, notice.subject},
+                               {kQuotedMark, Quoted(notice.subject)},
+                               {kWhereMark, where},
+                               {kScreenMark, ScreenWords(notice, table)}});
+}
+
 std::string RuntimeErrorMeaning(int number) {
   switch (number) {
     case kOutOfMemory:
       return "out of memory";
-    case 52:
+    case kBadFileNumber:
       return "bad file number";
     case kFileNotFound:
       return "file not found";
-    case 54:
+    case kBadFileMode:
       return "bad file mode";
     case kDeviceIoError:
       return "device input/output error";
@@ -207,12 +205,13 @@ std::string RuntimeErrorMeaning(int number) {
 }
 
 std::string ECodeMeaning(int ecode) {
-  if (ecode > 256) {
-    int dos_error = ecode - 256;
+  if (ecode > kECodeDosErrorBase) {
+    int dos_error = ecode - kECodeDosErrorBase;
     std::string words = DosErrorWords(dos_error);
     return "DOS error " + NumberText(dos_error) + (words.empty() ? "" : ", " + words);
   }
-  if (ecode >= 1 && ecode <= 12) return "disk critical error " + NumberText(ecode);
+  if (ecode >= kECodeFirstCriticalError && ecode <= kECodeLastCriticalError)
+    return "disk critical error " + NumberText(ecode);
   return "an unknown code";
 }
 

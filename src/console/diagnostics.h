@@ -25,6 +25,9 @@ std::string Quoted(std::string_view dos_text);
 // goes along it (an empty element ends it).
 std::string WhereDataFilesAreLooked(Run& run);
 
+// The diagnostic of a notice, from the table's row of its kind.
+std::string NoticeExplained(Run& run, const Notice& notice, const NoticeTable& table = kNotices);
+
 // What the meaning of a number is, for the messages and the manual's list.
 std::string RuntimeErrorMeaning(int number);
 std::string ECodeMeaning(int ecode);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/notice.h"
 #include "base/screen_layout.h"
 #include "console/diagnostics.h"
 #include "console/status_screen.h"
@@ -48,7 +49,7 @@ void AppendLogEntry(Run& run) {
   std::vector<std::string> entry = {"", kLogRule, TimeLine(run.host.clock.Now())};
   if (run.ErrorNumber > 0) entry.push_back(TracebackLine(run.ErrorNumber));
   if (run.ECode > 0) entry.push_back(" ++ ECode: " + NumberText(run.ECode));
-  if (!run.TrapNotice.empty()) entry.push_back(run.TrapNotice);
+  if (!run.TrapNotice.empty()) entry.push_back(ScreenWords(run.TrapNotice));
   entry.push_back(kLogRule);
   TextFiles& files = run.text_files;
   int log = files.OpenAppend(run.ErrorLogName, run.output_guard, kLogWhat);
@@ -95,7 +96,7 @@ void ErrorTrap(Run& run, int error_number) {
   if (run.TrapNotice.empty()) run.TrapNotice = run.ErrorNotice;
   DiagnoseFailure(run, Failure::kTrap);
   if (!run.TrapNotice.empty()) {
-    ShowText(run, kNoticeRow, run.TrapNotice);
+    ShowText(run, kNoticeRow, ScreenWords(run.TrapNotice));
     run.screen.StatusText = "";
   }
   if (run.ErrorNumber >= kPermissionDenied) DiskErrorExit(run);

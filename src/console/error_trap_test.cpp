@@ -71,7 +71,7 @@ class ErrorTrapTest : public TestRun, public ::testing::Test {
 };
 
 TEST_F(ErrorTrapTest, MissingDataFileIsShownLoggedAndWaitedFor) {
-  run.ErrorNotice = "Unable to locate MAKEWILD.DAT";
+  run.ErrorNotice = {NoticeKind::kUnableToLocate, "MAKEWILD.DAT"};
   EXPECT_EQ(EndStatus([&] { ErrorTrap(run, 0); }), kExitFailure);
   EXPECT_EQ(display.bells, (std::vector<int>{660, 550}));
   EXPECT_EQ(TextColumn(20), 26);
@@ -83,13 +83,13 @@ TEST_F(ErrorTrapTest, MissingDataFileIsShownLoggedAndWaitedFor) {
   EXPECT_EQ(Log(), LogEntry({"Unable to locate MAKEWILD.DAT"}));
   EXPECT_NEAR(Waited(), 5.0, 0.15);
   EXPECT_EQ(run.ErrorNumber, 0);
-  EXPECT_EQ(run.TrapNotice, "Unable to locate MAKEWILD.DAT");
+  EXPECT_EQ(ScreenWords(run.TrapNotice), "Unable to locate MAKEWILD.DAT");
   EXPECT_EQ(run.text_files.open_count(), 0);
   EXPECT_FALSE(run.trapping);
 }
 
 TEST_F(ErrorTrapTest, RunTimeErrorShowsItsTracebackAndLogsIt) {
-  run.ErrorNotice = "ERROR reading CONFDESC.DAT";
+  run.ErrorNotice = {NoticeKind::kErrorReading, "CONFDESC.DAT"};
   EXPECT_EQ(Trapped([&] { throw RuntimeError{9}; }), kExitFailure);
   EXPECT_EQ(RowFrom(20, 27), "ERROR reading CONFDESC.DAT");
   EXPECT_EQ(Row(21).substr(31, 16), " ++ TRACEBACK: 9");
@@ -144,7 +144,7 @@ TEST_F(ErrorTrapTest, DiskErrorMessages) {
 }
 
 TEST_F(ErrorTrapTest, ErrorAbove72AfterANoticeEndsWithAnEmptyRow22AndNoWait) {
-  run.ErrorNotice = "ERROR reading MAKEWILD.DAT";
+  run.ErrorNotice = {NoticeKind::kErrorReading, "MAKEWILD.DAT"};
   ShowOnRow(run, 22, 15, "left over");
   ShowOnRow(run, 23, 15, "left over too");
   EXPECT_EQ(Trapped([&] { throw RuntimeError{75}; }), kExitFailure);
@@ -207,14 +207,14 @@ TEST_F(ErrorTrapTest, StoreFailureLogsTheECodeWithoutABeep) {
 
 TEST_F(ErrorTrapTest, LogEntryKeepsTheTimeLineFormat) {
   clock.now = LocalDateTime{1999, 1, 2, 23, 0, 59};
-  run.ErrorNotice = "x";
+  run.ErrorNotice = {NoticeKind::kUnableToLocate, "x"};
   EndStatus([&] { ErrorTrap(run, 0); });
   EXPECT_NE(Log().find("\r\nError occurred at: 23:00:59 on 01-02-1999\r\n"), std::string::npos);
 }
 
 TEST_F(ErrorTrapTest, KeyDuringTheFiveSecondWaitEndsIt) {
   keyboard.PressAt(start_ + 1.23);
-  run.ErrorNotice = "Unable to locate CONFDESC.DAT";
+  run.ErrorNotice = {NoticeKind::kUnableToLocate, "CONFDESC.DAT"};
   EXPECT_EQ(EndStatus([&] { ErrorTrap(run, 0); }), kExitFailure);
   EXPECT_NEAR(Waited(), 1.3, 0.1);
   EXPECT_EQ(keyboard.waiting(), 0);
@@ -227,7 +227,7 @@ TEST_F(ErrorTrapTest, KeyDuringTheFifteenSecondWaitEndsIt) {
 }
 
 TEST_F(ErrorTrapTest, TwoFailedRunsLeaveTwoEntries) {
-  run.ErrorNotice = "Unable to locate ECHOGRID.CFG";
+  run.ErrorNotice = {NoticeKind::kUnableToLocate, "ECHOGRID.CFG"};
   EndStatus([&] { ErrorTrap(run, 0); });
   TestRun second;
   second.run.ErrorLogName = "ECHOGRID.ERR";
@@ -240,7 +240,7 @@ TEST_F(ErrorTrapTest, TwoFailedRunsLeaveTwoEntries) {
 
 TEST_F(ErrorTrapTest, FullDiskWhileWritingTheLogEndsOnceWithoutLooping) {
   files.SetSpaceLeft(0);
-  run.ErrorNotice = "ERROR reading MAKEWILD.DAT";
+  run.ErrorNotice = {NoticeKind::kErrorReading, "MAKEWILD.DAT"};
   EXPECT_EQ(Trapped([&] { throw RuntimeError{9}; }), kExitFailure);
   EXPECT_EQ(traps, 2);
   EXPECT_EQ(display.bells, (std::vector<int>{660, 550, 660, 550}));
@@ -258,7 +258,7 @@ TEST_F(ErrorTrapTest, FullDiskWhileWritingTheLogEndsOnceWithoutLooping) {
 TEST_F(ErrorTrapTest, AnEntryThatDoesNotFitLeavesNoPartOfItInTheLog) {
   files.AddFile("ECHOGRID.ERR", "an old entry\r\n");
   files.SetSpaceLeft(60);
-  run.ErrorNotice = "ERROR reading MAKEWILD.DAT";
+  run.ErrorNotice = {NoticeKind::kErrorReading, "MAKEWILD.DAT"};
   EXPECT_EQ(Trapped([&] { throw RuntimeError{9}; }), kExitFailure);
   EXPECT_EQ(RowFrom(22, 26), "Unable to write ECHOGRID.ERR");
   EXPECT_EQ(Log(), "an old entry\r\n");
@@ -275,7 +275,7 @@ TEST_F(ErrorTrapTest, StoreFailureOnAFullDiskEndsOnce) {
 
 TEST_F(ErrorTrapTest, DeviceErrorWhileWritingTheLogTakesTheDiskErrorPath) {
   files.FailWrite("ECHOGRID.ERR", ErrorKind::kMediaError);
-  run.ErrorNotice = "Unable to locate TOMCAT.CFG";
+  run.ErrorNotice = {NoticeKind::kUnableToLocate, "TOMCAT.CFG"};
   EXPECT_EQ(Trapped([&] { ErrorTrap(run, 0); }), kExitFailure);
   EXPECT_EQ(traps, 1);
   EXPECT_EQ(display.bells, (std::vector<int>{660, 550, 660, 550}));

@@ -14,7 +14,6 @@ namespace echogrid {
 
 namespace {
 
-constexpr int16_t kECodeFileNotFound = ECodeOfDosError(kDosFileNotFound);
 constexpr int kLargestCount = 32767;
 // The walk along PATH examines at most this many characters of its value.
 constexpr size_t kPathBudget = 32768;
@@ -88,7 +87,7 @@ std::string NameInFoundDirectory(Run& run, const std::string& directory, const s
 }
 
 bool DataFileLocator(Run& run, std::string& name, LocatorForm form) {
-  run.ErrorNotice = "Unable to locate " + name;
+  run.ErrorNotice = {NoticeKind::kUnableToLocate, name};
   if (CountMatchingFiles(run, name) >= 1) return true;
   std::string directory;
   SearchAlongPath(run, name, kPlainFiles, directory);

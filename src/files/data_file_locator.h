@@ -35,12 +35,12 @@ void SearchAlongPath(Run& run, const std::string& name, int16_t attributes, std:
 std::string NameInFoundDirectory(Run& run, const std::string& directory, const std::string& name);
 
 enum class LocatorForm {
-  kRequired,  // not found: ErrorTrap with "Unable to locate " + the name
+  kRequired,  // not found: ErrorTrap with the notice that the name was not located
   kOptional,  // not found: false
 };
 
 // Replaces name by the located name and returns true when found. ErrorNotice holds
-// "Unable to locate " + the name as asked for while it searches; the caller empties it.
+// kUnableToLocate of the name as asked for while it searches; the caller empties it.
 bool DataFileLocator(Run& run, std::string& name, LocatorForm form);
 
 }  // namespace echogrid

@@ -37,7 +37,7 @@ TEST_F(DataFileLocatorTest, FileInTheCurrentDirectoryKeepsItsBareName) {
   t.files.AddFile("/wildcat/MAKEWILD.DAT", "x");
   SetPath("/wildcat");
   EXPECT_EQ(Locate("MAKEWILD.DAT"), "MAKEWILD.DAT");
-  EXPECT_EQ(t.run.ErrorNotice, "Unable to locate MAKEWILD.DAT");
+  EXPECT_EQ(ScreenWords(t.run.ErrorNotice), "Unable to locate MAKEWILD.DAT");
 }
 
 TEST_F(DataFileLocatorTest, FirstPathElementThatHoldsTheFileWins) {
@@ -215,7 +215,7 @@ TEST_F(DataFileLocatorTest, RequiredFormEndsTheRunWhenNotFound) {
   std::string name = "MAKEWILD.DAT";
   EXPECT_EQ(t.EndStatus([&] { DataFileLocator(t.run, name, LocatorForm::kRequired); }), 1);
   EXPECT_EQ(name, "MAKEWILD.DAT");
-  EXPECT_EQ(t.run.ErrorNotice, "Unable to locate MAKEWILD.DAT");
+  EXPECT_EQ(ScreenWords(t.run.ErrorNotice), "Unable to locate MAKEWILD.DAT");
   EXPECT_EQ(t.run.ECode, 258);
   std::string log = t.files.Contents("/bbs/" + t.run.ErrorLogName).value_or("");
   EXPECT_THAT(log, HasSubstr("Unable to locate MAKEWILD.DAT"));
@@ -229,7 +229,7 @@ TEST_F(DataFileLocatorTest, OptionalFormReportsAMissWithoutEnding) {
   EXPECT_EQ(t.EndStatus([&] { found = DataFileLocator(t.run, name, LocatorForm::kOptional); }), -1);
   EXPECT_FALSE(found);
   EXPECT_EQ(name, "TOMCAT.CFG");
-  EXPECT_EQ(t.run.ErrorNotice, "Unable to locate TOMCAT.CFG");
+  EXPECT_EQ(ScreenWords(t.run.ErrorNotice), "Unable to locate TOMCAT.CFG");
   EXPECT_EQ(t.run.ECode, 258);
 }
 

@@ -110,7 +110,7 @@ TEST_F(DataFileLocatorWin32Test, RequiredFormEndsTheRunWhenNotFound) {
     status = end.status;
   }
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(run.ErrorNotice, "Unable to locate MAKEWILD.DAT");
+  EXPECT_EQ(ScreenWords(run.ErrorNotice), "Unable to locate MAKEWILD.DAT");
 }
 
 TEST_F(DataFileLocatorWin32Test, CurrentDirectoryOfTheDefaultDrive) {

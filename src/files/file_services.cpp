@@ -16,10 +16,6 @@ constexpr int16_t kHostDosVersion = 330;
 constexpr uint8_t kAccessBits = 0x03;  // the sharing bits above them have no use here
 constexpr uint8_t kAccessWriteOnly = 1;
 constexpr uint8_t kAccessReadWrite = 2;
-constexpr int16_t kInvalidAccessCode = ECodeOfDosError(kDosInvalidAccessCode);
-constexpr int16_t kTooManyOpenFiles = ECodeOfDosError(kDosTooManyOpenFiles);
-constexpr int16_t kInsufficientMemory = ECodeOfDosError(kDosInsufficientMemory);
-constexpr int16_t kInvalidHandle = ECodeOfDosError(kDosInvalidHandle);
 constexpr int kLargestHandle = 65535;
 
 // The ECode of the host's error, which is kept for the diagnostics.
@@ -33,13 +29,13 @@ int16_t ResultOf(Run& run, const HostError& error) {
 bool IsFileHandle(uint16_t handle) { return handle > 2; }
 
 int16_t CloseFile(Run& run, uint16_t handle) {
-  if (!IsFileHandle(handle)) return kInvalidHandle;
+  if (!IsFileHandle(handle)) return kECodeInvalidHandle;
   return ResultOf(run, run.host.file_system.Close(handle));
 }
 
 int16_t OpenExisting(Run& run, std::string_view name, uint8_t open_mode, uint16_t& handle) {
   uint8_t access = open_mode & kAccessBits;
-  if (access > kAccessReadWrite) return kInvalidAccessCode;
+  if (access > kAccessReadWrite) return kECodeInvalidAccessCode;
   std::string path;
   if (HostError error = ResolveDosName(run.host, name, ResolveFor::kExisting, path); !error.ok()) {
     return ResultOf(run, error);
@@ -53,7 +49,7 @@ int16_t OpenExisting(Run& run, std::string_view name, uint8_t open_mode, uint16_
   }
   if (fd > kLargestHandle) {
     run.host.file_system.Close(fd);
-    return kTooManyOpenFiles;
+    return kECodeTooManyOpenFiles;
   }
   handle = static_cast<uint16_t>(fd);
   return 0;
@@ -76,14 +72,14 @@ void OpenFile(Run& run, int16_t, const std::string& name, uint8_t open_mode, uin
   try {
     run.ECode = OpenExisting(run, bare, open_mode, handle);
   } catch (const std::bad_alloc&) {
-    run.ECode = kInsufficientMemory;
+    run.ECode = kECodeInsufficientMemory;
   }
 }
 
 // A size beyond 32 bits is given as the largest 32-bit value.
 void FileSize(Run& run, uint16_t handle, uint32_t& size) {
   if (!IsFileHandle(handle)) {
-    run.ECode = kInvalidHandle;
+    run.ECode = kECodeInvalidHandle;
     return;
   }
   FileSystem& files = run.host.file_system;
@@ -98,7 +94,7 @@ void FileSize(Run& run, uint16_t handle, uint32_t& size) {
 void ReadAt(Run& run, uint16_t handle, int16_t, uint32_t position, std::string& buffer,
             uint16_t& count) {
   if (!IsFileHandle(handle)) {
-    run.ECode = kInvalidHandle;
+    run.ECode = kECodeInvalidHandle;
     return;
   }
   FileSystem& files = run.host.file_system;

@@ -9,7 +9,7 @@ namespace echogrid {
 
 namespace {
 
-constexpr int kLargestCode = INT16_MAX - 256;
+constexpr int kLargestCode = INT16_MAX - kECodeDosErrorBase;
 
 ErrorKind KindOfSystemCode(int code) {
   switch (code) {

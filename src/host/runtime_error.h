@@ -17,7 +17,9 @@ struct RuntimeError {
 
 // Run-time error numbers used by the program.
 constexpr int kOutOfMemory = 7;
+constexpr int kBadFileNumber = 52;  // a text file's number that is not open
 constexpr int kFileNotFound = 53;
+constexpr int kBadFileMode = 54;  // a text file open in the other direction
 constexpr int kDeviceIoError = 57;
 constexpr int kDiskFull = 61;
 constexpr int kInputPastEnd = 62;

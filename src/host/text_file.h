@@ -17,6 +17,7 @@
 
 #include "host/host.h"
 #include "host/replaced_file.h"
+#include "host/runtime_error.h"
 
 namespace echogrid {
 
@@ -105,9 +106,6 @@ class TextFiles {
     if (open.input != input) Fail(kBadFileMode);
     return open;
   }
-  // Run-time errors of a file number that is not open, or not open in that direction.
-  static constexpr int kBadFileNumber = 52;
-  static constexpr int kBadFileMode = 54;
   [[noreturn]] static void Fail(int number);  // out of line, so that the lookups stay small
   bool Fill(OpenFile& file);
   bool AtEnd(OpenFile& file);

@@ -126,7 +126,7 @@ void ReadShortNames(Run& run, const std::string& name) {
 void ReadTomcatNames(Run& run) {
   std::string name = "TOMCAT.CFG";
   bool found = DataFileLocator(run, name, LocatorForm::kOptional);
-  run.ErrorNotice = "";
+  run.ErrorNotice = {};
   if (!found) {
     Diagnose(run, "TOMCAT.CFG was not found " + WhereDataFilesAreLooked(run) +
                       "; the TOMCAT short names stay empty");

@@ -68,7 +68,7 @@ TEST_F(TomcatTest, WritesShortNamesIntoTheirColumns) {
   EXPECT_EQ(RowOf(0), general);
   EXPECT_EQ(run.AnyCrossEcho, kFalse);
   EXPECT_EQ(files.open_count(), 0);
-  EXPECT_EQ(run.ErrorNotice, "");
+  EXPECT_TRUE(run.ErrorNotice.empty());
 }
 
 TEST_F(TomcatTest, AShortNameAfterTheCommaAndBlanks) {
@@ -117,7 +117,7 @@ TEST_F(TomcatTest, AMissingFileIsSkipped) {
   EXPECT_TRUE(Row14Shows(kSkipping));
   EXPECT_EQ(Row14Colour(), 11);
   EXPECT_EQ(RowOf(0), Padded("GENERAL"));
-  EXPECT_EQ(run.ErrorNotice, "");
+  EXPECT_TRUE(run.ErrorNotice.empty());
 }
 
 TEST_F(TomcatTest, IsFoundAlongThePath) {
@@ -127,7 +127,7 @@ TEST_F(TomcatTest, IsFoundAlongThePath) {
   ReadTomcatNames(run);
   EXPECT_TRUE(Row14Shows(kReading));
   EXPECT_EQ(ShortNameOf(0), "GEN       ");
-  EXPECT_EQ(run.ErrorNotice, "");
+  EXPECT_TRUE(run.ErrorNotice.empty());
 }
 
 TEST_F(TomcatTest, WithoutAnyRowTheLinesAreSkipped) {

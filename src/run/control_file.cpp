@@ -117,7 +117,7 @@ void DiagnoseSkippedEntry(Run& run, int position, int16_t count) {
 void ReadControlFile(Run& run) {
   std::string name = "ECHOGRID.CFG";
   DataFileLocator(run, name, LocatorForm::kRequired);
-  run.ErrorNotice = "";
+  run.ErrorNotice = {};
   int file = run.text_files.OpenInput(name);
   run.ControlEntryCount = 0;
   for (int line_number = 1; !run.text_files.AtEnd(file); ++line_number) {

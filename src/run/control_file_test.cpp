@@ -53,7 +53,7 @@ TEST_F(ControlFileTest, KeepsKeyLinesUpperCasedAndStripped) {
                            "POSTLINK=P.CFG\t",
                            "TNET=CAF\x82.CFG",
                        }));
-  EXPECT_EQ(run.ErrorNotice, "");
+  EXPECT_TRUE(run.ErrorNotice.empty());
   EXPECT_EQ(files.open_count(), 0);
 }
 
@@ -90,7 +90,7 @@ TEST_F(ControlFileTest, IsFoundAlongThePath) {
   host.environment = {"PATH=/usr/bin:/etc/echogrid"};
   ReadControlFile(run);
   EXPECT_EQ(Entries(), std::vector<std::string>{"TNET=HUB.CFG"});
-  EXPECT_EQ(run.ErrorNotice, "");
+  EXPECT_TRUE(run.ErrorNotice.empty());
 }
 
 TEST_F(ControlFileTest, AMissingControlFileEndsTheRun) {
@@ -99,7 +99,7 @@ TEST_F(ControlFileTest, AMissingControlFileEndsTheRun) {
   files.AddFile("/bbs/ECHOGRID.BAK", "TNET=HUB.CFG\r\n");
   int status = EndStatus([&] { ReadControlFile(run); });
   EXPECT_EQ(status, kExitFailure);
-  EXPECT_EQ(run.ErrorNotice, "Unable to locate ECHOGRID.CFG");
+  EXPECT_EQ(ScreenWords(run.ErrorNotice), "Unable to locate ECHOGRID.CFG");
   EXPECT_TRUE(ScreenShows("Unable to locate ECHOGRID.CFG"));
   std::string log = files.Contents("/bbs/ECHOGRID.ERR").value_or("");
   EXPECT_NE(log.find("Unable to locate ECHOGRID.CFG"), std::string::npos);

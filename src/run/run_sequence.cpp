@@ -26,7 +26,7 @@ namespace {
 std::string LocateMakewild(Run& run) {
   std::string name = "MAKEWILD.DAT";
   DataFileLocator(run, name, LocatorForm::kRequired);
-  run.ErrorNotice = "";
+  run.ErrorNotice = {};
   return name;
 }
 
