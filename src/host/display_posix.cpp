@@ -82,8 +82,8 @@ class TerminalDisplay : public Display {
 
 // True when standard error is the terminal device that standard output is.
 bool ErrorsGoToTheScreen() {
-  struct stat out {
-  }, err{};
+  struct stat out {};
+  struct stat err {};
   return isatty(STDERR_FILENO) == 1 && fstat(STDOUT_FILENO, &out) == 0 &&
          fstat(STDERR_FILENO, &err) == 0 && out.st_rdev == err.st_rdev;
 }

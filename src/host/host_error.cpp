@@ -45,7 +45,7 @@ int16_t DosErrorOfKind(ErrorKind kind) {
 HostError MakeHostError(ErrorKind kind) { return HostError{kind, DosErrorOfKind(kind), 0}; }
 
 int16_t ECodeOf(const HostError& error) {
-  return error.ok() ? 0 : ECodeOfDosError(error.dos_error);
+  return error.ok() ? int16_t{0} : ECodeOfDosError(error.dos_error);
 }
 
 std::string ErrorKindWords(ErrorKind kind) {

@@ -7,7 +7,8 @@
 #include "host/file_system_posix.h"
 #include "host/keyboard_posix.h"
 
-extern char** environ;
+// POSIX has the program declare it; glibc's unistd.h declares it too.
+extern char** environ;  // NOLINT(readability-redundant-declaration)
 
 namespace echogrid {
 

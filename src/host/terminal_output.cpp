@@ -43,8 +43,10 @@ std::string RenderDifference(const TextScreen* shown, const TextScreen& current,
   int rows = std::min(current.rows(), options.rows);
   int columns = std::min(TextScreen::kColumns, options.columns);
   std::string out;
-  int at_row = 0, at_column = 0;  // where the terminal's cursor stands; 0 when unknown
-  int attribute = -1;             // the terminal's colours; -1 when unknown
+  // Where the terminal's cursor stands; 0 when unknown.
+  int at_row = 0;
+  int at_column = 0;
+  int attribute = -1;  // the terminal's colours; -1 when unknown
   for (int row = 1; row <= rows; ++row) {
     for (int column = 1; column <= columns; ++column) {
       const Cell& cell = current.At(row, column);

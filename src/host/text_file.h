@@ -109,7 +109,7 @@ class TextFiles {
   [[noreturn]] static void Fail(int number);  // out of line, so that the lookups stay small
   bool Fill(OpenFile& file);
   bool AtEnd(OpenFile& file);
-  bool ReadLinePiece(OpenFile& file, std::string_view& piece);
+  bool ReadLinePiece(OpenFile& open, std::string_view& piece);
   void Write(OpenFile& file, std::string bytes);
   HostError WriteUnwritten(OpenFile& file);
 
