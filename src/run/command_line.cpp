@@ -8,6 +8,7 @@
 #include "console/error_trap.h"
 #include "host/dos_text.h"
 #include "host/output_guard.h"
+#include "run/version.h"
 #include "table/claims.h"
 #include "table/report.h"
 
@@ -165,7 +166,7 @@ void PrepareRun(Run& run, const CommandLine& command) {
 
 std::string HelpText() { return kHelp; }
 
-std::string VersionText() { return "echogrid 1.20\n"; }
+std::string VersionText() { return std::string("echogrid ") + kVersion + "\n"; }
 
 int AnswerCommandLine(const CommandLine& command, std::ostream& out, std::ostream& err) {
   switch (command.action) {
