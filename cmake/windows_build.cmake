@@ -3,7 +3,8 @@
 
 add_library(echogrid_core STATIC ${host_sources} ${host_win32_sources} ${host_win32_error_sources}
                                  ${logic_sources})
-target_include_directories(echogrid_core PUBLIC ${PROJECT_SOURCE_DIR}/src)
+target_include_directories(echogrid_core PUBLIC ${PROJECT_SOURCE_DIR}/src
+                                                ${PROJECT_BINARY_DIR}/generated)
 
 add_executable(echogrid src/main_win32.cpp)
 target_link_libraries(echogrid PRIVATE echogrid_core)
@@ -23,7 +24,8 @@ add_subdirectory(${ECHOGRID_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EX
 # and PATH are taken as a POSIX host takes them, since the fake file system has POSIX paths.
 add_library(echogrid_emulated STATIC ${host_sources} ${host_win32_error_sources}
                                      ${host_emulated_sources} ${logic_sources})
-target_include_directories(echogrid_emulated PUBLIC ${PROJECT_SOURCE_DIR}/src)
+target_include_directories(echogrid_emulated PUBLIC ${PROJECT_SOURCE_DIR}/src
+                                                    ${PROJECT_BINARY_DIR}/generated)
 
 add_library(echogrid_testing STATIC ${testing_sources})
 target_link_libraries(echogrid_testing PUBLIC echogrid_emulated)

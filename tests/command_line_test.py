@@ -14,6 +14,9 @@ to a folder: the same status, dump, report and standard error as without it, a t
 CSV and UTF-8 that is the same on standard output as in the file; a folder as FILE gives
 one line on standard error and status 1, with the report written.
 
+--version is to print the version in the environment's EXPECTED_VERSION (CMake's project
+version, which the test command passes).
+
 Exits 0 when every check holds, 1 otherwise.
 """
 
@@ -39,7 +42,7 @@ def snapshot(folder):
 CASES = [
     (["--help"], 0, "Usage: echogrid", ""),
     (["-h"], 0, "Usage: echogrid", ""),
-    (["--version"], 0, "echogrid 1.20\n", ""),
+    (["--version"], 0, f"echogrid {os.environ.get('EXPECTED_VERSION', '?')}\n", ""),
     (["--verbose"], 2, "", "echogrid: unknown option '--verbose'; try 'echogrid --help'\n"),
     (["/?"], 2, "", "echogrid: unexpected argument '/?'; try 'echogrid --help'\n"),
     (["sample"], 2, "", "echogrid: unexpected argument 'sample'; try 'echogrid --help'\n"),

@@ -10,6 +10,9 @@ usage: terminal_test.py SCENARIO ECHOGRID MAKE_SAMPLE_BBS
 scenarios: walk, key, ctrl_c, error_colour, error_mono, mono_steps, resize, suspend, dumb
 
 Exits 0 when every check holds, 1 when one fails and 77 (skipped) when tmux is missing.
+However the test ends (passed, failed, an unexpected exception, Ctrl-C, SIGTERM or SIGHUP),
+its tmux server is stopped and its scratch folder under /tmp removed; with
+TERMINAL_TEST_KEEP=1 in the environment a failed scenario keeps its folder for a look.
 """
 
 import collections
@@ -17,6 +20,7 @@ import os
 import pty
 import select
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -788,19 +792,44 @@ def main():
         return SKIPPED
     scenario = sys.argv[1]
     echogrid, make_sample_bbs = (os.path.abspath(path) for path in sys.argv[2:4])
-    work = tempfile.mkdtemp(prefix=f"echogrid-{scenario}.",
-                            dir="/tmp" if os.path.isdir("/tmp") else None)
+    end_on_signals()
+    work = None
+    keep = False
     try:
+        work = tempfile.mkdtemp(prefix=f"echogrid-{scenario}.",
+                                dir="/tmp" if os.path.isdir("/tmp") else None)
         SCENARIOS[scenario](work, echogrid, make_sample_bbs)
     except CheckFailed as failure:
         print(f"FAILED {scenario}: {failure}")
-        print(f"(files kept in {work})")
+        keep = os.environ.get("TERMINAL_TEST_KEEP") == "1"
+        if keep:
+            print(f"(files kept in {work})")
         return 1
     finally:
-        close_panes(work)
-    shutil.rmtree(work, ignore_errors=True)
+        if work is not None:
+            clean_up(work, keep)
     print(f"passed: {scenario}")
     return 0
+
+
+def end_on_signals():
+    """SIGTERM and SIGHUP end the test as Ctrl-C does: through the clean-up of main."""
+    def end(number, _frame):
+        raise SystemExit(128 + number)
+    for number in (signal.SIGTERM, signal.SIGHUP):
+        signal.signal(number, end)
+
+
+def clean_up(work, keep):
+    """Stops the test's tmux server and removes its folder, unless it is kept; a second
+    signal does not cut the clean-up short."""
+    for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+        signal.signal(number, signal.SIG_IGN)
+    try:
+        close_panes(work)
+    finally:
+        if not keep:
+            shutil.rmtree(work, ignore_errors=True)
 
 
 def close_panes(work):

@@ -111,6 +111,18 @@ TEST_F(FileServicesTest, EmptyNameClosesTheHandle) {
   EXPECT_EQ(run.ECode, 262);
 }
 
+// A close that fails gives its ECode and keeps the host's error for the diagnostics; the
+// handle is closed all the same.
+TEST_F(FileServicesTest, AFailingCloseGivesItsCode) {
+  files.AddFile("/bbs/MAKEWILD.DAT", "x");
+  files.FailClose("/bbs/MAKEWILD.DAT", ErrorKind::kMediaError);
+  uint16_t handle = Open("MAKEWILD.DAT");
+  OpenFile(run, 0, "", kReadOnly, 0, handle);
+  EXPECT_EQ(run.ECode, 339);
+  EXPECT_EQ(run.host_error.kind, ErrorKind::kMediaError);
+  EXPECT_EQ(files.open_count(), 0);
+}
+
 TEST_F(FileServicesTest, FileSizeLeavesThePositionAtTheStart) {
   files.AddFile("/bbs/CONFDESC.DAT", Numbered(1000));
   files.AddFile("/bbs/EMPTY.DAT", "");
@@ -204,10 +216,12 @@ TEST_F(FileServicesTest, ReadFailureLeavesTheCount) {
 
 TEST_F(FileServicesTest, CloseHandleClosesWithoutReporting) {
   files.AddFile("/bbs/MAKEWILD.DAT", "x");
+  files.FailClose("/bbs/MAKEWILD.DAT", ErrorKind::kMediaError);
   uint16_t handle = Open("MAKEWILD.DAT");
   run.ECode = 5;
   CloseHandle(run, handle);
   EXPECT_EQ(files.open_count(), 0);
+  EXPECT_TRUE(run.host_error.ok());
   CloseHandle(run, handle);
   CloseHandle(run, 0);
   EXPECT_EQ(run.ECode, 5);

@@ -7,39 +7,30 @@
 #include <string>
 #include <utility>
 
+#include "host/dos_text.h"
+
 namespace echogrid {
 
 namespace {
-
-unsigned char UpperAscii(char c) {
-  unsigned char byte = static_cast<unsigned char>(c);
-  return byte >= 'a' && byte <= 'z' ? static_cast<unsigned char>(byte - 32) : byte;
-}
 
 // -1, 0 or 1 as a stands before, with or after b once both are upper-cased.
 int CompareUpper(std::string_view a, std::string_view b) {
   size_t common = std::min(a.size(), b.size());
   for (size_t n = 0; n < common; ++n) {
-    unsigned char x = UpperAscii(a[n]);
-    unsigned char y = UpperAscii(b[n]);
+    auto x = static_cast<unsigned char>(UpperCaseByte(a[n]));
+    auto y = static_cast<unsigned char>(UpperCaseByte(b[n]));
     if (x != y) return x < y ? -1 : 1;
   }
   return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
 // The first 8 bytes of the upper-cased name, the first one highest: names ordered by it
-// stand in the order of CompareUpper, as no name holds a NUL byte. The bytes are upper-cased
-// all at once: a byte gets its 0x20 bit cleared where it is below 0x80, at least 'a' and at
-// most 'z' (no sum of a byte's low seven bits and the constants carries into the next byte).
+// stand in the order of CompareUpper, as no name holds a NUL byte.
 uint64_t PrefixOf(std::string_view name) {
   uint64_t bytes = 0;
   std::memcpy(&bytes, name.data(), std::min<size_t>(name.size(), sizeof bytes));
   if constexpr (std::endian::native == std::endian::little) bytes = __builtin_bswap64(bytes);
-  uint64_t low_bits = bytes & 0x7F7F7F7F7F7F7F7Full;
-  uint64_t from_a = low_bits + 0x1F1F1F1F1F1F1F1Full;    // 0x80 set from 'a' (0x61) on
-  uint64_t beyond_z = low_bits + 0x0505050505050505ull;  // 0x80 set beyond 'z' (0x7A)
-  uint64_t lower = from_a & ~beyond_z & ~bytes & 0x8080808080808080ull;
-  return bytes ^ (lower >> 2);
+  return UpperCaseEightBytes(bytes);
 }
 
 // Entry numbers against a name, by the entries' upper-cased names.

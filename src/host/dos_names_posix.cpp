@@ -4,6 +4,7 @@
 
 #include "host/dir_listing.h"
 #include "host/dos_names.h"
+#include "host/dos_text.h"
 
 namespace echogrid {
 
@@ -16,9 +17,7 @@ constexpr int kDirectoryBit = 0x10;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
-bool SameLetters(char a, char b) { return UpperAscii(a) == UpperAscii(b); }
+bool SameLetters(char a, char b) { return UpperCaseByte(a) == UpperCaseByte(b); }
 
 std::string Join(const std::string& directory, std::string_view name) {
   std::string path = directory;
@@ -36,10 +35,10 @@ struct DosName {
 // kFileNotFound when the name is empty or names a drive without a host directory.
 HostError ParseDosName(const Host& host, std::string_view name, DosName& parsed) {
   name = name.substr(0, name.find('\0'));
-  if (name.size() >= 2 && name[1] == ':' && UpperAscii(name[0]) >= 'A' &&
-      UpperAscii(name[0]) <= 'Z') {
+  if (name.size() >= 2 && name[1] == ':' && UpperCaseByte(name[0]) >= 'A' &&
+      UpperCaseByte(name[0]) <= 'Z') {
     std::string variable = "ECHOGRID_DRIVE_";
-    variable += UpperAscii(name[0]);
+    variable += UpperCaseByte(name[0]);
     std::optional<std::string> root = GetEnvironment(host, variable);
     if (!root || root->empty()) return MakeHostError(ErrorKind::kFileNotFound);
     parsed.base = *root;
@@ -231,7 +230,7 @@ DosNameSearch DescribeDosSearch(const Host& host, std::string_view name) {
   DosNameSearch search;
   DosName parsed;
   if (!ParseDosName(host, name, parsed).ok()) {
-    if (name.size() >= 2 && name[1] == ':') search.unset_drive = UpperAscii(name[0]);
+    if (name.size() >= 2 && name[1] == ':') search.unset_drive = UpperCaseByte(name[0]);
     search.directory = host.file_system.CurrentDirectory();
     return search;
   }

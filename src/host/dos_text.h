@@ -3,10 +3,28 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace echogrid {
+
+// The byte in capitals: a-z become A-Z, every other byte stays.
+inline char UpperCaseByte(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+// Eight bytes in capitals at once, each as UpperCaseByte makes it, wherever it stands in the
+// word (so the word may hold them in either byte order). Of each byte below 128, the low
+// seven bits plus 128 - 'a' reach bit 7 from 'a' on, plus 128 - 'z' - 1 from beyond 'z' on;
+// a letter loses the bit of 32 that sets it apart from its capital. No sum carries into the
+// next byte. Inline, as the name index calls it for every name it sorts and looks up.
+inline uint64_t UpperCaseEightBytes(uint64_t word) {
+  constexpr uint64_t kEachByte = 0x0101010101010101;
+  uint64_t low = word & (kEachByte * 0x7F);
+  uint64_t from_a = low + kEachByte * (128 - 'a');
+  uint64_t beyond_z = low + kEachByte * (128 - 'z' - 1);
+  uint64_t letters = from_a & ~beyond_z & ~word & (kEachByte * 0x80);
+  return word ^ (letters >> 2);
+}
 
 std::string UpperCase(std::string_view text);
 // Writes the text in capitals to out, which may be the text itself.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace echogrid {
@@ -29,6 +30,31 @@ TEST(DosTextTest, UpperCaseChangesAsciiLettersOnly) {
       EXPECT_EQ(into, expected.substr(90 + shift, size));
     }
   }
+}
+
+// Each byte value at each place of the word, among neighbours that are letters and that are
+// not, comes out as the byte rule makes it, and its neighbours stay as they were made.
+TEST(DosTextTest, EightBytesAtOnceMatchTheByteRule) {
+  for (uint64_t neighbour : {uint64_t{0}, uint64_t{'a'}, uint64_t{'z'}, uint64_t{0xFF}}) {
+    for (int byte = 0; byte < 256; ++byte) {
+      for (int place = 0; place < 8; ++place) {
+        uint64_t word = 0;
+        uint64_t expected = 0;
+        for (int at = 0; at < 8; ++at) {
+          uint64_t value = at == place ? static_cast<uint64_t>(byte) : neighbour;
+          uint64_t upper = static_cast<unsigned char>(UpperCaseByte(static_cast<char>(value)));
+          word |= value << (8 * at);
+          expected |= upper << (8 * at);
+        }
+        EXPECT_EQ(UpperCaseEightBytes(word), expected) << byte << " at " << place;
+      }
+    }
+  }
+  EXPECT_EQ(UpperCaseByte('a'), 'A');
+  EXPECT_EQ(UpperCaseByte('z'), 'Z');
+  EXPECT_EQ(UpperCaseByte('`'), '`');
+  EXPECT_EQ(UpperCaseByte('{'), '{');
+  EXPECT_EQ(UpperCaseByte('\xE1'), '\xE1');
 }
 
 TEST(DosTextTest, StrippingTakesBlanksOnly) {

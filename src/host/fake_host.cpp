@@ -233,7 +233,11 @@ HostError FakeFileSystem::Seek(int fd, int64_t offset, SeekFrom from, int64_t& p
 }
 
 HostError FakeFileSystem::Close(int fd) {
-  return open_.erase(fd) ? kNoError : MakeHostError(ErrorKind::kInvalidHandle);
+  auto it = open_.find(fd);
+  if (it == open_.end()) return MakeHostError(ErrorKind::kInvalidHandle);
+  auto failure = close_errors_.find(it->second.stands_for);
+  open_.erase(it);
+  return failure != close_errors_.end() ? failure->second : kNoError;
 }
 
 std::vector<std::string> FakeFileSystem::FilePaths() const {

@@ -102,6 +102,11 @@ class FakeFileSystem : public FileSystem {
   void SetReadOnly(const std::string& path) { read_only_.insert(Absolute(path)); }
   // Flushing any file fails with the error.
   void FailFlush(ErrorKind kind) { flush_error_ = MakeHostError(kind); }
+  // Closing a handle open on the path, or on a temporary file made beside it, fails with the
+  // error; the handle is closed all the same, as a failing close on the real hosts leaves it.
+  void FailClose(const std::string& path, ErrorKind kind) {
+    close_errors_[Absolute(path)] = MakeHostError(kind);
+  }
   // Replacing the path fails with the error.
   void FailReplace(const std::string& path, ErrorKind kind) {
     replace_errors_[Absolute(path)] = MakeHostError(kind);
@@ -182,6 +187,7 @@ class FakeFileSystem : public FileSystem {
   std::optional<size_t> space_left_;
   HostError flush_error_;
   std::map<std::string, HostError> replace_errors_;
+  std::map<std::string, HostError> close_errors_;
   int temporaries_made_ = 0;
   uint64_t ids_made_ = 0;
   std::set<uint64_t> read_ids_;         // of every file opened for reading

@@ -1,5 +1,7 @@
 #include "host/host_error.h"
 
+#include <ostream>
+
 #include "host/dos_errors.h"
 
 namespace echogrid {
@@ -84,6 +86,16 @@ std::string ErrorKindWords(ErrorKind kind) {
       break;
   }
   return "Unknown error";
+}
+
+void PrintTo(ErrorKind kind, std::ostream* out) {
+  *out << static_cast<int>(kind) << " (" << ErrorKindWords(kind) << ")";
+}
+
+void PrintTo(const HostError& error, std::ostream* out) {
+  *out << "HostError{kind ";
+  PrintTo(error.kind, out);
+  *out << ", dos_error " << error.dos_error << ", system_error " << error.system_error << "}";
 }
 
 }  // namespace echogrid

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 
 namespace echogrid {
@@ -61,5 +62,11 @@ std::string SystemErrorText(const HostError& error);
 
 // The words of a kind, as a C library words the error of that meaning.
 std::string ErrorKindWords(ErrorKind kind);
+
+// How GoogleTest prints a kind and an error in a failed check, found beside the types:
+// 13 (Input/output error), and HostError{kind 13 (Input/output error), dos_error 83,
+// system_error 5}.
+void PrintTo(ErrorKind kind, std::ostream* out);
+void PrintTo(const HostError& error, std::ostream* out);
 
 }  // namespace echogrid

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "host/runtime_error.h"
 
 namespace echogrid {
@@ -53,6 +55,16 @@ TEST(HostErrorValueTest, TheECodeIsTheHostsDosError) {
   EXPECT_EQ(ECodeOf(HostError{ErrorKind::kNotReady, 21, 21}), 277);
   EXPECT_EQ(RuntimeErrorOf(HostError{ErrorKind::kNotReady, 21, 21}), 71);
   EXPECT_EQ(ECodeOf(HostError{ErrorKind::kDiskFull, 112, 112}), 368);
+}
+
+// A failed check names the kind and both numbers, not the bytes of the value.
+TEST(HostErrorPrintTest, PrintsKindAndNumbers) {
+  HostError error{ErrorKind::kMediaError, 83, 5};
+  EXPECT_EQ(testing::PrintToString(error),
+            "HostError{kind 13 (Input/output error), dos_error 83, system_error 5}");
+  EXPECT_EQ(testing::PrintToString(kNoError),
+            "HostError{kind 0 (Success), dos_error 0, system_error 0}");
+  EXPECT_EQ(testing::PrintToString(ErrorKind::kDiskFull), "11 (No space left on device)");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // on the root of the current default drive, then followed by "\" and the name.
 #include <algorithm>
 
+#include "host/dos_text.h"
 #include "host/path_rules.h"
 
 namespace echogrid {
@@ -11,9 +12,7 @@ namespace {
 
 constexpr int16_t kFallbackDrive = 3;  // C, for a current directory without a drive letter
 
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
-bool IsDriveLetter(char c) { return UpperAscii(c) >= 'A' && UpperAscii(c) <= 'Z'; }
+bool IsDriveLetter(char c) { return UpperCaseByte(c) >= 'A' && UpperCaseByte(c) <= 'Z'; }
 
 bool HasDrive(std::string_view path) {
   return path.size() >= 2 && IsDriveLetter(path[0]) && path[1] == ':';
@@ -29,7 +28,7 @@ std::optional<std::string> PathValue(const Host& host) {
   for (const std::string& variable : host.environment) {
     if (variable.size() >= kName.size() &&
         std::equal(kName.begin(), kName.end(), variable.begin(),
-                   [](char a, char b) { return a == UpperAscii(b); })) {
+                   [](char a, char b) { return a == UpperCaseByte(b); })) {
       return variable.substr(kName.size());
     }
   }
@@ -48,7 +47,7 @@ std::string JoinPathElement(std::string_view element, std::string_view name) {
 // cannot exist; the count of the located name decides.
 std::string LocatedPathName(std::string_view directory, int16_t drive, std::string_view name) {
   std::string located(directory);
-  std::transform(located.begin(), located.end(), located.begin(), UpperAscii);
+  std::transform(located.begin(), located.end(), located.begin(), UpperCaseByte);
   if (located.size() < 3 || located[1] != ':' || located[2] != '\\') {
     located = std::string{static_cast<char>(drive + 64), ':', '\\'} + located;
   }
@@ -58,7 +57,7 @@ std::string LocatedPathName(std::string_view directory, int16_t drive, std::stri
 }
 
 int16_t DriveOfDirectory(std::string_view current) {
-  return HasDrive(current) ? static_cast<int16_t>(UpperAscii(current[0]) - 64) : kFallbackDrive;
+  return HasDrive(current) ? static_cast<int16_t>(UpperCaseByte(current[0]) - 64) : kFallbackDrive;
 }
 
 std::string DirectoryWithoutDrive(std::string_view current) {

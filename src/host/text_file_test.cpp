@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/runtime_error.h"
@@ -162,6 +163,42 @@ TEST_F(TextFilesTest, OutputIsWrittenInBlocksAndAppendedLinesAtOnce) {
   EXPECT_EQ(written->substr(65500), line + "\r\na\r\nb\r\n");
 }
 
+// A failing close is a run-time error of its own number, naming the file, for an input
+// and for an output alike; the file's number is free again and nothing stays open, nor a
+// temporary file behind the output.
+TEST_F(TextFilesTest, AFailingCloseIsARunTimeErrorAndFreesTheFile) {
+  const std::pair<ErrorKind, int> faults[] = {{ErrorKind::kMediaError, kDiskMediaError},
+                                              {ErrorKind::kNotReady, kDiskNotReady},
+                                              {ErrorKind::kOther, kDeviceIoError}};
+  for (const auto& [kind, number] : faults) {
+    SCOPED_TRACE(number);
+    FakeHost host;
+    TextFiles files(host.host);
+    host.files.AddFile("/bbs/IN.TXT", "line\r\n");
+    host.files.AddFile("/bbs/OUT.TXT", "old\r\n");
+    host.files.FailClose("/bbs/IN.TXT", kind);
+    host.files.FailClose("/bbs/OUT.TXT", kind);
+    int in = files.OpenInput("IN.TXT");
+    int out = files.OpenOutput("OUT.TXT");
+    files.WriteLine(out, "new");
+    for (int file : {in, out}) {
+      std::string name = file == in ? "IN.TXT" : "OUT.TXT";
+      try {
+        files.Close(file);
+        ADD_FAILURE() << name << " closed without an error";
+      } catch (const RuntimeError& error) {
+        EXPECT_EQ(error.number, number) << name;
+        EXPECT_EQ(error.file, name);
+        EXPECT_EQ(error.host_error.kind, kind) << name;
+      }
+    }
+    EXPECT_EQ(files.open_count(), 0);
+    EXPECT_EQ(host.files.open_count(), 0);
+    EXPECT_EQ(host.files.FilePaths(), (std::vector<std::string>{"/bbs/IN.TXT", "/bbs/OUT.TXT"}));
+    EXPECT_EQ(files.OpenInput("IN.TXT"), in);
+  }
+}
+
 TEST_F(TextFilesTest, OutputReplacesAndAppendExtendsTheFileOfAnyCase) {
   fake.files.AddFile("/bbs/echogrid.rpt", "old report\r\n");
   fake.files.AddFile("/bbs/Echogrid.Err", "old entry\r\n");
@@ -292,18 +329,24 @@ TEST_F(TextFilesTest, FileNumbersOfClosedFilesAndWrongDirectionsAreRefused) {
   EXPECT_EQ(text.open_count(), 2);
 }
 
+// Failures: a descriptor gone underneath, and closes that fail.
 TEST_F(TextFilesTest, CloseAllClosesEveryFileAndIgnoresFailures) {
   fake.files.AddFile("/bbs/IN.TXT", "line\r\n");
+  fake.files.AddFile("/bbs/BAD.TXT", "line\r\n");
+  fake.files.FailClose("/bbs/BAD.TXT", ErrorKind::kMediaError);
+  fake.files.FailClose("/bbs/OUT.TXT", ErrorKind::kMediaError);
   text.OpenInput("IN.TXT");
   int output = text.OpenOutput("OUT.TXT");
   text.OpenAppend("LOG.TXT");
-  ASSERT_EQ(fake.files.open_count(), 2);
+  text.OpenInput("BAD.TXT");
+  ASSERT_EQ(fake.files.open_count(), 3);
   ASSERT_EQ(fake.files.places_held(), 2);
   fake.files.Close(3);  // the input file's descriptor is gone underneath
-  text.CloseAll();
+  EXPECT_EQ(ErrorOf([&] { text.CloseAll(); }), -1);
   EXPECT_EQ(text.open_count(), 0);
   EXPECT_EQ(fake.files.open_count(), 0);
   EXPECT_EQ(fake.files.places_held(), 0);
+  EXPECT_EQ(fake.files.FilePaths(), (std::vector<std::string>{"/bbs/BAD.TXT", "/bbs/IN.TXT"}));
   EXPECT_EQ(ErrorOf([&] { text.WriteLine(output, "x"); }), 52);
 }
 

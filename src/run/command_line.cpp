@@ -6,7 +6,9 @@
 
 #include "console/diagnostics.h"
 #include "console/error_trap.h"
+#include "host/dos_text.h"
 #include "host/output_guard.h"
+#include "run/version.h"
 #include "table/claims.h"
 #include "table/report.h"
 
@@ -64,8 +66,6 @@ for the whole story.
 
 constexpr std::string_view kClaims = "--claims";
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
 // The path as text that names the same file: upper case, without empty and "." components.
 // A ".." stays, as what it leads back to depends on links.
 std::string TextualForm(std::string_view path) {
@@ -75,7 +75,7 @@ std::string TextualForm(std::string_view path) {
     std::string_view part = path.substr(start, end - start);
     if (!part.empty() && part != ".") {
       if (!form.empty() && form.back() != '/') form += '/';
-      for (char c : part) form += Upper(c);
+      for (char c : part) form += UpperCaseByte(c);
     }
     start = end + 1;
   }
@@ -166,7 +166,7 @@ void PrepareRun(Run& run, const CommandLine& command) {
 
 std::string HelpText() { return kHelp; }
 
-std::string VersionText() { return "echogrid 1.20\n"; }
+std::string VersionText() { return std::string("echogrid ") + kVersion + "\n"; }
 
 int AnswerCommandLine(const CommandLine& command, std::ostream& out, std::ostream& err) {
   switch (command.action) {

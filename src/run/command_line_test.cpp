@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+
+#include "base/screen_layout.h"
+#include "run/version.h"
 
 namespace echogrid {
 namespace {
@@ -62,8 +66,16 @@ TEST(CommandLineAnswerTest, HelpGoesToStandardOutputWithStatusZero) {
 TEST(CommandLineAnswerTest, VersionIsOneLine) {
   Answer answer = AnswerOf({"--version"});
   EXPECT_EQ(answer.status, 0);
-  EXPECT_EQ(answer.out, "echogrid 1.20\n");
+  EXPECT_EQ(answer.out, std::string("echogrid ") + kVersion + "\n");
   EXPECT_EQ(answer.err, "");
+}
+
+// The version is kept once, as CMake's project version, which --version prints (above); the
+// screen's first title line is a fixed text of its own, and changing the one without the
+// other fails here.
+TEST(CommandLineAnswerTest, TitleLineCarriesTheBuildsVersion) {
+  EXPECT_EQ(std::string(kTitleLine1),
+            std::string(" ECHOGRID version ") + kVersion + ", for Wildcat 3.x BBS data files ");
 }
 
 TEST(CommandLineAnswerTest, RefusalIsOneLineOnStandardErrorWithStatusTwo) {

@@ -21,19 +21,32 @@ namespace echogrid {
 
 namespace {
 
-// The keys that an entry begins with, in the order they are tested.
-constexpr std::string_view kTnetKey = "TNET=";
-constexpr std::string_view kWildmailKey = "WILDMAIL=";
-constexpr std::string_view kGomailKey = "GOMAIL=";
-constexpr std::string_view kPostlinkKey = "POSTLINK=";
+// The kinds of hub entry: the key that an entry begins with, the kind's name (the key without
+// its "="), and the reader of the file that the entry names. No key begins another.
+struct HubKind {
+  std::string_view key;
+  std::string_view name;
+  void (*reader)(Run&);
+};
 
-bool BeginsWith(std::string_view text, std::string_view key) {
-  return text.substr(0, key.size()) == key;
+constexpr std::array<HubKind, 4> kHubKinds = {{
+    {"TNET=", "TNET", ReadTnetHubFile},
+    {"WILDMAIL=", "WILDMAIL", ReadWildmailFile},
+    {"GOMAIL=", "GOMAIL", ReadGomailFile},
+    {"POSTLINK=", "POSTLINK", ReadPostlinkFile},
+}};
+
+// The kind whose key the line begins with, or nothing.
+const HubKind* KindOfLine(std::string_view line) {
+  for (const HubKind& kind : kHubKinds) {
+    if (line.starts_with(kind.key)) return &kind;
+  }
+  return nullptr;
 }
 
-bool BeginsWithKey(std::string_view line) {
-  return BeginsWith(line, kTnetKey) || BeginsWith(line, kWildmailKey) ||
-         BeginsWith(line, kGomailKey) || BeginsWith(line, kPostlinkKey);
+bool IsKindName(std::string_view word) {
+  return std::any_of(kHubKinds.begin(), kHubKinds.end(),
+                     [word](const HubKind& kind) { return kind.name == word; });
 }
 
 // The line is read to its end, or up to the "|" that ends the list.
@@ -56,8 +69,6 @@ std::string LastComponent(const std::string& name) {
   return separator == std::string::npos ? name : name.substr(separator + 1);
 }
 
-constexpr std::array<std::string_view, 4> kKeyNames = {"TNET", "WILDMAIL", "GOMAIL", "POSTLINK"};
-
 bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 
 // Why a line that reads like an entry of one of the keys was not taken: a tab before the
@@ -70,8 +81,7 @@ std::string WhyNotAnEntry(std::string_view line) {
   size_t equals = word_end;
   while (equals < line.size() && IsBlankOrTab(line[equals])) ++equals;
   std::string_view word = line.substr(start, word_end - start);
-  if (equals >= line.size() || line[equals] != '=' ||
-      std::find(kKeyNames.begin(), kKeyNames.end(), word) == kKeyNames.end()) {
+  if (equals >= line.size() || line[equals] != '=' || !IsKindName(word)) {
     return "";
   }
   if (equals > word_end) {
@@ -124,7 +134,7 @@ void ReadControlFile(Run& run) {
     ControlLine control_line = ReadControlLine(run.text_files, file);
     if (control_line.HasBar()) break;
     std::string line = control_line.Kept();
-    if (!BeginsWithKey(line)) {
+    if (KindOfLine(line) == nullptr) {
       if (std::string why = WhyNotAnEntry(line); !why.empty()) {
         Diagnose(run, "ECHOGRID.CFG line " + std::to_string(line_number) + " " + Quoted(line) +
                           " is not an entry and was ignored: " + why);
@@ -149,11 +159,7 @@ bool TakeEntryApart(Run& run, int position) {
 }
 
 void DispatchEntry(Run& run, int position) {
-  const std::string& entry = run.ControlEntries[position];
-  if (BeginsWith(entry, kTnetKey)) ReadTnetHubFile(run);
-  if (BeginsWith(entry, kWildmailKey)) ReadWildmailFile(run);
-  if (BeginsWith(entry, kGomailKey)) ReadGomailFile(run);
-  if (BeginsWith(entry, kPostlinkKey)) ReadPostlinkFile(run);
+  if (const HubKind* kind = KindOfLine(run.ControlEntries[position])) kind->reader(run);
 }
 
 }  // namespace echogrid

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "host/dos_text.h"
+
 namespace echogrid {
 
 namespace {
-
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -18,7 +18,7 @@ void AppendBounded(std::string& text, char c) {
 
 void ControlLine::Take(std::string_view piece) {
   for (char raw : piece) {
-    char c = UpperAscii(raw);
+    char c = UpperCaseByte(raw);
     if (c == '|') bar_ = true;
     if (c == ' ') {
       if (started_) ++pending_blanks_;

@@ -1,5 +1,6 @@
 // Whole runs over the full BBS with faults injected into the file system: a full disk, read
-// errors, device errors and refused access, on the data files, the report and the log.
+// errors, device errors, failing closes and refused access, on the data files, the report
+// and the log.
 // Each case gives the exit status, the error rows of the screen, the log entry (or none)
 // and the number of bells, which counts the entries into the error trap.
 #include <gtest/gtest.h>
@@ -28,7 +29,15 @@ constexpr char kFaulty[] = "FAULTY FLOPPY DISK - PLEASE USE ANOTHER";
 constexpr char kOldLog[] = "\r\n-----------------------\r\nan entry of an earlier run\r\n";
 
 struct Injection {
-  enum Kind { kFailOpen, kFailReadAfter, kFailWrite, kSpaceLeft, kReadOnly, kFile } kind;
+  enum Kind {
+    kFailOpen,
+    kFailReadAfter,
+    kFailWrite,
+    kFailClose,
+    kSpaceLeft,
+    kReadOnly,
+    kFile
+  } kind;
   std::string name;  // in /bbs
   ErrorKind error = ErrorKind::kNone;
   size_t bytes = 0;
@@ -54,6 +63,9 @@ Injection FailReadAfter(const std::string& name, size_t bytes, ErrorKind error) 
 }
 Injection FailWrite(const std::string& name, ErrorKind error) {
   return {Injection::kFailWrite, name, error};
+}
+Injection FailClose(const std::string& name, ErrorKind error) {
+  return {Injection::kFailClose, name, error};
 }
 Injection DiskFull() { return {Injection::kSpaceLeft, "", ErrorKind::kNone, 0}; }
 Injection ReadOnly(const std::string& name) { return {Injection::kReadOnly, name}; }
@@ -103,6 +115,10 @@ std::vector<Fault> Faults() {
                 kRefused),
       DiskError("control file unreadable",
                 {FailReadAfter("ECHOGRID.CFG", 20, ErrorKind::kMediaError)}, kFaulty),
+      DiskError("control file closed on a faulty disk",
+                {FailClose("ECHOGRID.CFG", ErrorKind::kMediaError)}, kFaulty),
+      Logged("control file closed with a device error",
+             {FailClose("ECHOGRID.CFG", ErrorKind::kOther)}, 57),
       DiskError("control file refused", {FailOpen("ECHOGRID.CFG", ErrorKind::kAccessDenied)},
                 kRefused),
       Logged("control file with too many files open",
@@ -111,12 +127,18 @@ std::vector<Fault> Faults() {
                 kFaulty),
       DiskError("hub file refused", {FailOpen("HUB.CFG", ErrorKind::kAccessDenied)}, kRefused),
       DiskError("hub file drive not ready", {FailOpen("HUB.CFG", ErrorKind::kNotReady)}, kDoorOpen),
+      DiskError("hub file closed on a faulty disk", {FailClose("HUB.CFG", ErrorKind::kMediaError)},
+                kFaulty),
       DiskError("description file unreadable",
                 {FailReadAfter("HUB.DAT", 50, ErrorKind::kMediaError)}, kFaulty),
       ECodeShown("MAKEWILD.DAT unreadable",
                  {FailReadAfter("MAKEWILD.DAT", 100, ErrorKind::kMediaError)}, 339, 0),
       ECodeShown("MAKEWILD.DAT refused", {FailOpen("MAKEWILD.DAT", ErrorKind::kAccessDenied)}, 261,
                  0),
+      ECodeShown("MAKEWILD.DAT closed on a faulty disk",
+                 {FailClose("MAKEWILD.DAT", ErrorKind::kMediaError)}, 339, 0),
+      ECodeShown("POSTLINK file closed on a faulty disk",
+                 {FailClose("PLINK.DAT", ErrorKind::kMediaError)}, 339, 7),
       ECodeShown("CONFDESC.DAT unreadable in its second record",
                  {FailReadAfter("CONFDESC.DAT", 1000, ErrorKind::kMediaError)}, 339, 1),
       ECodeShown("WILDMAIL file unreadable",
@@ -170,6 +192,9 @@ void Inject(FullBbsRun& bbs, const Injection& injection) {
       break;
     case Injection::kFailWrite:
       files.FailWrite(path, injection.error);
+      break;
+    case Injection::kFailClose:
+      files.FailClose(path, injection.error);
       break;
     case Injection::kSpaceLeft:
       files.SetSpaceLeft(injection.bytes);
