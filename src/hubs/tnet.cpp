@@ -49,7 +49,7 @@ DescriptionLineScan ReadDescriptionLine(TextFiles& files, int file) {
   bool last = false;
   while (!last) {
     last = files.ReadLinePiece(file, piece);
-    line.Take(piece);
+    line.Take(piece, last);
   }
   return line;
 }
@@ -290,7 +290,7 @@ void ReadHubDescriptions(Run& run, const std::string& name,
   HubIndex index = IndexClaimedRows(run, claimed);
   while (!files.AtEnd(file)) {
     DescriptionLineScan hub_line = ReadDescriptionLine(files, file);
-    std::string_view first = hub_line.head().substr(0, 1);
+    std::string_view first = hub_line.head().substr(0, 1);  // before the file is read again
     if (first.empty() || first[0] < '0' || first[0] > '9') continue;
     if (files.AtEnd(file)) break;
     DescriptionLineScan description = ReadDescriptionLine(files, file);

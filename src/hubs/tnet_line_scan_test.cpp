@@ -166,7 +166,8 @@ struct Ends {
 
 Ends ScanDescriptionLine(std::string_view line, size_t piece_size) {
   DescriptionLineScan scan;
-  for (std::string_view piece : PiecesOf(line, piece_size)) scan.Take(piece);
+  std::vector<std::string_view> pieces = PiecesOf(line, piece_size);
+  for (size_t n = 0; n < pieces.size(); ++n) scan.Take(pieces[n], n + 1 == pieces.size());
   return Ends{std::string(scan.head()), std::string(scan.tail())};
 }
 
