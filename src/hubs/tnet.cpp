@@ -151,7 +151,10 @@ std::vector<ClaimedRow> ReadHubNumbers(Run& run) {
 // The group of each hub in the index, by the hub's key: a table of open addressing whose
 // lookup costs a multiplication and a probe or two, as a description file looks up every
 // hub it describes. Its slots are 8 bytes, so that the table of a thousand hubs stays in
-// the processor's nearest cache.
+// the processor's nearest cache. It does what a std::unordered_map would, without a node
+// allocated for each hub of each file: a TNET-heavy run takes 0.89 to 0.94 of the time with
+// it, and 144.9 against 173.4 million instructions (docs/performance.md, "One TNET line
+// scanner").
 class HubGroups {
  public:
   explicit HubGroups(size_t hubs = 0) : slots_(std::bit_ceil(2 * hubs + 2)) {}

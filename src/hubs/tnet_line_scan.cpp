@@ -28,9 +28,9 @@ void HubLineScan::KeyScan::TakeAcross(std::string_view key, std::string_view pie
 }
 
 void HubLineScan::TakeNumberInPieces(std::string_view piece) {
-  number_started_ = true;
+  if (!number_) number_.emplace();
   for (char c : piece) {
-    if (!number_.Take(c)) {
+    if (!number_->Take(c)) {
       number_open_ = false;
       return;
     }

@@ -42,7 +42,7 @@ class HubLineScan {
   // REQUIRES: the line's last piece was taken, and the line is of a kind other than kOther.
   std::optional<int32_t> number() const {
     if (after_equals_ < 2) return std::nullopt;
-    return number_started_ ? number_.Value() : read_;
+    return number_ ? number_->Value() : read_;
   }
 
  private:
@@ -67,14 +67,18 @@ class HubLineScan {
   // way.
   void TakeNumber(std::string_view piece, bool last) {
     if (!equals_seen_) {
-      size_t equals = piece.find('=');
-      if (equals == std::string_view::npos) return;
+      // A plain loop, not find's memchr: on lines of a few characters the call costs more
+      // than the loop. It keeps nothing else; it gains 4 to 10 percent of a TNET-heavy run's
+      // time for 3 percent more instructions (docs/performance.md, "One TNET line scanner").
+      size_t equals = 0;
+      while (equals < piece.size() && piece[equals] != '=') ++equals;
+      if (equals == piece.size()) return;
       equals_seen_ = true;
       piece.remove_prefix(equals + 1);
     }
     after_equals_ = static_cast<uint8_t>(std::min<size_t>(after_equals_ + piece.size(), 2));
     if (!number_open_ || piece.empty()) return;
-    if (last && !number_started_) {
+    if (last && !number_) {
       read_ = ReadLenientNumber(piece);
       number_open_ = false;
       return;
@@ -87,11 +91,10 @@ class HubLineScan {
   KeyScan conference_;
   KeyScan hub_;
   bool equals_seen_ = false;
-  uint8_t after_equals_ = 0;  // characters after the "=", counted up to 2
-  bool number_open_ = true;   // a later character may still continue the number
-  bool number_started_ = false;
-  std::optional<int32_t> read_;  // the number, once read whole
-  LenientNumberScan number_;
+  uint8_t after_equals_ = 0;                 // characters after the "=", counted up to 2
+  bool number_open_ = true;                  // a later character may still continue the number
+  std::optional<int32_t> read_;              // the number, once read whole
+  std::optional<LenientNumberScan> number_;  // of a number read in pieces
 };
 
 // The ends of a description file's line: its first characters after its leading blanks and
@@ -145,7 +148,7 @@ class DescriptionLineScan {
   // The tail followed by the text, of which the last kTailKept characters stay.
   void KeepInTail(std::string_view text) {
     if (text.size() >= kTailKept) {
-      text.copy(tail_, kTailKept, text.size() - kTailKept);
+      std::memcpy(tail_, text.data() + text.size() - kTailKept, kTailKept);
       tail_size_ = kTailKept;
       return;
     }
