@@ -69,6 +69,7 @@ set(logic_sources
     src/hubs/lenient_number.cpp
     src/hubs/postlink.cpp
     src/hubs/tnet.cpp
+    src/hubs/tnet_line_scan.cpp
     src/hubs/tomcat.cpp
     src/hubs/wildmail.cpp
     src/run/command_line.cpp
@@ -135,6 +136,7 @@ set(tests_hubs
     src/hubs/hub_reader_test.cpp
     src/hubs/lenient_number_test.cpp
     src/hubs/postlink_test.cpp
+    src/hubs/tnet_line_scan_test.cpp
     src/hubs/tnet_test.cpp
     src/hubs/tomcat_test.cpp
     src/hubs/wildmail_test.cpp)

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,9 +10,8 @@
 
 #include "base/conference_row.h"
 #include "files/data_file_locator.h"
-#include "host/line_scan.h"
 #include "hubs/hub_description.h"
-#include "hubs/lenient_number.h"
+#include "hubs/tnet_line_scan.h"
 #include "table/claims.h"
 #include "table/conference_table.h"
 
@@ -32,144 +30,28 @@ std::string HubText(std::string_view text) {
   return hub;
 }
 
-// The keys of the hub-number pass: a conference line holds "CONF " and a hub line "HUBNUM",
-// each anywhere in the line.
-enum class Key { kConference, kHub };
-
-constexpr std::string_view KeyText(Key key) { return key == Key::kConference ? "CONF " : "HUBNUM"; }
-
-// What the hub-number pass uses of a line: whether each key occurs in it, and the number
-// after its first "=", when at least two characters follow it.
-struct NumberFacts {
-  bool conference_key = false;
-  bool hub_key = false;
-  std::optional<int32_t> number;
-};
-
-// The facts of a line, kept as it comes in pieces.
-class NumberLine {
- public:
-  void Take(std::string_view piece) {
-    conference_key_.Take(piece);
-    hub_key_.Take(piece);
-    size_t start = 0;
-    if (!equals_seen_) {
-      start = piece.find('=');
-      if (start == std::string_view::npos) return;
-      equals_seen_ = true;
-      ++start;
-    }
-    for (size_t n = start; n < piece.size() && (after_equals_ < 2 || number_open_); ++n) {
-      ++after_equals_;
-      if (number_open_) number_open_ = number_.Take(piece[n]);
-    }
-  }
-  NumberFacts Facts() const {
-    NumberFacts facts{conference_key_.found(), hub_key_.found(), std::nullopt};
-    if (equals_seen_ && after_equals_ >= 2) facts.number = number_.Value();
-    return facts;
-  }
-
- private:
-  OccurrenceScan conference_key_{"CONF "};
-  OccurrenceScan hub_key_{"HUBNUM"};
-  bool equals_seen_ = false;
-  int after_equals_ = 0;  // counted up to 2, or as far as the number goes
-  LenientNumberScan number_;
-  bool number_open_ = true;
-};
-
-// The rest of a line whose first piece the line has taken.
-template <typename Line>
-void ReadRestInto(TextFiles& files, int file, Line& line) {
+// The next line of the hub file, as the hub-number pass reads it.
+HubLineScan ReadHubLine(TextFiles& files, int file, bool after_conference) {
+  HubLineScan line(after_conference);
   std::string_view piece;
-  bool ended = false;
-  while (!ended) {
-    ended = files.ReadLinePiece(file, piece);
-    line.Take(piece);
+  bool last = false;
+  while (!last) {
+    last = files.ReadLinePiece(file, piece);
+    line.Take(piece, last);
   }
+  return line;
 }
 
-// A line of the hub file as the hub-number pass reads it. A line that comes in one piece, as
-// good as every line does, is looked at where it lies in the file's buffer, and only as far
-// as the pass asks: it is valid until the file is read again.
-struct HubFileLine {
-  std::string_view text;              // of a line in one piece
-  std::optional<NumberFacts> pieces;  // of a line in pieces
-};
-
-// The rest of a line whose first piece is read; rare, so kept out of the way of the lines in
-// one piece.
-[[gnu::cold, gnu::noinline]] HubFileLine ReadHubFileLineInPieces(TextFiles& files, int file,
-                                                                 std::string_view first) {
-  NumberLine line;
-  line.Take(first);
-  ReadRestInto(files, file, line);
-  return HubFileLine{"", line.Facts()};
-}
-
-HubFileLine ReadHubFileLine(TextFiles& files, int file) {
+// The next line of a description file.
+DescriptionLineScan ReadDescriptionLine(TextFiles& files, int file) {
+  DescriptionLineScan line;
   std::string_view piece;
-  if (files.ReadLinePiece(file, piece)) return HubFileLine{piece, std::nullopt};
-  return ReadHubFileLineInPieces(files, file, piece);
-}
-
-// A key at the start of the line, as in most lines, needs no search.
-template <Key key>
-bool HasKey(const HubFileLine& line) {
-  if (line.pieces) {
-    return key == Key::kConference ? line.pieces->conference_key : line.pieces->hub_key;
+  bool last = false;
+  while (!last) {
+    last = files.ReadLinePiece(file, piece);
+    line.Take(piece, last);
   }
-  constexpr std::string_view text = KeyText(key);
-  if (line.text.size() >= text.size() &&
-      std::memcmp(line.text.data(), text.data(), text.size()) == 0) {
-    return true;
-  }
-  return line.text.find(text, 1) != std::string_view::npos;
-}
-
-// The "=" of a short line is found by a plain loop, cheaper there than a call.
-std::optional<int32_t> NumberOf(const HubFileLine& line) {
-  if (line.pieces) return line.pieces->number;
-  size_t equals = 0;
-  while (equals < line.text.size() && line.text[equals] != '=') ++equals;
-  if (line.text.size() - equals < 3) return std::nullopt;  // no "=", or less than 2 after it
-  return ReadLenientNumber(line.text.substr(equals + 1));
-}
-
-// A description file's line, of which a hub line uses the first character and the last
-// four, and a description line the first characters, without the blanks at the ends.
-constexpr size_t kDescriptionKept = 256;
-
-// The ends of a description file's line: its first characters after its leading blanks (at
-// most kDescriptionKept) and its last four without the blanks at either end. Of a line in
-// one piece they lie in the file's buffer, valid until the file is read again.
-struct Ends {
-  std::string_view head;
-  std::string_view tail;
-  LineEnds pieces{kDescriptionKept, kHubNumberField.width};  // of a line in pieces
-};
-
-[[gnu::cold, gnu::noinline]] void ReadEndsInPieces(TextFiles& files, int file,
-                                                   std::string_view first, Ends& ends) {
-  ends.pieces = LineEnds(kDescriptionKept, kHubNumberField.width);
-  ends.pieces.Take(first);
-  ReadRestInto(files, file, ends.pieces);
-  ends.head = ends.pieces.head();
-  ends.tail = ends.pieces.tail();
-}
-
-void ReadEnds(TextFiles& files, int file, Ends& ends) {
-  std::string_view piece;
-  if (!files.ReadLinePiece(file, piece)) return ReadEndsInPieces(files, file, piece, ends);
-  const char* first = piece.data();
-  const char* end = first + piece.size();
-  while (first < end && *first == ' ') ++first;
-  const char* last = end;  // after the last character that is no blank
-  while (last > first && last[-1] == ' ') --last;
-  ends.head = std::string_view(first, std::min(static_cast<size_t>(end - first), kDescriptionKept));
-  size_t tail = std::min(static_cast<size_t>(last - first), kHubNumberField.width);
-  ends.tail = std::string_view(last - tail, tail);
+  return line;
 }
 
 // A hub number text as the row's columns 51-54 hold it (HubText) as one number, to look the
@@ -241,24 +123,22 @@ std::vector<ClaimedRow> ReadHubNumbers(Run& run) {
   int file = files.OpenInput(run.HubFileName);
   size_t conferences = static_cast<size_t>(std::max(run.MaxConference + 1, 0));
   std::vector<std::optional<ClaimedRow>> row_of(conferences);
-  HubFileLine line;
-  bool line_waiting = false;  // the line is read, and the file not read since
-  while (line_waiting || !files.AtEnd(file)) {
-    if (!line_waiting) line = ReadHubFileLine(files, file);
-    line_waiting = false;
-    if (!HasKey<Key::kConference>(line)) continue;
-    std::optional<int32_t> conference = NumberOf(line);
-    if (!conference || *conference < 0 || *conference > run.MaxConference) continue;
-    if (files.AtEnd(file)) break;
-    line = ReadHubFileLine(files, file);
-    if (!HasKey<Key::kHub>(line)) {
-      line_waiting = true;
+  int conference = -1;  // of the line read last, when it is an accepted conference line
+  while (!files.AtEnd(file)) {
+    HubLineScan line = ReadHubLine(files, file, conference >= 0);
+    if (conference >= 0 && line.kind() == HubLineKind::kHub) {
+      std::optional<int32_t> hub = line.number();
+      if (hub) {
+        std::optional<ClaimedRow> row = ClaimConference(run, conference, *hub);
+        if (row) row_of[static_cast<size_t>(conference)] = row;
+      }
+      conference = -1;
       continue;
     }
-    std::optional<int32_t> hub = NumberOf(line);
-    if (!hub) continue;
-    std::optional<ClaimedRow> row = ClaimConference(run, *conference, *hub);
-    if (row) row_of[static_cast<size_t>(*conference)] = row;
+    conference = -1;
+    if (line.kind() != HubLineKind::kConference) continue;
+    std::optional<int32_t> number = line.number();
+    if (number && *number >= 0 && *number <= run.MaxConference) conference = *number;
   }
   files.Close(file);
   std::vector<ClaimedRow> claimed;
@@ -271,7 +151,10 @@ std::vector<ClaimedRow> ReadHubNumbers(Run& run) {
 // The group of each hub in the index, by the hub's key: a table of open addressing whose
 // lookup costs a multiplication and a probe or two, as a description file looks up every
 // hub it describes. Its slots are 8 bytes, so that the table of a thousand hubs stays in
-// the processor's nearest cache.
+// the processor's nearest cache. It does what a std::unordered_map would, without a node
+// allocated for each hub of each file: a TNET-heavy run takes 0.89 to 0.94 of the time with
+// it, and 144.9 against 173.4 million instructions (docs/performance.md, "One TNET line
+// scanner").
 class HubGroups {
  public:
   explicit HubGroups(size_t hubs = 0) : slots_(std::bit_ceil(2 * hubs + 2)) {}
@@ -404,19 +287,18 @@ void ReadHubDescriptions(Run& run, const std::string& name,
                          const std::vector<ClaimedRow>& claimed) {
   TextFiles& files = run.text_files;
   int file = files.OpenInput(name);
-  Ends line;
   for (int skipped = 0; skipped < kDescriptionHeaderLines && !files.AtEnd(file); ++skipped) {
-    ReadEnds(files, file, line);
+    ReadDescriptionLine(files, file);
   }
   HubIndex index = IndexClaimedRows(run, claimed);
   while (!files.AtEnd(file)) {
-    ReadEnds(files, file, line);
-    if (line.head.empty() || line.head[0] < '0' || line.head[0] > '9') continue;
-    uint32_t hub = HubKey(line.tail);  // before the file is read again
+    DescriptionLineScan hub_line = ReadDescriptionLine(files, file);
+    std::string_view first = hub_line.head().substr(0, 1);  // before the file is read again
+    if (first.empty() || first[0] < '0' || first[0] > '9') continue;
     if (files.AtEnd(file)) break;
-    ReadEnds(files, file, line);
-    if (line.head.empty()) continue;
-    DescribeHub(run, index, hub, line.head);
+    DescriptionLineScan description = ReadDescriptionLine(files, file);
+    if (description.head().empty()) continue;
+    DescribeHub(run, index, HubKey(hub_line.tail()), description.head());
   }
   if (index.last_looked_at) FetchRow(run, ElementOf(*index.last_looked_at));
   files.Close(file);

@@ -631,5 +631,73 @@ TEST(TnetPiecesTest, ALineAcrossTheEndOfARead) {
   }
 }
 
+// The reader gives the same rows and flags when every line of both files comes in pieces:
+// each line is moved behind blanks that change none of its facts (the keys stand anywhere,
+// the number follows the first "=", a description line loses its leading blanks), so that
+// its keys, its numbers, its line end and the byte 26 fall at ever other places of the
+// pieces of 64 KiB.
+TEST(TnetPiecesTest, EveryLineInPiecesGivesWhatItGivesWhole) {
+  const std::vector<std::string> hub_lines = {
+      "CONF 1 = 1",   "HUBNUM = 12",        "CONF 2 =X5",          "HUBNUM =X5",
+      "CONF 3 = 3",   "HUBNUM =1",          "CONF 4 = 4",          "",
+      "CONF 5 = 5",   "CONF 6 = 6\r",       "HUBNUM = 7",          "CONF 7 = 99999999999",
+      "HUBNUM = 8",   "CONF 8 = 8",         "HUBNUM = 2147483648", "; CONF 9 and HUBNUM = 9",
+      "CONF 10 = 10", "xHUBNUMx = 1234567", "CONF 11 = 11.5",      "  HUBNUM   =   -5 ",
+      "CONF 13 = 13", "HUBNUM = 13\x1A",    "CONF 14 = 14",        "HUBNUM = 14",
+  };
+  const std::vector<std::string> description_lines = {
+      "",
+      "12",
+      "Twelve",
+      "  ",
+      "   4567  ",
+      "",
+      "Seven, eventually",
+      "-5",
+      "Minus five",
+      "  13  ",
+      "  Thirteen  ",
+      "1234567",
+      "Number 1234567",
+  };
+  auto read = [&](size_t blanks) {
+    auto file = [&](const std::vector<std::string>& lines, size_t header) {
+      std::string bytes;
+      for (size_t n = 0; n < header; ++n) bytes += "header\r\n";
+      for (size_t n = 0; n < lines.size(); ++n) {
+        std::string line = std::string(blanks ? blanks + n * 37 : 0, ' ') + lines[n];
+        bytes += line + (n % 3 == 2 ? "\n" : "\r\n");
+      }
+      return bytes;
+    };
+    TestRun t;
+    t.PrepareConferences(20, std::vector<std::string>(21, "CONFERENCE"));
+    t.files.AddFile("/bbs/HUB.CFG", file(hub_lines, 0));
+    t.files.AddFile("/bbs/HUB.DAT", file(description_lines, 11));
+    t.run.HubFileName = "HUB.CFG";
+    t.run.DSwitch = kTrue;
+    ReadTnetHubFile(t.run);
+    std::vector<std::string> seen;
+    for (int c = 0; c <= 20; ++c) {
+      seen.push_back(t.RowOf(c) + (t.run.CrossEchoFlags[c] == kTrue ? "*" : ""));
+    }
+    return seen;
+  };
+  std::vector<std::string> whole = read(0);
+  EXPECT_EQ(whole[1].substr(50, 4), "  12");
+  EXPECT_EQ(whole[1].substr(57, 14), "Twelve        ");
+  EXPECT_EQ(whole[0].substr(50, 4), "   0");  // conference and hub "=X5" are 0
+  EXPECT_EQ(whole[3].substr(50, 4), "    ");  // one character after the "="
+  EXPECT_EQ(whole[10].substr(50, 4), "4567");
+  EXPECT_EQ(whole[12].substr(50, 4), "  -5");    // conference 11.5 is 12
+  EXPECT_EQ(whole[12].substr(57, 14), kFiller);  // "-5" is no hub line of the descriptions
+  EXPECT_EQ(whole[13].substr(50, 4), "  13");
+  EXPECT_EQ(whole[14].substr(50, 4), "    ");  // after the byte 26
+  for (size_t blanks : {65530, 65534, 65535, 65536, 70000, 131072}) {
+    SCOPED_TRACE(blanks);
+    EXPECT_EQ(read(blanks), whole);
+  }
+}
+
 }  // namespace
 }  // namespace echogrid
