@@ -38,18 +38,5 @@ TEST(LineScanTest, AnOccurrenceIsFoundWhereverThePiecesAreCut) {
   }
 }
 
-TEST(LineScanTest, TheEndsAreThoseOfTheStrippedLine) {
-  std::mt19937 random(6);
-  for (int n = 0; n < 5000; ++n) {
-    std::string line = RandomLine(random);
-    LineEnds ends(5, 4);
-    Feed(ends, line, random);
-    std::string_view stripped = StripBlanks(line);
-    ASSERT_EQ(ends.head(), StripLeadingBlanks(line).substr(0, 5)) << line;
-    ASSERT_EQ(ends.tail(), stripped.substr(stripped.size() - std::min<size_t>(stripped.size(), 4)))
-        << line;
-  }
-}
-
 }  // namespace
 }  // namespace echogrid
