@@ -1,5 +1,5 @@
 // How the POSIX host reads the entries of a directory. It is built from one of two files:
-// dir_reader_linux.cpp (getdents64, 64 KiB of entries per call) on Linux, or
+// dir_reader_linux.cpp (Linux's own call, 64 KiB of entries at a time) on Linux, or
 // dir_reader_posix.cpp (readdir, for every POSIX system) elsewhere and when CMake's
 // ECHOGRID_PORTABLE_DIR_READER is on. Both keep the promise below.
 #pragma once

@@ -1,4 +1,4 @@
-// The directory reader the build was made with (getdents64 on Linux, or readdir): the same
+// The directory reader the build was made with (Linux's own, or the readdir one): the same
 // tests hold for both.
 #include <fcntl.h>
 #include <gtest/gtest.h>
