@@ -32,6 +32,13 @@ set(host_posix_sources
     src/host/output_files_posix.cpp
     src/host/path_rules_posix.cpp
     src/host/pending_files_posix.cpp)
+# The POSIX host's directory reader: getdents64 on Linux, readdir on every other system and
+# wherever ECHOGRID_PORTABLE_DIR_READER is on.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT ECHOGRID_PORTABLE_DIR_READER)
+  list(APPEND host_posix_sources src/host/dir_reader_linux.cpp)
+else()
+  list(APPEND host_posix_sources src/host/dir_reader_posix.cpp)
+endif()
 set(host_win32_sources
     src/host/clock_win32.cpp
     src/host/console_win32.cpp
@@ -108,6 +115,7 @@ set(tests_host
     src/host/terminal_output_test.cpp
     src/host/text_file_test.cpp)
 set(tests_host_posix
+    src/host/dir_reader_posix_test.cpp
     src/host/file_system_posix_test.cpp
     src/host/host_error_posix_test.cpp
     src/host/keyboard_posix_test.cpp

@@ -10,17 +10,20 @@
 # In each the two builds must end with the same exit status, the same screen byte for byte,
 # the same diagnostics but for the system's own words for an error, the same report and
 # the same names in the folder (no temporary file left behind).
-#   tools/windows_check.sh POSIX_BUILD [WINDOWS_BUILD]
+#   tools/windows_check.sh POSIX_BUILD [WINDOWS_BUILD [CMAKE_OPTION...]]
 # POSIX_BUILD holds a built echogrid and make_sample_bbs; WINDOWS_BUILD is build-win by
-# default. Needs g++-mingw-w64-x86-64-posix, wine64 and googletest (its source).
+# default; the CMAKE_OPTIONs (such as -DECHOGRID_WERROR=ON) go to its configuration.
+# Needs g++-mingw-w64-x86-64-posix, wine64 and googletest (its source).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-posix_build=$(realpath "${1:?usage: tools/windows_check.sh POSIX_BUILD [WINDOWS_BUILD]}")
+usage="usage: tools/windows_check.sh POSIX_BUILD [WINDOWS_BUILD [CMAKE_OPTION...]]"
+posix_build=$(realpath "${1:?$usage}")
 windows_build=${2:-build-win}
+shift $(($# < 2 ? $# : 2))
 started=$SECONDS
 
-cmake -S . -B "$windows_build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+cmake -S . -B "$windows_build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake "$@"
 cmake --build "$windows_build" -j6
 windows_build=$(realpath "$windows_build")
 

@@ -2,7 +2,6 @@
 // the read-ahead are laid over it by the host (host_posix.cpp).
 #include "host/file_system_posix.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 #include <string>
 #include <utility>
 
+#include "host/dir_reader.h"
 #include "host/host_error_posix.h"
 #include "host/output_files_posix.h"
 
@@ -25,12 +25,6 @@ namespace {
 
 // The standard streams stay what they are: a file never takes their descriptors.
 constexpr int kFirstFileDescriptor = 3;
-
-EntryKind KindOf(const struct stat& status) {
-  if (S_ISREG(status.st_mode)) return EntryKind::kRegular;
-  if (S_ISDIR(status.st_mode)) return EntryKind::kDirectory;
-  return EntryKind::kOther;
-}
 
 int OpenFlags(OpenAccess access) {
   switch (access) {
@@ -74,59 +68,17 @@ int OpenRegular(const std::string& path, OpenAccess access, int& fd, struct stat
   return AboveStandardStreams(opened, fd);
 }
 
-// True when the directory gives the entry's kind itself: a symbolic link, or an entry of
-// a kind the directory does not give, is looked up.
-bool KindIsGiven(const struct dirent64& entry) {
-  return entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN;
-}
-
-EntryKind GivenKind(const struct dirent64& entry) {
-  switch (entry.d_type) {
-    case DT_REG:
-      return EntryKind::kRegular;
-    case DT_DIR:
-      return EntryKind::kDirectory;
-    default:
-      return EntryKind::kOther;
-  }
-}
-
-EntryKind LookedUpKind(const std::string& directory, const char* name) {
-  struct stat status;
-  return ::stat((directory + "/" + name).c_str(), &status) == 0 ? KindOf(status)
-                                                                : EntryKind::kOther;
-}
-
 // Room for the entries of a directory of the size given, as a directory's entries take at
 // least 24 bytes each on most file systems; more than the most that is reserved grows as
 // it comes.
 constexpr int64_t kLeastEntryBytes = 24;
 constexpr int64_t kMostReserved = 64 * 1024;
-constexpr size_t kListingReadBytes = 64 * 1024;
 
 void ReserveFor(int fd, std::vector<DirEntry>& entries) {
   struct stat status;
   if (::fstat(fd, &status) != 0) return;
   entries.reserve(static_cast<size_t>(
       std::clamp<int64_t>(status.st_size / kLeastEntryBytes, 0, kMostReserved)));
-}
-
-// The entries as the directory gives them, 64 KiB of them per call.
-int ReadEntries(const std::string& directory, int fd, std::vector<DirEntry>& entries) {
-  std::unique_ptr<char[]> buffer(new char[kListingReadBytes]);
-  for (;;) {
-    ssize_t got = ::getdents64(fd, buffer.get(), kListingReadBytes);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return got < 0 ? errno : 0;
-    for (ssize_t at = 0; at < got;) {
-      const auto& entry = *reinterpret_cast<const struct dirent64*>(buffer.get() + at);
-      at += entry.d_reclen;
-      if (std::strcmp(entry.d_name, ".") == 0 || std::strcmp(entry.d_name, "..") == 0) continue;
-      EntryKind kind =
-          KindIsGiven(entry) ? GivenKind(entry) : LookedUpKind(directory, entry.d_name);
-      entries.push_back(DirEntry{entry.d_name, kind});
-    }
-  }
 }
 
 int ReadListing(const std::string& directory, std::vector<DirEntry>& entries) {
@@ -136,9 +88,7 @@ int ReadListing(const std::string& directory, std::vector<DirEntry>& entries) {
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return errno;
   ReserveFor(fd, entries);
-  int error = ReadEntries(directory, fd, entries);
-  ::close(fd);
-  return error;
+  return ReadDirectoryEntries(fd, entries);
 }
 
 int ReadWithRetry(int fd, char* buffer, size_t size, size_t& got) {
