@@ -1,7 +1,9 @@
 # The program's sources and tests, by name, for the POSIX and the Windows build alike.
 # Folders stand in layers: each includes only from the folders before it in this list
 # (tools/check_layers.py checks it).
-set(ECHOGRID_FOLDERS host base console files table bbsdata hubs run)
+# host/ is what both platforms share (the host's interfaces, the error value, the wrappers,
+# the fake, DOS names, text files, the code page); posix/ and win32/ are each one platform's.
+set(ECHOGRID_FOLDERS host posix win32 base console files table bbsdata hubs run)
 
 # The host layer: what both platforms share, then each platform's own files.
 set(host_sources
@@ -22,38 +24,38 @@ set(host_sources
     src/host/text_file.cpp
     src/host/text_screen.cpp)
 set(host_posix_sources
-    src/host/clock_posix.cpp
-    src/host/display_posix.cpp
-    src/host/dos_names_posix.cpp
-    src/host/file_system_posix.cpp
-    src/host/host_error_posix.cpp
-    src/host/host_posix.cpp
-    src/host/keyboard_posix.cpp
-    src/host/output_files_posix.cpp
-    src/host/path_rules_posix.cpp
-    src/host/pending_files_posix.cpp)
+    src/posix/clock_posix.cpp
+    src/posix/display_posix.cpp
+    src/posix/dos_names_posix.cpp
+    src/posix/file_system_posix.cpp
+    src/posix/host_error_posix.cpp
+    src/posix/host_posix.cpp
+    src/posix/keyboard_posix.cpp
+    src/posix/output_files_posix.cpp
+    src/posix/path_rules_posix.cpp
+    src/posix/pending_files_posix.cpp)
 # The POSIX host's directory reader: getdents64 on Linux, readdir on every other system and
 # wherever ECHOGRID_PORTABLE_DIR_READER is on.
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT ECHOGRID_PORTABLE_DIR_READER)
-  list(APPEND host_posix_sources src/host/dir_reader_linux.cpp)
+  list(APPEND host_posix_sources src/posix/dir_reader_linux.cpp)
 else()
-  list(APPEND host_posix_sources src/host/dir_reader_posix.cpp)
+  list(APPEND host_posix_sources src/posix/dir_reader_posix.cpp)
 endif()
 set(host_win32_sources
-    src/host/clock_win32.cpp
-    src/host/console_win32.cpp
-    src/host/dos_names_win32.cpp
-    src/host/file_system_win32.cpp
-    src/host/host_win32.cpp
-    src/host/path_rules_win32.cpp)
+    src/win32/clock_win32.cpp
+    src/win32/console_win32.cpp
+    src/win32/dos_names_win32.cpp
+    src/win32/file_system_win32.cpp
+    src/win32/host_win32.cpp
+    src/win32/path_rules_win32.cpp)
 # The Windows host's rules for its errors, which the tests over the fakes run with too.
 set(host_win32_error_sources
-    src/host/host_error_win32.cpp)
+    src/win32/host_error_win32.cpp)
 # How a host that is not DOS takes DOS names and PATH: the rules that the fake file system
 # of the tests, with its POSIX paths, is made for.
 set(host_emulated_sources
-    src/host/dos_names_posix.cpp
-    src/host/path_rules_posix.cpp)
+    src/posix/dos_names_posix.cpp
+    src/posix/path_rules_posix.cpp)
 
 # The Parts, from the ground floor up.
 set(logic_sources
@@ -99,7 +101,8 @@ set(testing_sources
     src/testing/test_run.cpp)
 
 # One test binary per folder. The portable tests run on both platforms; *_posix_test.cpp
-# only on POSIX, *_win32_test.cpp only on Windows (in the binary tests_win32).
+# only on POSIX (posix/'s in the binary tests_host), *_win32_test.cpp only on Windows (in
+# the binary tests_win32).
 set(tests_host
     src/host/cp437_test.cpp
     src/host/dir_listing_test.cpp
@@ -115,11 +118,11 @@ set(tests_host
     src/host/terminal_output_test.cpp
     src/host/text_file_test.cpp)
 set(tests_host_posix
-    src/host/dir_reader_posix_test.cpp
-    src/host/file_system_posix_test.cpp
-    src/host/host_error_posix_test.cpp
-    src/host/keyboard_posix_test.cpp
-    src/host/replaced_file_posix_test.cpp)
+    src/posix/dir_reader_posix_test.cpp
+    src/posix/file_system_posix_test.cpp
+    src/posix/host_error_posix_test.cpp
+    src/posix/keyboard_posix_test.cpp
+    src/posix/replaced_file_posix_test.cpp)
 set(tests_base
     src/base/notice_test.cpp)
 set(tests_files
@@ -165,10 +168,10 @@ set(tests_run_posix
     src/run/output_guard_posix_test.cpp
     src/run/program_process_posix_test.cpp
     src/run/shared_folder_posix_test.cpp)
-set(tests_win32
+set(tests_windows
     src/files/data_file_locator_win32_test.cpp
-    src/host/dos_names_win32_test.cpp
+    src/win32/dos_names_win32_test.cpp
     src/files/file_services_win32_test.cpp
-    src/host/host_error_win32_test.cpp
-    src/host/file_system_win32_test.cpp
-    src/host/path_rules_win32_test.cpp)
+    src/win32/host_error_win32_test.cpp
+    src/win32/file_system_win32_test.cpp
+    src/win32/path_rules_win32_test.cpp)

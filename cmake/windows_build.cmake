@@ -41,6 +41,6 @@ endforeach()
 
 # The Windows host's own tests, on the real file system: the program's library with the
 # fake display, keyboard and clock.
-add_executable(tests_win32 ${tests_win32} src/host/fake_host.cpp src/testing/test_run.cpp)
+add_executable(tests_win32 ${tests_windows} src/host/fake_host.cpp src/testing/test_run.cpp)
 target_link_libraries(tests_win32 PRIVATE echogrid_core gtest_main gmock)
 add_test(NAME tests_win32 COMMAND tests_win32)

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/run.h"
-#include "host/host_posix.h"
+#include "posix/host_posix.h"
 #include "run/command_line.h"
 #include "run/run_sequence.h"
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "base/run.h"
-#include "host/host_win32.h"
 #include "run/command_line.h"
 #include "run/run_sequence.h"
+#include "win32/host_win32.h"
 
 int main(int argc, char** argv) {
   echogrid::CommandLine command =

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "host/fake_host.h"
-#include "host/file_system_posix.h"
+#include "posix/file_system_posix.h"
 #include "run/run_sequence.h"
 #include "testing/scratch_folder_posix.h"
 

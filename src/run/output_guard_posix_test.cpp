@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "host/fake_host.h"
-#include "host/file_system_posix.h"
+#include "posix/file_system_posix.h"
 #include "run/command_line.h"
 #include "run/run_sequence.h"
 #include "testing/bbs_files.h"

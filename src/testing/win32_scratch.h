@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "host/fake_host.h"
-#include "host/host_win32.h"
 #include "host/size_bound_file_system.h"
+#include "win32/host_win32.h"
 
 namespace echogrid {
 

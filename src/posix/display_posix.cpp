@@ -4,7 +4,7 @@
 // screen), with the cursor hidden until the end; after a resize or a return from a stop it
 // is drawn anew, whole, clipped to the terminal's size. Headless otherwise (also with TERM
 // dumb or unset): not one escape sequence, and the final screen is printed as plain UTF-8.
-#include "host/display_posix.h"
+#include "posix/display_posix.h"
 
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -17,9 +17,9 @@
 #include <string>
 #include <string_view>
 
-#include "host/host_error_posix.h"
-#include "host/keyboard_posix.h"
 #include "host/terminal_output.h"
+#include "posix/host_error_posix.h"
+#include "posix/keyboard_posix.h"
 
 namespace echogrid {
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/dir_reader.h"
+#include "posix/dir_reader.h"
 #include "testing/scratch_folder_posix.h"
 
 namespace echogrid {

@@ -1,5 +1,5 @@
 // The clock of the POSIX host: local time from the system's real-time clock.
-#include "host/clock_posix.h"
+#include "posix/clock_posix.h"
 
 #include <time.h>
 

@@ -1,11 +1,11 @@
-#include "host/host_posix.h"
+#include "posix/host_posix.h"
 
 #include <unistd.h>
 
-#include "host/clock_posix.h"
-#include "host/display_posix.h"
-#include "host/file_system_posix.h"
-#include "host/keyboard_posix.h"
+#include "posix/clock_posix.h"
+#include "posix/display_posix.h"
+#include "posix/file_system_posix.h"
+#include "posix/keyboard_posix.h"
 
 // POSIX has the program declare it; glibc's unistd.h declares it too.
 extern char** environ;  // NOLINT(readability-redundant-declaration)

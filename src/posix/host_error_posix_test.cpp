@@ -1,4 +1,4 @@
-#include "host/host_error_posix.h"
+#include "posix/host_error_posix.h"
 
 #include <gtest/gtest.h>
 

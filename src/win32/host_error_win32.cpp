@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "host/dos_errors.h"
-#include "host/host_win32.h"
+#include "win32/host_win32.h"
 
 namespace echogrid {
 

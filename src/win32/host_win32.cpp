@@ -1,4 +1,4 @@
-#include "host/host_win32.h"
+#include "win32/host_win32.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "host/keyboard_posix.h"
+#include "posix/keyboard_posix.h"
 
 #include <gtest/gtest.h>
 

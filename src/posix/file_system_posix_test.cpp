@@ -1,4 +1,4 @@
-#include "host/file_system_posix.h"
+#include "posix/file_system_posix.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "host/host_error_posix.h"
 #include "host/listing_snapshot.h"
 #include "host/read_ahead.h"
 #include "host/size_bound_file_system.h"
+#include "posix/host_error_posix.h"
 #include "testing/scratch_folder_posix.h"
 
 namespace echogrid {

@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "host/host_win32.h"
 #include "host/replaced_file.h"
 #include "testing/win32_scratch.h"
+#include "win32/host_win32.h"
 
 namespace echogrid {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/keyboard_posix.h"
+#include "posix/keyboard_posix.h"
 
 #include <poll.h>
 #include <termios.h>
@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/pending_files_posix.h"
+#include "posix/pending_files_posix.h"
 
 namespace echogrid {
 

@@ -1,6 +1,6 @@
 // The host file system over POSIX calls: regular files opened safely; the listing cache and
 // the read-ahead are laid over it by the host (host_posix.cpp).
-#include "host/file_system_posix.h"
+#include "posix/file_system_posix.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,9 +15,9 @@
 #include <string>
 #include <utility>
 
-#include "host/dir_reader.h"
-#include "host/host_error_posix.h"
-#include "host/output_files_posix.h"
+#include "posix/dir_reader.h"
+#include "posix/host_error_posix.h"
+#include "posix/output_files_posix.h"
 
 namespace echogrid {
 

@@ -1,4 +1,4 @@
-#include "host/output_files_posix.h"
+#include "posix/output_files_posix.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <string>
 
-#include "host/pending_files_posix.h"
+#include "posix/pending_files_posix.h"
 
 namespace echogrid {
 

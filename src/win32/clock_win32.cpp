@@ -1,7 +1,7 @@
 // The clock of the Windows host: the local time of the system.
 #include <windows.h>
 
-#include "host/host_win32.h"
+#include "win32/host_win32.h"
 
 namespace echogrid {
 

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "host/dir_reader.h"
+#include "posix/dir_reader.h"
 
 namespace echogrid {
 

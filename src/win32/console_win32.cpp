@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "host/cp437.h"
-#include "host/host_win32.h"
 #include "host/terminal_output.h"
+#include "win32/host_win32.h"
 
 namespace echogrid {
 

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "host/file_system_posix.h"
-#include "host/host_error_posix.h"
-#include "host/keyboard_posix.h"
 #include "host/replaced_file.h"
+#include "posix/file_system_posix.h"
+#include "posix/host_error_posix.h"
+#include "posix/keyboard_posix.h"
 #include "testing/file_state_posix.h"
 #include "testing/root_tests_posix.h"
 #include "testing/scratch_folder_posix.h"

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <memory>
 
-#include "host/dir_reader.h"
+#include "posix/dir_reader.h"
 
 namespace echogrid {
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "host/host_win32.h"
 #include "host/runtime_error.h"
+#include "win32/host_win32.h"
 
 namespace echogrid {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/pending_files_posix.h"
+#include "posix/pending_files_posix.h"
 
 #include <fcntl.h>
 #include <unistd.h>

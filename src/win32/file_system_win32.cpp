@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/host_win32.h"
+#include "win32/host_win32.h"
 
 namespace echogrid {
 
