@@ -43,7 +43,7 @@ void Fuzz(const std::string& bytes) {
   Check(end.returned, "a usable count lets the run go on");
   Check(t.run.MaxConference == count - 1, "MaxConference");
   Check(t.run.ErrorNotice.empty(), "notice emptied");
-  Check(t.run.DataHandle == 0 && t.files.open_count() == 0, "file closed");
+  Check(t.files.open_count() == 0, "file closed");
 }
 
 }  // namespace

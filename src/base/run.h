@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "base/claims_record.h"
@@ -58,12 +57,6 @@ struct Run {
   int16_t ECode = 0;
   int16_t DosVersion = 0;
   int16_t ShareFlag = 0;
-  uint16_t DataHandle = 0;  // the open record file's; 0 when none is; closed at the end
-  std::string RecordBuffer;
-  // Bytes of the open record file that its file system holds read ahead, from the file
-  // position held_record_start on; empty when none are known (bbsdata/record_file.h).
-  std::string_view held_record_bytes;
-  uint32_t held_record_start = 0;
   std::string BbsName;
   int16_t MaxConference = 0;
 
@@ -80,7 +73,6 @@ struct Run {
   std::string failed_file;
   HostError host_error;
   std::string refusal;
-  std::string record_file;  // the file of fixed-length records opened last
 
   // Conference table.
   int32_t MemoryPoolSize = 262144;  // the run time's dynamic memory

@@ -1,5 +1,7 @@
 #include "bbsdata/confdesc.h"
 
+#include <string_view>
+
 #include "base/conference_row.h"
 #include "bbsdata/record_fields.h"
 #include "bbsdata/record_file.h"
@@ -17,8 +19,8 @@ constexpr uint16_t kRecordLength = 600;
 constexpr int kNameLength = static_cast<int>(kDescriptionField.width);
 
 // The conference's row: its name in the description field, then blanks to the row's length.
-void StoreConferenceRow(Run& run, int n) {
-  std::string name = ReadTextField(run.RecordBuffer, 0, kNameLength).text;
+void StoreConferenceRow(Run& run, std::string_view record, int n) {
+  std::string name = ReadTextField(record, 0, kNameLength).text;
   run.CurrentRow = CutOrFilled(name, kRowLength);
   StoreRow(run, ElementOf(n));
 }
@@ -29,13 +31,13 @@ void ReadConfdescFile(Run& run) {
   std::string name = "CONFDESC.DAT";
   DataFileLocator(run, name, LocatorForm::kRequired);
   run.ErrorNotice = {NoticeKind::kErrorReading, "CONFDESC.DAT"};
-  OpenRecordFile(run, name, kReadOnly);
-  run.RecordBuffer.assign(kRecordLength, ' ');
+  RecordFile file(run.host.file_system, kRecordLength);
+  OpenRecordFile(run, file, name, kReadOnly);
   for (int n = 0; n <= run.MaxConference; ++n) {
-    if (!ReadRecord(run, static_cast<uint32_t>(n), kRecordLength)) break;
-    StoreConferenceRow(run, n);
+    if (!ReadRecord(run, file, static_cast<uint32_t>(n))) break;
+    StoreConferenceRow(run, file.buffer, n);
   }
-  CloseRecordFile(run);
+  CloseRecordFile(run, file);
   run.ErrorNotice = {};
 }
 

@@ -1,5 +1,7 @@
 #include "bbsdata/makewild.h"
 
+#include <string_view>
+
 #include "base/screen_layout.h"
 #include "bbsdata/record_fields.h"
 #include "bbsdata/record_file.h"
@@ -11,15 +13,15 @@ namespace echogrid {
 namespace {
 
 // MAKEWILD.DAT, as far as it is read: the first 812 bytes.
-constexpr int kRecordLength = 812;
+constexpr uint16_t kRecordLength = 812;
 constexpr int kNameOffset = 64;  // length byte, then up to 30 characters
 constexpr int kNameLength = 30;
 constexpr int kConferenceCountOffset = 803;  // unsigned 16-bit little-endian
 constexpr int32_t kMostConferences = 1000;
 
 // The conference count; 0 when the stored one is above 1000, which no BBS has.
-int32_t ConferenceCount(const Run& run) {
-  int32_t count = ReadWordField(run.RecordBuffer, kConferenceCountOffset);
+int32_t ConferenceCount(std::string_view record) {
+  int32_t count = ReadWordField(record, kConferenceCountOffset);
   return count > kMostConferences ? 0 : count;
 }
 
@@ -28,22 +30,22 @@ int32_t ConferenceCount(const Run& run) {
 void ReadMakewildFile(Run& run, const std::string& located_name) {
   run.ErrorNotice = {NoticeKind::kErrorReading, "MAKEWILD.DAT"};
   run.ECode = 0;
-  OpenRecordFile(run, located_name, kReadOnly);
   // A file shorter than the record leaves the rest of the buffer blank.
-  run.RecordBuffer.assign(kRecordLength, ' ');
-  ReadRecord(run, 0, kRecordLength);
+  RecordFile file(run.host.file_system, kRecordLength);
+  OpenRecordFile(run, file, located_name, kReadOnly);
+  ReadRecord(run, file, 0);
 
-  run.BbsName = ReadTextField(run.RecordBuffer, kNameOffset, kNameLength).text;
+  run.BbsName = ReadTextField(file.buffer, kNameOffset, kNameLength).text;
   ShowOnRow(run, kBbsNameRow, kBbsNameColour, run.BbsName);
 
-  int32_t conferences = ConferenceCount(run);
+  int32_t conferences = ConferenceCount(file.buffer);
   if (conferences == 0) {
     run.ErrorNotice = {NoticeKind::kNoConferenceCount, "MAKEWILD.DAT"};
     ErrorTrap(run, 0);
   }
   run.MaxConference = static_cast<int16_t>(conferences - 1);
 
-  CloseRecordFile(run);
+  CloseRecordFile(run, file);
   run.ErrorNotice = {};
 }
 

@@ -75,7 +75,6 @@ TEST(ReadMakewildFileTest, ClosesTheFileAfterReading) {
   TestRun t;
   Start(t, MakewildBytes("BBS", 3));
   ASSERT_EQ(Read(t), -1);
-  EXPECT_EQ(t.run.DataHandle, 0);
   EXPECT_EQ(t.files.open_count(), 0);
 }
 

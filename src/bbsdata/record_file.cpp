@@ -1,5 +1,7 @@
 #include "bbsdata/record_file.h"
 
+#include <algorithm>
+
 #include "console/error_trap.h"
 #include "files/file_services.h"
 
@@ -7,67 +9,64 @@ namespace echogrid {
 
 namespace {
 
-bool HoldsRecord(const Run& run, uint64_t position, uint16_t length) {
-  return position >= run.held_record_start &&
-         position - run.held_record_start + length <= run.held_record_bytes.size();
+// A nonzero ECode ends the program through ECodeExit, naming the file.
+void ExitOnECode(Run& run, const RecordFile& file) {
+  if (run.ECode != 0) ECodeExit(run, file.name);
 }
 
 }  // namespace
 
-void ExitOnECode(Run& run) {
-  if (run.ECode != 0) ECodeExit(run);
+RecordFile::~RecordFile() {
+  if (handle != 0) CloseHandle(files, handle);
 }
 
-void OpenRecordFile(Run& run, const std::string& name, int16_t function_code) {
-  run.held_record_bytes = {};
-  run.record_file = name;
+void OpenRecordFile(Run& run, RecordFile& file, const std::string& name, int16_t function_code) {
+  file.name = name;
   uint8_t open_mode = static_cast<uint8_t>(run.ShareFlag + function_code);
-  OpenFile(run, function_code, name + '\0', open_mode, 0, run.DataHandle);
-  ExitOnECode(run);
+  OpenFile(run, function_code, name + '\0', open_mode, 0, file.handle);
+  ExitOnECode(run, file);
 }
 
-void CloseRecordFile(Run& run) {
-  run.held_record_bytes = {};
-  if (run.DataHandle == 0) return;
-  OpenFile(run, 0, "", 0, 0, run.DataHandle);
-  ExitOnECode(run);
-  run.DataHandle = 0;
+void CloseRecordFile(Run& run, RecordFile& file) {
+  if (file.handle == 0) return;
+  OpenFile(run, 0, "", 0, 0, file.handle);
+  ExitOnECode(run, file);
+  file.handle = 0;
 }
 
-// A read can read ahead anew: the bytes held before are no longer known to be held.
-bool ReadRecord(Run& run, uint32_t k, uint16_t length) {
-  run.held_record_bytes = {};
+bool ReadRecord(Run& run, RecordFile& file, uint32_t k) {
+  uint16_t length = file.record_length;
   uint64_t position = uint64_t{k} * length;
   if (position > UINT32_MAX) return false;
   if (position == 0) {
     uint32_t size = 0;
-    FileSize(run, run.DataHandle, size);
-    ExitOnECode(run);
+    FileSize(run, file.handle, size);
+    ExitOnECode(run, file);
   }
   uint16_t count = length;
-  ReadAt(run, run.DataHandle, 0, static_cast<uint32_t>(position), run.RecordBuffer, count);
-  ExitOnECode(run);
+  ReadAt(run, file.handle, 0, static_cast<uint32_t>(position), file.buffer, count);
+  ExitOnECode(run, file);
   return count == length;
 }
 
-// Records are taken from the bytes held from where the file system was last asked, as long
-// as those hold them whole. The record at offset 0 is left to ReadRecord, which takes the
-// file's size first.
-bool ViewRecord(Run& run, uint32_t k, uint16_t length, std::string_view& record) {
+// One call down the file systems gives every record that the window holds from record k
+// on, so the readers ask once a window and keep no view between calls. A record that would
+// start beyond 4 GiB is not there. The record at offset 0 is left to ReadRecord, which
+// takes the file's size first.
+bool ViewRecords(Run& run, RecordFile& file, uint32_t k, std::string_view& records) {
+  uint16_t length = file.record_length;
   uint64_t position = uint64_t{k} * length;
   if (position != 0 && position <= UINT32_MAX) {
-    if (!HoldsRecord(run, position, length)) {
-      run.held_record_start = static_cast<uint32_t>(position);
-      run.held_record_bytes = HeldBytes(run, run.DataHandle, run.held_record_start);
-    }
-    if (HoldsRecord(run, position, length)) {
-      record = run.held_record_bytes.substr(position - run.held_record_start, length);
-      run.ECode = 0;
+    std::string_view held = HeldBytes(run, file.handle, static_cast<uint32_t>(position));
+    uint64_t below_4_gib = (UINT32_MAX - position) / length + 1;
+    uint64_t whole = std::min<uint64_t>(held.size() / length, below_4_gib);
+    if (whole > 0) {
+      records = held.substr(0, whole * length);
       return true;
     }
   }
-  bool whole = ReadRecord(run, k, length);
-  record = std::string_view(run.RecordBuffer).substr(0, length);
+  bool whole = ReadRecord(run, file, k);
+  records = std::string_view(file.buffer).substr(0, length);
   return whole;
 }
 

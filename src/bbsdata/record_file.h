@@ -1,8 +1,7 @@
-// Files of fixed-length records, read through the file services. Every record-file reader
-// reads its file through the run's one data handle, DataHandle: one record file is open at a
-// time, from OpenRecordFile to CloseRecordFile, and the end of the program closes the file
-// that a failure left open. Every nonzero ECode hands over to ECodeExit, which ends the
-// program.
+// Files of fixed-length records, read through the file services. A reader owns the
+// RecordFile it reads, from OpenRecordFile to CloseRecordFile; the RecordFile closes a file
+// that a failure left open when it goes. Every nonzero ECode hands over to ECodeExit, which
+// ends the program.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +9,7 @@
 #include <string_view>
 
 #include "base/run.h"
+#include "host/file_system.h"
 
 namespace echogrid {
 
@@ -18,29 +18,44 @@ namespace echogrid {
 // is the open mode.
 constexpr int16_t kReadOnly = 0;
 
-// A nonzero ECode ends the program through ECodeExit.
-void ExitOnECode(Run& run);
+// One file of records of record_length bytes: its handle (0 while none is open), the buffer
+// that ReadRecord reads into (record_length bytes, blank until a record is read) and the
+// name it was opened by, which the diagnostic of a failure on it names. It closes the file
+// through files when it goes, so the run's end through the error path leaves no file open.
+// REQUIRES: files is the file system of the run that opens the file, and outlives it.
+struct RecordFile {
+  RecordFile(FileSystem& files, uint16_t record_length)
+      : files(files), record_length(record_length), buffer(record_length, ' ') {}
+  ~RecordFile();
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
 
-// Opens an existing file into DataHandle.
-// REQUIRES: no record file is open (DataHandle is 0).
-void OpenRecordFile(Run& run, const std::string& name, int16_t function_code);
+  FileSystem& files;
+  uint16_t record_length;
+  uint16_t handle = 0;
+  std::string buffer;
+  std::string name;
+};
 
-// Closes the file when DataHandle is not 0, and sets DataHandle to 0.
-void CloseRecordFile(Run& run);
+// Opens an existing file into file.
+// REQUIRES: file has no file open.
+void OpenRecordFile(Run& run, RecordFile& file, const std::string& name, int16_t function_code);
 
-// Reads record k, of length bytes, of the open file into the first bytes of RecordBuffer;
-// the record at offset 0 is read after FileSize, which puts the file at its start. False
-// when the file holds no whole record k (also for one that would start beyond 4 GiB); the
-// bytes it did read are in the buffer.
-// REQUIRES: RecordBuffer holds at least length bytes.
-bool ReadRecord(Run& run, uint32_t k, uint16_t length);
+// Closes the file when one is open; file then has none open. A close that fails ends the
+// run through ECodeExit with the handle kept, which the RecordFile closes again as it goes.
+void CloseRecordFile(Run& run, RecordFile& file);
 
-// Record k as ReadRecord reads it, as a view: of the bytes that the file system holds in
-// memory already when it holds the whole record (read ahead), without a copy; else of
-// RecordBuffer, read by ReadRecord. The file is read as ReadRecord alone would read it. The
-// view is valid until the next operation on the file or on RecordBuffer; when false, what
-// it holds beyond the bytes read is not said.
-// REQUIRES: RecordBuffer holds at least length bytes.
-bool ViewRecord(Run& run, uint32_t k, uint16_t length, std::string_view& record);
+// Reads record k of the open file into file.buffer; the record at offset 0 is read after
+// FileSize, which puts the file at its start. False when the file holds no whole record k
+// (also for one that would start beyond 4 GiB); the bytes it did read are in the buffer.
+bool ReadRecord(Run& run, RecordFile& file, uint32_t k);
+
+// Records k, k + 1, ... of the open file as one view of whole records, each as ReadRecord
+// reads it: as many as the file system holds in memory already from record k on (read
+// ahead), without a copy; else record k alone, of file.buffer, read by ReadRecord. The file
+// is read as ReadRecord alone would read the records one by one. The view is valid until
+// the next operation on the file: it is not kept beyond it. When false, the file holds no
+// whole record k, and what the view holds beyond the bytes read is not said.
+bool ViewRecords(Run& run, RecordFile& file, uint32_t k, std::string_view& records);
 
 }  // namespace echogrid

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <string>
@@ -10,11 +11,24 @@
 
 #include "console/error_trap.h"
 #include "host/fake_host.h"
+#include "host/file_system_wrapper.h"
 #include "host/read_ahead.h"
+#include "host/runtime_error.h"
 #include "host/size_bound_file_system.h"
 
 namespace echogrid {
 namespace {
+
+// A file system that counts the calls of Close.
+class CloseCounter : public FileSystemWrapper {
+ public:
+  using FileSystemWrapper::FileSystemWrapper;
+  HostError Close(int fd) override {
+    ++closes;
+    return FileSystemWrapper::Close(fd);
+  }
+  int closes = 0;
+};
 
 // A run whose file system reads ahead below the size bound, as the POSIX host's does, or
 // only bounds the size, as the Windows host's does.
@@ -26,9 +40,10 @@ struct RecordRun {
   FakeClock clock;
   FakeKeyboard keyboard{clock};
   FakeFileSystem files;
-  ReadAhead ahead{files};
+  CloseCounter counted{files};
+  ReadAhead ahead{counted};
   SizeBoundFileSystem bounded_ahead{ahead};
-  SizeBoundFileSystem bounded{files};
+  SizeBoundFileSystem bounded{counted};
   Host host;
   Run run{host};
 };
@@ -37,6 +52,9 @@ struct Reading {
   std::vector<std::string> records;  // the whole ones, in order
   std::optional<int> ecode;          // of the end through the ECode line
   int reads = 0;                     // of the file system under the read-ahead
+  int left_open = 0;                 // files open once the reading is over
+  int closes = 0;
+  std::vector<std::string> diagnostics;
 };
 
 // Reads the file's records from record first on, by view or by copy, until one is not whole
@@ -48,20 +66,26 @@ Reading ReadAll(const std::string& bytes, uint16_t length, uint32_t first, bool 
   if (fail_after) t.files.FailReadAfter("/bbs/HUB.DAT", *fail_after, ErrorKind::kMediaError);
   Reading reading;
   try {
-    OpenRecordFile(t.run, "HUB.DAT", kReadOnly);
-    t.run.RecordBuffer.assign(length, ' ');
-    for (uint32_t k = first;; ++k) {
-      std::string_view record;
-      bool whole = by_view ? ViewRecord(t.run, k, length, record) : ReadRecord(t.run, k, length);
-      if (!by_view) record = std::string_view(t.run.RecordBuffer).substr(0, length);
+    RecordFile file(t.host.file_system, length);
+    OpenRecordFile(t.run, file, "HUB.DAT", kReadOnly);
+    for (uint32_t k = first;;) {
+      std::string_view records;
+      bool whole = by_view ? ViewRecords(t.run, file, k, records) : ReadRecord(t.run, file, k);
+      if (!by_view) records = file.buffer;
       if (!whole) break;
-      reading.records.emplace_back(record);
+      EXPECT_TRUE(!records.empty() && records.size() % length == 0) << records.size();
+      for (; !records.empty(); records.remove_prefix(length), ++k) {
+        reading.records.emplace_back(records.substr(0, length));
+      }
     }
-    CloseRecordFile(t.run);
+    CloseRecordFile(t.run, file);
   } catch (const ProgramEnd&) {
     reading.ecode = t.run.ECode;
   }
   reading.reads = t.files.calls.read;
+  reading.left_open = t.files.open_count();
+  reading.closes = t.counted.closes;
+  reading.diagnostics = t.display.diagnostics;
   return reading;
 }
 
@@ -76,7 +100,7 @@ struct Case {
 // Records given in place where they are read ahead are the records a copy gives, and the
 // file is read as often and as far: a failure ends the reading at the same record. Without
 // read-ahead every record is read into the buffer, as by ReadRecord.
-TEST(ViewRecordTest, GivesWhatReadRecordGivesWithTheSameReads) {
+TEST(ViewRecordsTest, GivesWhatReadRecordGivesWithTheSameReads) {
   const Case cases[] = {
       {"records across windows, the last cut short", 843, 1, 843 * 700 + 500},
       {"a whole number of records", 956, 2, 956 * 600},
@@ -100,8 +124,18 @@ TEST(ViewRecordTest, GivesWhatReadRecordGivesWithTheSameReads) {
       EXPECT_EQ(viewed.records, copied.records);
       EXPECT_EQ(viewed.ecode, copied.ecode);
       EXPECT_EQ(viewed.reads, copied.reads);
+      EXPECT_EQ(viewed.diagnostics, copied.diagnostics);
+      EXPECT_EQ(viewed.left_open, 0);
+      EXPECT_EQ(copied.left_open, 0);
+      EXPECT_EQ(viewed.closes, 1);
+      EXPECT_EQ(copied.closes, 1);
       if (read_ahead) {
         EXPECT_EQ(viewed.ecode.has_value(), c.fail_after.has_value());
+      }
+      if (viewed.ecode) {
+        ASSERT_EQ(viewed.diagnostics.size(), 1u);
+        EXPECT_TRUE(viewed.diagnostics[0].starts_with("echogrid: \"HUB.DAT\": "))
+            << viewed.diagnostics[0];
       }
       if (!c.fail_after) {
         size_t whole = c.size / c.length;
@@ -112,13 +146,13 @@ TEST(ViewRecordTest, GivesWhatReadRecordGivesWithTheSameReads) {
 }
 
 // A record read into the buffer can read a window anew: views after it still give the file.
-TEST(ViewRecordTest, ARecordReadElsewhereIsSeenByTheViewsAfterIt) {
+TEST(ViewRecordsTest, ARecordReadElsewhereIsSeenByTheViewsAfterIt) {
   std::string bytes(956 * 600, '\0');
   for (size_t n = 0; n < bytes.size(); ++n) bytes[n] = static_cast<char>(n * 7 + n / 956);
   RecordRun t(true);
   t.files.AddFile("/bbs/HUB.DAT", bytes);
-  OpenRecordFile(t.run, "HUB.DAT", kReadOnly);
-  t.run.RecordBuffer.assign(956, ' ');
+  RecordFile file(t.host.file_system, 956);
+  OpenRecordFile(t.run, file, "HUB.DAT", kReadOnly);
   struct Step {
     uint32_t k;
     bool by_view;
@@ -132,16 +166,83 @@ TEST(ViewRecordTest, ARecordReadElsewhereIsSeenByTheViewsAfterIt) {
                     {7, true},
                     {502, true}}) {
     SCOPED_TRACE(step.k);
-    std::string_view record;
+    std::string_view records;
     if (step.by_view) {
-      ASSERT_TRUE(ViewRecord(t.run, step.k, 956, record));
+      ASSERT_TRUE(ViewRecords(t.run, file, step.k, records));
     } else {
-      ASSERT_TRUE(ReadRecord(t.run, step.k, 956));
-      record = t.run.RecordBuffer;
+      ASSERT_TRUE(ReadRecord(t.run, file, step.k));
+      records = file.buffer;
     }
-    EXPECT_EQ(record, std::string_view(bytes).substr(step.k * 956, 956));
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records, std::string_view(bytes).substr(step.k * 956, records.size()));
   }
-  CloseRecordFile(t.run);
+  CloseRecordFile(t.run, file);
+}
+
+// Holds the given bytes read ahead at every position of every file.
+class HeldEverywhere : public FileSystemWrapper {
+ public:
+  HeldEverywhere(FileSystem& base, std::string held) : FileSystemWrapper(base), held(held) {}
+  const char* HeldBytes(int, int64_t, size_t& size) override {
+    size = std::min(size, held.size());
+    return held.data();
+  }
+  std::string held;
+};
+
+// The records held from one that starts at or below 4 GiB on end before the first that
+// would start beyond it, as ReadRecord ends there.
+TEST(ViewRecordsTest, NoRecordStartsBeyondFourGibibytes) {
+  RecordRun t(false);
+  HeldEverywhere held(t.files, std::string(3 * 956, 'h'));
+  Host host{t.display, t.keyboard, t.clock, held, {}};
+  echogrid::Run run{host};
+  t.files.AddFile("/bbs/HUB.DAT", "");
+  RecordFile file(held, 956);
+  OpenRecordFile(run, file, "HUB.DAT", kReadOnly);
+  const uint32_t last = UINT32_MAX / 956;  // the last record that starts at or below 4 GiB
+  for (uint32_t k : {last - 2, last - 1, last}) {
+    SCOPED_TRACE(k);
+    std::string_view records;
+    ASSERT_TRUE(ViewRecords(run, file, k, records));
+    EXPECT_EQ(records.size(), (last - k + 1) * 956);
+  }
+  std::string_view records;
+  EXPECT_FALSE(ViewRecords(run, file, last + 1, records));
+  CloseRecordFile(run, file);
+}
+
+// A reader left while its file is open, by an error raised while it works on a record or by
+// the end of the program through the ECode line, leaves no file open, though nothing above
+// it closes the file.
+TEST(RecordFileTest, AFileLeftOpenByAnErrorIsClosedOnTheWayOut) {
+  RecordRun t(true);
+  t.files.AddFile("/bbs/HUB.DAT", std::string(956 * 3, 'x'));
+  t.files.FailReadAfter("/bbs/HUB.DAT", 956 * 2, ErrorKind::kMediaError);
+  int open_inside = 0;
+  try {
+    RecordFile file(t.host.file_system, 956);
+    OpenRecordFile(t.run, file, "HUB.DAT", kReadOnly);
+    open_inside = t.files.open_count();
+    throw RuntimeError{kDiskMediaError};
+  } catch (const RuntimeError&) {
+  }
+  EXPECT_EQ(open_inside, 1);
+  EXPECT_EQ(t.files.open_count(), 0);
+  EXPECT_EQ(t.counted.closes, 1);
+
+  std::optional<int> ended;
+  try {
+    RecordFile file(t.host.file_system, 956);
+    OpenRecordFile(t.run, file, "HUB.DAT", kReadOnly);
+    for (uint32_t k = 0; ReadRecord(t.run, file, k); ++k) {
+    }
+  } catch (const ProgramEnd& end) {
+    ended = end.status;
+  }
+  EXPECT_EQ(ended, kExitFailure);
+  EXPECT_EQ(t.files.open_count(), 0);
+  EXPECT_EQ(t.counted.closes, 2);
 }
 
 }  // namespace

@@ -117,10 +117,10 @@ std::string TrapExplained(Run& run) {
   return text + "; " + RuntimeErrorAdvice(number);
 }
 
-std::string ECodeExplained(Run& run) {
+std::string ECodeExplained(Run& run, const std::string& record_file) {
   int ecode = run.ECode;
   bool from_host = !run.host_error.ok() && ECodeOf(run.host_error) == ecode;
-  std::string text = FileAndSystemWords(run.record_file, from_host ? run.host_error : kNoError);
+  std::string text = FileAndSystemWords(record_file, from_host ? run.host_error : kNoError);
   if (!text.empty()) text += " ";
   text += "(ECode " + NumberText(ecode) + ", " + ECodeMeaning(ecode) + "; Element " +
           NumberText(run.StoreElement) + ")";
@@ -220,13 +220,14 @@ void DiagnoseFailure(Run& run, Failure failure) {
     case Failure::kTrap:
       Diagnose(run, TrapExplained(run));
       return;
-    case Failure::kECode:
-      Diagnose(run, ECodeExplained(run));
-      return;
     case Failure::kStore:
       Diagnose(run, StoreExplained(run));
       return;
   }
+}
+
+void DiagnoseECode(Run& run, const std::string& record_file) {
+  Diagnose(run, ECodeExplained(run, record_file));
 }
 
 void DiagnoseUntrapped(Run& run, int error_number) {

@@ -34,13 +34,14 @@ std::string ECodeMeaning(int ecode);
 
 enum class Failure {
   kTrap,   // ErrorTrap: a notice, a run-time error or both
-  kECode,  // ECodeExit: a file service's ECode on a file of fixed-length records
   kStore,  // WriteErrorLog entered by the conference table: the store's ECode
 };
 
 // One line on the failure that the error path is handling: the file, what the system said,
 // the number and what it means, and what to do next.
 void DiagnoseFailure(Run& run, Failure failure);
+// The same for ECodeExit: a file service's ECode on the file of fixed-length records.
+void DiagnoseECode(Run& run, const std::string& record_file);
 // The same for a run-time error raised before the status screen was drawn.
 void DiagnoseUntrapped(Run& run, int error_number);
 

@@ -139,9 +139,9 @@ void DiskErrorExit(Run& run) {
   EndProgram(run);
 }
 
-void ECodeExit(Run& run) {
+void ECodeExit(Run& run, const std::string& record_file) {
   run.failed = true;
-  DiagnoseFailure(run, Failure::kECode);
+  DiagnoseECode(run, record_file);
   ClearRows(run, kTracebackRow, kCountdownRow);
   std::string message = run.screen.StatusText;  // without an ECode, the text shown last
   if (run.ECode != 0) {

@@ -2,6 +2,8 @@
 // ProgramEnd, which only the top of the run catches.
 #pragma once
 
+#include <string>
+
 #include "base/run.h"
 
 namespace echogrid {
@@ -25,8 +27,9 @@ void SwitchTrappingOn(Run& run);
 [[noreturn]] void WriteErrorLog(Run& run);
 // The messages of the disk errors 70 to 72 and the 15-second wait.
 [[noreturn]] void DiskErrorExit(Run& run);
-// Shows ECode and StoreElement and ends at once.
-[[noreturn]] void ECodeExit(Run& run);
+// Shows ECode and StoreElement and ends at once; the diagnostic names the file of
+// fixed-length records that gave the ECode ("" for none).
+[[noreturn]] void ECodeExit(Run& run, const std::string& record_file);
 // Closes the text files, resets the screen and stops; the top of the run then gives back
 // what the run still holds (ReleaseRun).
 [[noreturn]] void EndProgram(Run& run);

@@ -183,7 +183,7 @@ TEST_F(ErrorTrapTest, ECodeExitShowsTheCodeAndTheElementAndEndsAtOnce) {
     other.run.screen.text.Write("junk on 23");
     other.run.ECode = c.ecode;
     other.run.StoreElement = c.element;
-    EXPECT_EQ(other.EndStatus([&] { ECodeExit(other.run); }), kExitFailure);
+    EXPECT_EQ(other.EndStatus([&] { ECodeExit(other.run, ""); }), kExitFailure);
     int column = other.TextColumn(22);
     EXPECT_EQ(other.TrimmedRow(22).substr(static_cast<size_t>(column - 1)), c.shown);
     EXPECT_EQ(column, 40 - static_cast<int>(std::string(c.shown).size() / 2));

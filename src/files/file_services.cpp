@@ -130,8 +130,8 @@ std::string_view HeldBytes(Run& run, uint16_t handle, uint32_t position) {
   return std::string_view(bytes, size);
 }
 
-void CloseHandle(Run& run, uint16_t handle) {
-  if (IsFileHandle(handle)) run.host.file_system.Close(handle);
+void CloseHandle(FileSystem& files, uint16_t handle) {
+  if (IsFileHandle(handle)) files.Close(handle);
 }
 
 }  // namespace echogrid

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/run.h"
+#include "host/file_system.h"
 
 namespace echogrid {
 
@@ -37,7 +38,7 @@ void ReadAt(Run& run, uint16_t handle, int16_t function_code, uint32_t position,
 // to be read with ReadAt.
 std::string_view HeldBytes(Run& run, uint16_t handle, uint32_t position);
 
-// Closes the handle; the outcome is not reported.
-void CloseHandle(Run& run, uint16_t handle);
+// Closes the handle through the file system; the outcome is not reported.
+void CloseHandle(FileSystem& files, uint16_t handle);
 
 }  // namespace echogrid

@@ -219,11 +219,11 @@ TEST_F(FileServicesTest, CloseHandleClosesWithoutReporting) {
   files.FailClose("/bbs/MAKEWILD.DAT", ErrorKind::kMediaError);
   uint16_t handle = Open("MAKEWILD.DAT");
   run.ECode = 5;
-  CloseHandle(run, handle);
+  CloseHandle(run.host.file_system, handle);
   EXPECT_EQ(files.open_count(), 0);
   EXPECT_TRUE(run.host_error.ok());
-  CloseHandle(run, handle);
-  CloseHandle(run, 0);
+  CloseHandle(run.host.file_system, handle);
+  CloseHandle(run.host.file_system, 0);
   EXPECT_EQ(run.ECode, 5);
 }
 

@@ -59,13 +59,15 @@ void ReadTagRecord(Run& run, std::string_view record) {
 }  // namespace
 
 void ReadGomailFile(Run& run) {
-  OpenRecordFile(run, run.HubFileName, kReadOnly);
-  run.RecordBuffer.assign(kBlockLength, ' ');
-  std::string_view record;
-  for (uint32_t k = kFirstRecordBlock; ViewRecord(run, k, kBlockLength, record); ++k) {
-    ReadTagRecord(run, record);
+  RecordFile file(run.host.file_system, kBlockLength);
+  OpenRecordFile(run, file, run.HubFileName, kReadOnly);
+  std::string_view records;
+  for (uint32_t k = kFirstRecordBlock; ViewRecords(run, file, k, records);) {
+    for (; !records.empty(); records.remove_prefix(kBlockLength), ++k) {
+      ReadTagRecord(run, records.substr(0, kBlockLength));
+    }
   }
-  CloseRecordFile(run);
+  CloseRecordFile(run, file);
 }
 
 }  // namespace echogrid

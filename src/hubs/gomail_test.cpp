@@ -99,7 +99,7 @@ TEST(ReadGomailFileTest, AReadFailureLeavesNoFileOpen) {
   GomailRun t;
   t.files.FailReadAfter("/bbs/GOMAIL.CFG", 956, ErrorKind::kMediaError);
   EXPECT_EQ(t.Read(GomailBytes({{"1 a", 1}, {"2 b", 2}})), kExitFailure);
-  EXPECT_EQ(t.files.open_count(), 0) << "the end of the program closes DataHandle";
+  EXPECT_EQ(t.files.open_count(), 0) << "the reader's RecordFile closes it on the way out";
 }
 
 }  // namespace

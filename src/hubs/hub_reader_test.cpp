@@ -87,7 +87,6 @@ TEST_P(HubReaderTest, OnlyWholeRecordsAreRead) {
   HubReaderRun empty(reader());
   ASSERT_EQ(empty.Read(""), -1);
   EXPECT_EQ(empty.Written(), std::vector<int>{});
-  EXPECT_EQ(empty.run.DataHandle, 0);
   EXPECT_EQ(empty.files.open_count(), 0);
 
   // The last record one byte short.
@@ -146,7 +145,6 @@ TEST_P(HubReaderTest, AnyBytesReadWithoutACrash) {
     for (int n = 0; n <= 24; ++n) {
       EXPECT_TRUE(t.run.CrossEchoFlags[n] == kTrue || t.run.CrossEchoFlags[n] == kFalse);
     }
-    EXPECT_EQ(t.run.DataHandle, 0);
     EXPECT_EQ(t.files.open_count(), 0);
   }
 }

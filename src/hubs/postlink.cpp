@@ -39,19 +39,25 @@ std::string_view Tag(std::string_view record, TagBytes& tag) {
   return CutAtNul(std::string_view(tag.data(), stripped.size()));
 }
 
+void ReadTagRecord(Run& run, std::string_view record) {
+  std::optional<int> conference = Conference(record);
+  if (!conference) return;
+  TagBytes tag;
+  ClaimHubDescription(run, *conference, Tag(record, tag));
+}
+
 }  // namespace
 
 void ReadPostlinkFile(Run& run) {
-  OpenRecordFile(run, run.HubFileName, kReadOnly);
-  run.RecordBuffer.assign(kRecordLength, ' ');
-  std::string_view record;
-  for (uint32_t k = 0; ViewRecord(run, k, kRecordLength, record); ++k) {
-    std::optional<int> conference = Conference(record);
-    if (!conference) continue;
-    TagBytes tag;
-    ClaimHubDescription(run, *conference, Tag(record, tag));
+  RecordFile file(run.host.file_system, kRecordLength);
+  OpenRecordFile(run, file, run.HubFileName, kReadOnly);
+  std::string_view records;
+  for (uint32_t k = 0; ViewRecords(run, file, k, records);) {
+    for (; !records.empty(); records.remove_prefix(kRecordLength), ++k) {
+      ReadTagRecord(run, records.substr(0, kRecordLength));
+    }
   }
-  CloseRecordFile(run);
+  CloseRecordFile(run, file);
 }
 
 }  // namespace echogrid

@@ -63,13 +63,15 @@ void ReadWildmailFile(Run& run) {
   std::string name = FindAgain(run);
   if (name.empty()) return;
 
-  OpenRecordFile(run, name, kReadOnly);
-  run.RecordBuffer.assign(kBlockLength, ' ');
-  std::string_view record;
-  for (uint32_t k = kFirstRecordBlock; ViewRecord(run, k, kBlockLength, record); ++k) {
-    ReadNameRecord(run, record);
+  RecordFile file(run.host.file_system, kBlockLength);
+  OpenRecordFile(run, file, name, kReadOnly);
+  std::string_view records;
+  for (uint32_t k = kFirstRecordBlock; ViewRecords(run, file, k, records);) {
+    for (; !records.empty(); records.remove_prefix(kBlockLength), ++k) {
+      ReadNameRecord(run, records.substr(0, kBlockLength));
+    }
   }
-  CloseRecordFile(run);
+  CloseRecordFile(run, file);
 }
 
 }  // namespace echogrid

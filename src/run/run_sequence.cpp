@@ -105,8 +105,6 @@ void RunSteps(Run& run) {
 
 void ReleaseRun(Run& run) {
   if (run.TableNumber > 0) TableRelease(run.store, run.TableNumber);
-  if (run.DataHandle != 0) CloseHandle(run, run.DataHandle);
-  run.DataHandle = 0;
 }
 
 namespace {

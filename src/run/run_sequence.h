@@ -12,8 +12,8 @@ namespace echogrid {
 void StartUp(Run& run);
 // The steps from the frame to the report, ending through EndProgram.
 [[noreturn]] void RunSteps(Run& run);
-// Gives back what the run holds at its end, however it ended: the table's memory, and the
-// data file that a reader still had open.
+// Gives back what the run holds at its end, however it ended: the table's memory. A data
+// file that a reader still had open was closed by its reader's RecordFile on the way out.
 void ReleaseRun(Run& run);
 // The whole program; returns the exit status.
 int RunProgram(Run& run);

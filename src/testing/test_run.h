@@ -51,8 +51,7 @@ class TestRun : public FakeHost {
   // so that the rows read as the user saw them; nothing when the program has not ended.
   void ShowFinalScreen();
   // Runs the code as the top of the run would, and returns the exit status of ProgramEnd,
-  // with the run's table and data file given back and the final screen shown; -1 when the
-  // code returned.
+  // with the run's table given back and the final screen shown; -1 when the code returned.
   template <typename F>
   int EndStatus(F&& code);
 };
