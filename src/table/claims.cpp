@@ -307,51 +307,46 @@ bool PutRow(ClaimsCsv& csv, const ClaimRow& row) {
 
 }  // namespace
 
-void StartClaims(ClaimsRecord& claims, std::string_view file_name) {
-  claims = ClaimsRecord();
-  claims.on = true;
-  claims.file_name = file_name;
-  claims.conferences.resize(kClaimedConferences);
-  claims.written.assign(kClaimedConferences * kColumns, 0);
-  claims.entry_groups.assign(kClaimedConferences * kColumns, 0);
-  ResetIndex(claims.replaced_index);
+ClaimsRecord::ClaimsRecord(std::string_view file_name)
+    : file_name(file_name),
+      conferences(kClaimedConferences),
+      entry_groups(kClaimedConferences * kColumns, 0),
+      written(kClaimedConferences * kColumns, 0) {
+  ResetIndex(replaced_index);
   // Room for the rows of a BBS whose every hub file claims every conference, taken as
   // address space only: a page is resident once a row is put there, and growing into it
   // copies nothing.
-  claims.rows.reserve(kReservedRows);
-  claims.hub_texts.reserve(kReservedRows * kReservedHubBytes);
+  rows.reserve(kReservedRows);
+  hub_texts.reserve(kReservedRows * kReservedHubBytes);
 }
 
 void BeginEntryClaims(ClaimsRecord& claims, int position, std::string_view kind,
                       std::string_view file) {
-  if (!claims.on) return;
   uint32_t first_row = static_cast<uint32_t>(claims.rows.size());
   claims.entries.push_back(ClaimEntry{position, first_row, std::string(kind), std::string(file)});
   std::fill(claims.entry_groups.begin(), claims.entry_groups.end(), 0);
   ResetIndex(claims.entry_index);
 }
 
-void RecordClaim(ClaimsRecord& claims, int conference, std::string_view row, ClaimColumn column,
-                 std::string_view hub, ClaimRole role) {
-  if (!claims.on) return;
-  NoteConference(claims, conference, row);
+void ClaimsRecord::Claim(int conference, std::string_view row, ClaimColumn column,
+                         std::string_view hub, ClaimRole role) {
+  NoteConference(*this, conference, row);
   ClaimRow key;
   key.conference = static_cast<uint16_t>(conference);
-  key.entry = static_cast<uint16_t>(claims.entries.size() - 1);
+  key.entry = static_cast<uint16_t>(entries.size() - 1);
   key.column = column;
   key.role = role;
-  uint32_t position = CountClaim(claims, key, hub);
+  uint32_t position = CountClaim(*this, key, hub);
   if (role != ClaimRole::kWrote) return;
-  uint32_t& written = claims.written[WrittenAt(conference, column)];
-  if (written != 0 && written - 1 != position) MarkReplaced(claims, written - 1);
-  written = position + 1;
+  uint32_t& stands = written[WrittenAt(conference, column)];
+  if (stands != 0 && stands - 1 != position) MarkReplaced(*this, stands - 1);
+  stands = position + 1;
 }
 
-void RecordReplacement(ClaimsRecord& claims, int conference, ClaimColumn column) {
-  if (!claims.on) return;
-  uint32_t& written = claims.written[WrittenAt(conference, column)];
-  if (written != 0) MarkReplaced(claims, written - 1);
-  written = 0;
+void ClaimsRecord::Replaced(int conference, ClaimColumn column) {
+  uint32_t& stands = written[WrittenAt(conference, column)];
+  if (stands != 0) MarkReplaced(*this, stands - 1);
+  stands = 0;
 }
 
 ClaimsCsv::ClaimsCsv(const ClaimsRecord& claims)
