@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/claim_sink.h"
@@ -44,12 +45,32 @@ struct ClaimedConference {
   std::string short_name;
 };
 
-// Open addressing over rows by all their columns: each slot holds the upper 32 bits of the
-// row's hash above 1 + the row's position; 0 is an empty slot.
-struct ClaimIndex {
-  std::vector<uint64_t> slots;
-  size_t rows = 0;  // rows entered
+// The index that finds a row by all its columns: its numbers (conference, entry, column and
+// role in one word) and its hub. A claim is looked up by a view of its columns, so that only
+// a new row copies its hub into the index. This is a std::unordered_map: an index of open
+// addressing of its own was not measurably faster (docs/performance.md, "The claims table").
+struct ClaimKey {
+  uint64_t numbers = 0;
+  std::string hub;
 };
+struct ClaimKeyView {
+  // A key converts to its view, as a string does to a string_view.
+  ClaimKeyView(const ClaimKey& key) : numbers(key.numbers), hub(key.hub) {}
+  ClaimKeyView(uint64_t numbers, std::string_view hub) : numbers(numbers), hub(hub) {}
+  uint64_t numbers;
+  std::string_view hub;
+};
+struct ClaimKeyHash {
+  using is_transparent = void;
+  size_t operator()(ClaimKeyView key) const;
+};
+struct ClaimKeyEqual {
+  using is_transparent = void;
+  bool operator()(ClaimKeyView a, ClaimKeyView b) const {
+    return a.numbers == b.numbers && a.hub == b.hub;
+  }
+};
+using ClaimIndex = std::unordered_map<ClaimKey, uint32_t, ClaimKeyHash, ClaimKeyEqual>;
 
 // The record of a run asked for the table; the run's top makes it and hands it to the run
 // as the run's ClaimSink.
