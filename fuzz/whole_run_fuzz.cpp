@@ -3,6 +3,7 @@
 // 1 and a drawn frame; a normal end leaves a report without a control byte of the data
 // files in it, no log, no open file and a claims table that agrees with the report; a
 // failure leaves at most one whole log entry.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,9 +65,10 @@ void Fuzz(const std::string& input) {
   for (size_t k = 0; k < parts.size() && k < kBbsNames.size(); ++k) {
     AddEntry(t, kBbsNames[k], parts[k]);
   }
-  PrepareRun(t.run, ParseCommandLine({"--claims", "/claims/claims.csv"}));
+  std::unique_ptr<ClaimsRecord> claims =
+      PrepareRun(t.run, ParseCommandLine({"--claims", "/claims/claims.csv"}));
   t.files.AddDirectory("/claims");
-  int status = RunProgram(t.run);
+  int status = RunProgram(t.run, claims.get());
   Check(status == kExitSuccess || status == kExitFailure, "exit status");
   Check(t.display.final_screen.has_value(), "the screen is shown at the end");
   const TextScreen& screen = *t.display.final_screen;

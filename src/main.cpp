@@ -1,5 +1,6 @@
 // ECHOGRID: answers the command line, or builds the real host and runs the program once.
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,8 @@ int main(int argc, char** argv) {
   }
   echogrid::PosixHost posix;
   echogrid::Run run(posix.host);
-  echogrid::PrepareRun(run, command);
-  int status = echogrid::RunProgram(run);
+  std::unique_ptr<echogrid::ClaimsRecord> claims = echogrid::PrepareRun(run, command);
+  int status = echogrid::RunProgram(run, claims.get());
   posix.Restore();
   return status;
 }

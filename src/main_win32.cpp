@@ -1,6 +1,7 @@
 // ECHOGRID on Windows: answers the command line, or builds the real host and runs the
 // program once.
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,6 @@ int main(int argc, char** argv) {
   }
   echogrid::Win32Host windows;
   echogrid::Run run(windows.host);
-  echogrid::PrepareRun(run, command);
-  return echogrid::RunProgram(run);
+  std::unique_ptr<echogrid::ClaimsRecord> claims = echogrid::PrepareRun(run, command);
+  return echogrid::RunProgram(run, claims.get());
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "base/claims_record.h"
+#include "base/claim_sink.h"
 #include "base/conference_row.h"
 #include "base/notice.h"
 #include "base/string_store.h"
@@ -86,8 +86,8 @@ struct Run {
   std::vector<int16_t> CrossEchoFlags;
   int16_t AnyCrossEcho = kFalse;
 
-  // The hub readers' claims, recorded when the run was asked for the claims table.
-  ClaimsRecord claims;
+  // Where the hub readers' claims go; null unless the run was asked for the claims table.
+  ClaimSink* claims = nullptr;
 
   // The files that the run's outputs may not be written onto.
   OutputGuard output_guard;

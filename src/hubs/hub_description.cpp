@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "base/conference_row.h"
-#include "table/claims.h"
 #include "table/conference_table.h"
 
 namespace echogrid {
@@ -24,15 +23,17 @@ HubClaim ClaimHubDescription(Run& run, int conference, std::string_view text) {
   // A row that takes hub data holds at least a whole row's length.
   if (std::string_view(row).substr(kHubDescriptionField.start(), 2) != "  ") {
     FlagCrossEcho(run, conference);
-    RecordClaim(run.claims, conference, row, ClaimColumn::kHubDescription, text,
-                ClaimRole::kCrossEcho);
+    if (run.claims != nullptr) {
+      run.claims->Claim(conference, row, ClaimColumn::kHubDescription, text, ClaimRole::kCrossEcho);
+    }
     return HubClaim::kCrossEcho;
   }
   size_t width = std::min(text.size(), kHubDescriptionField.width);
   // A text that puts only blanks into the free columns, or nothing, changes nothing that
   // the report shows: no claim.
-  if (text.substr(0, width).find_first_not_of(' ') != std::string_view::npos) {
-    RecordClaim(run.claims, conference, row, ClaimColumn::kHubDescription, text, ClaimRole::kWrote);
+  if (run.claims != nullptr &&
+      text.substr(0, width).find_first_not_of(' ') != std::string_view::npos) {
+    run.claims->Claim(conference, row, ClaimColumn::kHubDescription, text, ClaimRole::kWrote);
   }
   row.replace(kHubDescriptionField.start(), width, text.substr(0, width));
   StoreRow(run, ElementOf(conference));

@@ -30,7 +30,8 @@ enum class HubClaim {
 // no row at all) is passed over. When columns 58-59 are not two blanks, the cross-echo is
 // flagged. Otherwise the first 14 characters of text replace as many columns from 58 on (an
 // empty text replaces none) and the row is stored. Each flag, and each write that puts more
-// than blanks into the row, is a claim of the entry under way (table/claims.h).
+// than blanks into the row, is a claim of the entry under way, handed to the run's claim
+// sink when it has one (base/claim_sink.h).
 // REQUIRES: 0 <= conference <= 999 and the flag arrays are made.
 HubClaim ClaimHubDescription(Run& run, int conference, std::string_view text);
 

@@ -12,7 +12,6 @@
 #include "files/data_file_locator.h"
 #include "hubs/hub_description.h"
 #include "hubs/tnet_line_scan.h"
-#include "table/claims.h"
 #include "table/conference_table.h"
 
 namespace echogrid {
@@ -93,17 +92,19 @@ std::optional<ClaimedRow> ClaimConference(Run& run, int conference, int32_t hub_
   if (!FetchFullRow(run, conference)) return std::nullopt;
   if (FieldOf(run.CurrentRow, kHubNumberField) != "    ") {
     FlagCrossEcho(run, conference);
-    if (run.claims.on) {
-      RecordClaim(run.claims, conference, run.CurrentRow, ClaimColumn::kHubNumber,
-                  std::to_string(hub_number), ClaimRole::kCrossEcho);
+    if (run.claims != nullptr) {
+      run.claims->Claim(conference, run.CurrentRow, ClaimColumn::kHubNumber,
+                        std::to_string(hub_number), ClaimRole::kCrossEcho);
     }
   } else {
     std::string hub = std::to_string(hub_number);
-    RecordClaim(run.claims, conference, run.CurrentRow, ClaimColumn::kHubNumber, hub,
-                ClaimRole::kWrote);
+    if (run.claims != nullptr) {
+      run.claims->Claim(conference, run.CurrentRow, ClaimColumn::kHubNumber, hub,
+                        ClaimRole::kWrote);
+    }
     run.CurrentRow.replace(kHubNumberField.start(), kHubNumberField.width, HubText(hub));
     if (run.DSwitch == kTrue) {
-      RecordReplacement(run.claims, conference, ClaimColumn::kHubDescription);
+      if (run.claims != nullptr) run.claims->Replaced(conference, ClaimColumn::kHubDescription);
       run.CurrentRow.replace(kHubDescriptionField.start(), kHubDescriptionField.width, kFiller);
     }
     StoreRow(run, ElementOf(conference));
@@ -248,8 +249,8 @@ void ClaimDescribedRowsAgain(Run& run, HubIndex& index, size_t group,
     index.last_looked_at = claimed.conference;
     if (claimed.described != Described::kYes) continue;
     FetchRow(run, ElementOf(claimed.conference));
-    RecordClaim(run.claims, claimed.conference, run.CurrentRow, ClaimColumn::kHubDescription,
-                description, ClaimRole::kCrossEcho);
+    run.claims->Claim(claimed.conference, run.CurrentRow, ClaimColumn::kHubDescription, description,
+                      ClaimRole::kCrossEcho);
   }
 }
 
@@ -258,21 +259,23 @@ void ClaimDescribedRowsAgain(Run& run, HubIndex& index, size_t group,
 void DescribeHub(Run& run, HubIndex& index, uint32_t hub, std::string_view description) {
   std::optional<size_t> found = index.group_of.Find(hub);
   if (!found) return;
-  if (run.claims.on) ClaimDescribedRowsAgain(run, index, *found, description);
+  if (run.claims != nullptr) ClaimDescribedRowsAgain(run, index, *found, description);
   HubIndex::Group& group = index.groups[*found];
   for (; group.next < group.end; ++group.next) {
     HubIndex::Row& row = index.rows[group.next];
     index.last_looked_at = row.conference;
     if (row.described == Described::kYes) {
       FlagCrossEcho(run, row.conference);
-      if (!run.claims.on) continue;
+      if (run.claims == nullptr) continue;
       FetchRow(run, ElementOf(row.conference));
-      RecordClaim(run.claims, row.conference, run.CurrentRow, ClaimColumn::kHubDescription,
-                  description, ClaimRole::kCrossEcho);
+      run.claims->Claim(row.conference, run.CurrentRow, ClaimColumn::kHubDescription, description,
+                        ClaimRole::kCrossEcho);
     } else if (row.described == Described::kFiller) {
       FetchRow(run, ElementOf(row.conference));
-      RecordClaim(run.claims, row.conference, run.CurrentRow, ClaimColumn::kHubDescription,
-                  description, ClaimRole::kWrote);
+      if (run.claims != nullptr) {
+        run.claims->Claim(row.conference, run.CurrentRow, ClaimColumn::kHubDescription, description,
+                          ClaimRole::kWrote);
+      }
       WriteFilled(run.CurrentRow, kHubDescriptionField, description);
       StoreRow(run, ElementOf(row.conference));
       row.described = DescribedOf(run.CurrentRow);

@@ -531,7 +531,8 @@ TEST(TnetDescriptionsTest, MatchThePlainScanOnRandomFiles) {
     }
     TnetModel model(max_conference, rows, t.run.CrossEchoFlags, t.run.HubAssignedFlags);
     bool claims_on = seed % 2 == 1;
-    if (claims_on) StartClaims(t.run.claims, "claims.csv");
+    std::optional<ClaimsRecord> claims;
+    if (claims_on) t.run.claims = &claims.emplace("claims.csv");
 
     int file_count = 1 + random.Below(3);
     for (int file = 1; file <= file_count; ++file) {
@@ -560,7 +561,7 @@ TEST(TnetDescriptionsTest, MatchThePlainScanOnRandomFiles) {
 
       t.run.HubFileName = name + ".CFG";
       t.run.DSwitch = d_switch ? kTrue : kFalse;
-      BeginEntryClaims(t.run.claims, file, "TNET", t.run.HubFileName);
+      if (claims_on) BeginEntryClaims(*claims, file, "TNET", t.run.HubFileName);
       int16_t element_before = t.run.StoreElement;
       ReadTnetHubFile(t.run);
       int16_t element = t.run.StoreElement;
@@ -568,7 +569,7 @@ TEST(TnetDescriptionsTest, MatchThePlainScanOnRandomFiles) {
       model.Read(pairs, d_switch, described ? &lines : nullptr, claims_on);
       std::vector<std::string> claim_rows = model.TakeClaimRows();
       if (claims_on) {
-        ASSERT_EQ(ClaimRowsOfEntry(t.run.claims, file), claim_rows) << "file " << file;
+        ASSERT_EQ(ClaimRowsOfEntry(*claims, file), claim_rows) << "file " << file;
       }
       std::optional<int> fetched = model.last_fetched();
       ASSERT_EQ(element, fetched ? ElementOf(*fetched) : element_before) << "file " << file;

@@ -32,8 +32,8 @@ class ClaimsTablePosixTest : public testing::Test {
     std::unique_ptr<FileSystem> files = MakePosixFileSystem();
     Host host{display_, keyboard, clock, *files, {}};
     echogrid::Run run(host);
-    PrepareRun(run, ParseCommandLine({"--claims", file}));
-    return RunProgram(run);
+    std::unique_ptr<ClaimsRecord> claims = PrepareRun(run, ParseCommandLine({"--claims", file}));
+    return RunProgram(run, claims.get());
   }
 
   std::string Read(const std::filesystem::path& path) {

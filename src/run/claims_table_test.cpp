@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "host/terminal_output.h"
 #include "run/command_line.h"
 #include "run/run_sequence.h"
+#include "table/claims.h"
 #include "testing/bbs_files.h"
 #include "testing/claims_check.h"
 #include "testing/full_bbs.h"
@@ -39,13 +41,13 @@ class BbsRun : public TestRun {
     for (const auto& [name, bytes] : bbs) files.AddFile("/bbs/" + name, bytes);
     if (claims_file) {
       CommandLine command = ParseCommandLine({"--claims", *claims_file});
-      PrepareRun(run, command);
+      claims_ = PrepareRun(run, command);
     }
   }
 
   Outcome Go() {
     Outcome outcome;
-    outcome.status = RunProgram(run);
+    outcome.status = RunProgram(run, claims_.get());
     outcome.report = files.Contents("/bbs/ECHOGRID.RPT").value_or("<none>");
     outcome.screen = display.final_screen ? ScreenDump(*display.final_screen) : "<none>";
     outcome.log = files.Contents("/bbs/ECHOGRID.ERR").value_or("<none>");
@@ -60,6 +62,7 @@ class BbsRun : public TestRun {
 
  private:
   std::optional<std::string> claims_file_;
+  std::unique_ptr<ClaimsRecord> claims_;  // with a FILE
 };
 
 Files FullBbsFilesBytes() {

@@ -158,10 +158,10 @@ std::string OutputsClash(const std::vector<CommandOutput>& outputs) {
   return "";
 }
 
-void PrepareRun(Run& run, const CommandLine& command) {
-  if (!command.claims) return;
-  StartClaims(run.claims, command.claims_file);
+std::unique_ptr<ClaimsRecord> PrepareRun(Run& run, const CommandLine& command) {
+  if (!command.claims) return nullptr;
   run.screen.output_taken = command.claims_file == "-";
+  return std::make_unique<ClaimsRecord>(command.claims_file);
 }
 
 std::string HelpText() { return kHelp; }

@@ -2,12 +2,14 @@
 // without touching a file; anything else is refused with status 2.
 #pragma once
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/run.h"
+#include "table/claims.h"
 
 namespace echogrid {
 
@@ -47,9 +49,10 @@ std::vector<CommandOutput> CommandOutputs(const CommandLine& command);
 // first; empty when every output has a target of its own.
 std::string OutputsClash(const std::vector<CommandOutput>& outputs);
 
-// Sets the run up for the command line: with --claims the claims are recorded, and with
-// "-" standard output is kept for the table.
-void PrepareRun(Run& run, const CommandLine& command);
+// Sets the run up for the command line. With --claims it returns the record that the claims
+// are to go to, for RunProgram (null without), and with "-" standard output is kept for the
+// table.
+[[nodiscard]] std::unique_ptr<ClaimsRecord> PrepareRun(Run& run, const CommandLine& command);
 
 // What --help prints: usage, files, environment and exit statuses, one line each.
 std::string HelpText();

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "base/screen_layout.h"
 #include "run/version.h"
+#include "testing/test_run.h"
 
 namespace echogrid {
 namespace {
@@ -157,6 +159,36 @@ TEST(OutputClashTest, StandardOutputTwiceIsAClash) {
             "'--html ./Claims.CSV' names the file of the claims table; give the grid page a "
             "file of its own");
 }
+
+// A run not asked for the claims table gets no record, so its readers make no claim; one
+// asked for it records for the last FILE given, and keeps standard output for "-".
+struct PrepareCase {
+  std::vector<std::string> arguments;
+  bool recorded;
+  std::string file;
+  bool output_taken;
+};
+
+class PrepareRunTest : public testing::TestWithParam<PrepareCase> {};
+
+TEST_P(PrepareRunTest, MakesTheClaimsRecordOnlyForTheClaimsOption) {
+  const PrepareCase& c = GetParam();
+  TestRun t;
+  std::unique_ptr<ClaimsRecord> claims = PrepareRun(t.run, ParseCommandLine(c.arguments));
+  ASSERT_EQ(claims != nullptr, c.recorded);
+  if (claims) {
+    EXPECT_EQ(claims->file_name, c.file);
+  }
+  EXPECT_EQ(t.run.screen.output_taken, c.output_taken);
+  EXPECT_EQ(t.run.claims, nullptr);  // RunProgram hands it in
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, PrepareRunTest,
+    testing::Values(PrepareCase{{}, false, "", false},
+                    PrepareCase{{"--claims", "t.csv"}, true, "t.csv", false},
+                    PrepareCase{{"--claims=a.csv", "--claims", "b.csv"}, true, "b.csv", false},
+                    PrepareCase{{"--claims", "-"}, true, "-", true}));
 
 TEST(CommandLineAnswerTest, ControlBytesOfARefusedArgumentAreNotEchoed) {
   Answer answer = AnswerOf({"x\x1b[2Jy\n"});

@@ -31,12 +31,12 @@ bool HasWildcard(const std::string& name) { return name.find_first_of("*?") != s
 
 }  // namespace
 
-void GuardStartUpFiles(Run& run) {
+void GuardStartUpFiles(Run& run, const ClaimsRecord* claims) {
   for (std::string_view name : kInputNames) GuardDosName(run, name, kProgramInputWhat);
   GuardDosName(run, kReportName, kReportWhat);
   GuardDosName(run, run.ErrorLogName, kLogWhat);
-  if (run.claims.on && run.claims.file_name != "-") {
-    Guard(run.output_guard, run.claims.file_name, std::string(kClaimsTableWhat));
+  if (claims != nullptr && claims->file_name != "-") {
+    Guard(run.output_guard, claims->file_name, std::string(kClaimsTableWhat));
   }
 }
 

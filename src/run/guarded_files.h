@@ -8,12 +8,14 @@
 #include <string_view>
 
 #include "base/run.h"
+#include "table/claims.h"
 
 namespace echogrid {
 
 // MAKEWILD.DAT, CONFDESC.DAT, ECHOGRID.CFG and TOMCAT.CFG in the current folder, the report,
-// the log, and the claims table when it goes to a file.
-void GuardStartUpFiles(Run& run);
+// the log, and the claims table when the run records one (claims not null) and it goes to a
+// file.
+void GuardStartUpFiles(Run& run, const ClaimsRecord* claims);
 
 // The file that a control entry names (for a wildcard, the one file it matches) and, for a
 // TNET entry with /D, its description file. Nothing for an entry that names no file.

@@ -89,8 +89,10 @@ class OutputGuardPosixTest : public testing::TestWithParam<Case> {
     std::unique_ptr<FileSystem> files = MakePosixFileSystem();
     Host host{display_, keyboard, clock, *files, {}};
     echogrid::Run run(host);
-    if (!c.claims_file.empty()) PrepareRun(run, ParseCommandLine({"--claims", c.claims_file}));
-    return RunProgram(run);
+    std::unique_ptr<ClaimsRecord> claims;
+    if (!c.claims_file.empty())
+      claims = PrepareRun(run, ParseCommandLine({"--claims", c.claims_file}));
+    return RunProgram(run, claims.get());
   }
 
   FullBbsInScratchFolder bbs_;  // the current folder for the test

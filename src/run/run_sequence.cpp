@@ -38,7 +38,7 @@ void WalkEntryWithoutFile(Run& run, int position) {
   TimedWait(run, 1);
 }
 
-void WalkEntry(Run& run, int position) {
+void WalkEntry(Run& run, ClaimsRecord* claims, int position) {
   if (!TakeEntryApart(run, position)) {
     WalkEntryWithoutFile(run, position);
     return;
@@ -52,8 +52,10 @@ void WalkEntry(Run& run, int position) {
   TimedWait(run, 1);
   if (processed) {
     // The claims name the file as the entry gives it, also when that holds a wildcard.
-    BeginEntryClaims(run.claims, position + 1, KindOfEntry(run.ControlEntries[position]),
-                     run.HubFileName);
+    if (claims != nullptr) {
+      BeginEntryClaims(*claims, position + 1, KindOfEntry(run.ControlEntries[position]),
+                       run.HubFileName);
+    }
     run.HubFileName = NameOfMatch(run, run.HubFileName);
     DispatchEntry(run, position);
   }
@@ -63,17 +65,17 @@ void WalkEntry(Run& run, int position) {
 
 }  // namespace
 
-void StartUp(Run& run) {
+void StartUp(Run& run, const ClaimsRecord* claims) {
   run.ErrorLogName = kLogName;
   run.ControlEntries.fill("");
   run.ControlEntryCount = 0;
-  GuardStartUpFiles(run);  // before anything can fail and write the log
+  GuardStartUpFiles(run, claims);  // before anything can fail and write the log
   ReserveConferenceTable(run);
   run.HubAssignedFlags.assign(kFlagCount, kFalse);
   run.CrossEchoFlags.assign(kFlagCount, kFalse);
 }
 
-void RunSteps(Run& run) {
+void RunSteps(Run& run, ClaimsRecord* claims) {
   DrawFrame(run, {kTitleLine1, kTitleLine2, kTitleLine3});
   SwitchTrappingOn(run);
   run.DosVersion = QueryDosVersion(run);
@@ -94,7 +96,7 @@ void RunSteps(Run& run) {
 
   ReadTomcatNames(run);
   for (int position = 0; position < run.ControlEntryCount; ++position) {
-    WalkEntry(run, position);
+    WalkEntry(run, claims, position);
   }
 
   ShowOnRow(run, kReportRow, kRunningColour, kReportStep);
@@ -111,12 +113,12 @@ namespace {
 
 // After the end of a run that wrote its report, its claims table when it was asked for;
 // a table that cannot be written is said on standard error and makes the status 1.
-int WithClaimsTable(Run& run, int status) {
-  if (!run.claims.on || run.failed) return status;
+int WithClaimsTable(Run& run, const ClaimsRecord* claims, int status) {
+  if (claims == nullptr || run.failed) return status;
   std::string refusal;
-  HostError error = WriteClaimsTable(run.claims, run.host, run.output_guard, refusal);
+  HostError error = WriteClaimsTable(*claims, run.host, run.output_guard, refusal);
   if (error.ok()) return status;
-  Diagnose(run, "cannot write the claims table to \"" + run.claims.file_name +
+  Diagnose(run, "cannot write the claims table to \"" + claims->file_name +
                     "\": " + (refusal.empty() ? SystemErrorText(error) : "it " + refusal));
   return kExitFailure;
 }
@@ -125,19 +127,20 @@ int WithClaimsTable(Run& run, int status) {
 
 // A run-time error leaves the step under way; while trapping is on it enters ErrorTrap,
 // afresh for every error, also for one raised inside the error path itself.
-int RunProgram(Run& run) {
+int RunProgram(Run& run, ClaimsRecord* claims) {
+  run.claims = claims;
   int pending_error = 0;
   for (;;) {
     try {
       if (pending_error == 0) {
-        StartUp(run);
-        RunSteps(run);
+        StartUp(run, claims);
+        RunSteps(run, claims);
       } else {
         ErrorTrap(run, pending_error);
       }
     } catch (const ProgramEnd& end) {
       ReleaseRun(run);
-      return WithClaimsTable(run, end.status);
+      return WithClaimsTable(run, claims, end.status);
     } catch (const RuntimeError& error) {
       pending_error = error.number;
       run.failed_file = error.file;

@@ -4,18 +4,22 @@
 
 #include "base/run.h"
 #include "base/screen_layout.h"
+#include "table/claims.h"
 
 namespace echogrid {
 
 // The program-wide start-up values, the conference table, the flag arrays and the files
-// that the outputs are kept off.
-void StartUp(Run& run);
-// The steps from the frame to the report, ending through EndProgram.
-[[noreturn]] void RunSteps(Run& run);
+// that the outputs are kept off, the claims table's among them when claims is not null.
+void StartUp(Run& run, const ClaimsRecord* claims = nullptr);
+// The steps from the frame to the report, ending through EndProgram; each processed entry
+// begins its claims in claims when that is not null.
+[[noreturn]] void RunSteps(Run& run, ClaimsRecord* claims);
 // Gives back what the run holds at its end, however it ended: the table's memory. A data
 // file that a reader still had open was closed by its reader's RecordFile on the way out.
 void ReleaseRun(Run& run);
-// The whole program; returns the exit status.
-int RunProgram(Run& run);
+// The whole program; returns the exit status. With claims (the record that PrepareRun made
+// for --claims), the run hands the hub readers' claims to it, and a run that ends through
+// EndProgram writes its table after the report.
+int RunProgram(Run& run, ClaimsRecord* claims = nullptr);
 
 }  // namespace echogrid

@@ -17,8 +17,6 @@ namespace echogrid {
 namespace {
 
 constexpr size_t kColumns = 2;
-constexpr size_t kSmallestIndex = 1024;
-constexpr size_t kLargestKeptIndex = 65536;
 constexpr size_t kReservedRows = 1 << 17;
 constexpr size_t kReservedHubBytes = 16;
 constexpr size_t kPartBytes = 262144;
@@ -33,27 +31,11 @@ std::string_view HubOf(const ClaimsRecord& claims, const ClaimRow& row) {
   return std::string_view(claims.hub_texts).substr(row.hub_start, row.hub_length);
 }
 
-// One word mixed into the hash as MurmurHash3's finaliser mixes.
-uint64_t Mix(uint64_t hash, uint64_t word) {
-  hash ^= word;
-  hash ^= hash >> 33;
-  hash *= 0xFF51AFD7ED558CCDULL;
-  hash ^= hash >> 33;
-  return hash;
-}
-
-// The hash of a row's columns: its numbers as one word, then its hub eight bytes at a time.
-uint64_t KeyHash(const ClaimRow& key, std::string_view hub) {
-  uint64_t hash =
-      Mix(0, uint64_t{key.conference} | uint64_t{key.entry} << 16 |
-                 uint64_t{static_cast<uint8_t>(key.column)} << 32 |
-                 uint64_t{static_cast<uint8_t>(key.role)} << 40 | uint64_t{hub.size()} << 48);
-  for (size_t at = 0; at < hub.size(); at += 8) {
-    uint64_t word = 0;
-    std::memcpy(&word, hub.data() + at, std::min<size_t>(8, hub.size() - at));
-    hash = Mix(hash, word);
-  }
-  return hash;
+// A row's numbers as one word: conference, entry, column and role.
+uint64_t NumbersOf(const ClaimRow& row) {
+  return uint64_t{row.conference} | uint64_t{row.entry} << 16 |
+         uint64_t{static_cast<uint8_t>(row.column)} << 32 |
+         uint64_t{static_cast<uint8_t>(row.role)} << 40;
 }
 
 bool SameColumns(const ClaimsRecord& claims, const ClaimRow& row, const ClaimRow& key,
@@ -62,64 +44,27 @@ bool SameColumns(const ClaimsRecord& claims, const ClaimRow& row, const ClaimRow
          row.column == key.column && row.role == key.role && HubOf(claims, row) == hub;
 }
 
-constexpr int kTagShift = 32;
-
-uint64_t Slot(uint64_t hash, uint32_t position) {
-  return (hash >> kTagShift) << kTagShift | (position + 1);
-}
-
-uint32_t PositionIn(uint64_t slot) { return static_cast<uint32_t>(slot) - 1; }
-
-// The slot that holds the live row with the key's columns, or the empty slot where it
-// belongs. A slot may still name a row whose role changed since: it then matches that row's
-// new columns only, and the search goes past it.
-size_t FindSlot(const ClaimsRecord& claims, const ClaimIndex& index, const ClaimRow& key,
-                std::string_view hub, uint64_t hash) {
-  size_t mask = index.slots.size() - 1;
-  uint64_t tag = hash >> kTagShift;
-  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-    uint64_t held = index.slots[slot];
-    if (held == 0) return slot;
-    if (held >> kTagShift == tag && SameColumns(claims, claims.rows[PositionIn(held)], key, hub)) {
-      return slot;
-    }
-  }
-}
-
 constexpr uint32_t kGroupIndexed = 1U << 31;
 
 size_t GroupOf(const ClaimRow& row) { return WrittenAt(row.conference, row.column); }
 
-// Enters the row at the slot, and keeps the index at most a quarter full: a fuller one is
-// made anew, twice as large, from the live rows that belong in it.
-void Enter(ClaimsRecord& claims, ClaimIndex& index, size_t slot, uint64_t hash, uint32_t position) {
-  index.slots[slot] = Slot(hash, position);
-  if (++index.rows * 4 < index.slots.size()) return;
-  bool replaced = &index == &claims.replaced_index;
-  size_t first = replaced ? 0 : claims.entries.back().first_row;
-  index.slots.assign(index.slots.size() * 2, 0);
-  index.rows = 0;
-  for (size_t at = first; at < claims.rows.size(); ++at) {
-    const ClaimRow& row = claims.rows[at];
-    if (row.claims == 0 || (row.role == ClaimRole::kReplaced) != replaced) continue;
-    if (!replaced && (claims.entry_groups[GroupOf(row)] & kGroupIndexed) == 0) continue;
-    std::string_view hub = HubOf(claims, row);
-    uint64_t row_hash = KeyHash(row, hub);
-    index.slots[FindSlot(claims, index, row, hub, row_hash)] =
-        Slot(row_hash, static_cast<uint32_t>(at));
-    ++index.rows;
-  }
+// The index's entry for the key's columns when it names the live row with them; an entry
+// may still name a row whose columns changed since (a replaced or merged one), and is then
+// no match and is taken over by the next row with the key's columns.
+ClaimIndex::iterator Find(ClaimsRecord& claims, ClaimIndex& index, const ClaimRow& key,
+                          std::string_view hub, bool& live) {
+  ClaimIndex::iterator found = index.find(ClaimKeyView{NumbersOf(key), hub});
+  live = found != index.end() && SameColumns(claims, claims.rows[found->second], key, hub);
+  return found;
 }
 
-// Empties the index; it keeps its size, up to a limit, as the next entry is likely to need
-// as many slots as the last.
-void ResetIndex(ClaimIndex& index) {
-  if (index.slots.size() > kLargestKeptIndex || index.slots.empty()) {
-    index.slots.assign(kSmallestIndex, 0);
+void Enter(ClaimIndex& index, ClaimIndex::iterator found, const ClaimRow& key, std::string_view hub,
+           uint32_t position) {
+  if (found != index.end()) {
+    found->second = position;
   } else {
-    std::fill(index.slots.begin(), index.slots.end(), 0);
+    index.emplace(ClaimKey{NumbersOf(key), std::string(hub)}, position);
   }
-  index.rows = 0;
 }
 
 // A new row of one claim. It takes the hub text of the row before it when the two agree.
@@ -145,9 +90,9 @@ void IndexGroup(ClaimsRecord& claims, uint32_t& group) {
   const ClaimRow& row = claims.rows[position];
   if (row.claims == 0 || row.role == ClaimRole::kReplaced) return;
   std::string_view hub = HubOf(claims, row);
-  uint64_t hash = KeyHash(row, hub);
-  Enter(claims, claims.entry_index, FindSlot(claims, claims.entry_index, row, hub, hash), hash,
-        position);
+  bool live = false;
+  ClaimIndex::iterator found = Find(claims, claims.entry_index, row, hub, live);
+  Enter(claims.entry_index, found, row, hub, position);
 }
 
 // The entry's row with the key's columns, counted once more; a new row when there is none.
@@ -160,15 +105,14 @@ uint32_t CountClaim(ClaimsRecord& claims, const ClaimRow& key, std::string_view 
   }
   IndexGroup(claims, group);
   ClaimIndex& index = claims.entry_index;
-  uint64_t hash = KeyHash(key, hub);
-  size_t slot = FindSlot(claims, index, key, hub, hash);
-  if (index.slots[slot] != 0) {
-    uint32_t position = PositionIn(index.slots[slot]);
-    ++claims.rows[position].claims;
-    return position;
+  bool live = false;
+  ClaimIndex::iterator found = Find(claims, index, key, hub, live);
+  if (live) {
+    ++claims.rows[found->second].claims;
+    return found->second;
   }
   uint32_t position = AddRow(claims, key, hub);
-  Enter(claims, index, slot, hash, position);
+  Enter(index, found, key, hub, position);
   return position;
 }
 
@@ -178,16 +122,16 @@ void MarkReplaced(ClaimsRecord& claims, uint32_t position) {
   ClaimRow key = claims.rows[position];
   key.role = ClaimRole::kReplaced;
   std::string_view hub = HubOf(claims, key);
-  uint64_t hash = KeyHash(key, hub);
   ClaimIndex& index = claims.replaced_index;
-  size_t slot = FindSlot(claims, index, key, hub, hash);
-  if (index.slots[slot] != 0) {
-    claims.rows[PositionIn(index.slots[slot])].claims += claims.rows[position].claims;
+  bool live = false;
+  ClaimIndex::iterator found = Find(claims, index, key, hub, live);
+  if (live) {
+    claims.rows[found->second].claims += claims.rows[position].claims;
     claims.rows[position].claims = 0;
     return;
   }
   claims.rows[position].role = ClaimRole::kReplaced;
-  Enter(claims, index, slot, hash, position);
+  Enter(index, found, key, hub, position);
 }
 
 void NoteConference(ClaimsRecord& claims, int conference, std::string_view row) {
@@ -307,51 +251,49 @@ bool PutRow(ClaimsCsv& csv, const ClaimRow& row) {
 
 }  // namespace
 
-void StartClaims(ClaimsRecord& claims, std::string_view file_name) {
-  claims = ClaimsRecord();
-  claims.on = true;
-  claims.file_name = file_name;
-  claims.conferences.resize(kClaimedConferences);
-  claims.written.assign(kClaimedConferences * kColumns, 0);
-  claims.entry_groups.assign(kClaimedConferences * kColumns, 0);
-  ResetIndex(claims.replaced_index);
+size_t ClaimKeyHash::operator()(ClaimKeyView key) const {
+  return std::hash<std::string_view>()(key.hub) ^ (key.numbers * 0x9E3779B97F4A7C15ULL);
+}
+
+ClaimsRecord::ClaimsRecord(std::string_view file_name)
+    : file_name(file_name),
+      conferences(kClaimedConferences),
+      entry_groups(kClaimedConferences * kColumns, 0),
+      written(kClaimedConferences * kColumns, 0) {
   // Room for the rows of a BBS whose every hub file claims every conference, taken as
   // address space only: a page is resident once a row is put there, and growing into it
   // copies nothing.
-  claims.rows.reserve(kReservedRows);
-  claims.hub_texts.reserve(kReservedRows * kReservedHubBytes);
+  rows.reserve(kReservedRows);
+  hub_texts.reserve(kReservedRows * kReservedHubBytes);
 }
 
 void BeginEntryClaims(ClaimsRecord& claims, int position, std::string_view kind,
                       std::string_view file) {
-  if (!claims.on) return;
   uint32_t first_row = static_cast<uint32_t>(claims.rows.size());
   claims.entries.push_back(ClaimEntry{position, first_row, std::string(kind), std::string(file)});
   std::fill(claims.entry_groups.begin(), claims.entry_groups.end(), 0);
-  ResetIndex(claims.entry_index);
+  claims.entry_index.clear();
 }
 
-void RecordClaim(ClaimsRecord& claims, int conference, std::string_view row, ClaimColumn column,
-                 std::string_view hub, ClaimRole role) {
-  if (!claims.on) return;
-  NoteConference(claims, conference, row);
+void ClaimsRecord::Claim(int conference, std::string_view row, ClaimColumn column,
+                         std::string_view hub, ClaimRole role) {
+  NoteConference(*this, conference, row);
   ClaimRow key;
   key.conference = static_cast<uint16_t>(conference);
-  key.entry = static_cast<uint16_t>(claims.entries.size() - 1);
+  key.entry = static_cast<uint16_t>(entries.size() - 1);
   key.column = column;
   key.role = role;
-  uint32_t position = CountClaim(claims, key, hub);
+  uint32_t position = CountClaim(*this, key, hub);
   if (role != ClaimRole::kWrote) return;
-  uint32_t& written = claims.written[WrittenAt(conference, column)];
-  if (written != 0 && written - 1 != position) MarkReplaced(claims, written - 1);
-  written = position + 1;
+  uint32_t& stands = written[WrittenAt(conference, column)];
+  if (stands != 0 && stands - 1 != position) MarkReplaced(*this, stands - 1);
+  stands = position + 1;
 }
 
-void RecordReplacement(ClaimsRecord& claims, int conference, ClaimColumn column) {
-  if (!claims.on) return;
-  uint32_t& written = claims.written[WrittenAt(conference, column)];
-  if (written != 0) MarkReplaced(claims, written - 1);
-  written = 0;
+void ClaimsRecord::Replaced(int conference, ClaimColumn column) {
+  uint32_t& stands = written[WrittenAt(conference, column)];
+  if (stands != 0) MarkReplaced(*this, stands - 1);
+  stands = 0;
 }
 
 ClaimsCsv::ClaimsCsv(const ClaimsRecord& claims)

@@ -46,20 +46,19 @@ std::vector<std::string> Rows(const ClaimsRecord& claims) {
 
 class ClaimsTest : public testing::Test {
  protected:
-  void SetUp() override { StartClaims(claims, "claims.csv"); }
-  ClaimsRecord claims;
+  ClaimsRecord claims{"claims.csv"};
 };
 
 TEST_F(ClaimsTest, ClaimsThatAgreeInEveryColumnMakeOneRowInTheOrderOfTheirFirstClaim) {
   BeginEntryClaims(claims, 1, "TNET", "HUB1.CFG");
-  RecordClaim(claims, 5, Row("Chess", "CHESS"), kNumber, "12", kWrote);
-  RecordClaim(claims, 2, Row("Chat"), kNumber, "12", kWrote);
-  RecordClaim(claims, 5, Row("Chess", "CHESS"), kNumber, "7", kCrossEcho);
-  RecordClaim(claims, 5, Row("Chess", "CHESS"), kNumber, "7", kCrossEcho);
-  RecordClaim(claims, 5, Row("Chess", "CHESS"), kNumber, "8", kCrossEcho);
+  claims.Claim(5, Row("Chess", "CHESS"), kNumber, "12", kWrote);
+  claims.Claim(2, Row("Chat"), kNumber, "12", kWrote);
+  claims.Claim(5, Row("Chess", "CHESS"), kNumber, "7", kCrossEcho);
+  claims.Claim(5, Row("Chess", "CHESS"), kNumber, "7", kCrossEcho);
+  claims.Claim(5, Row("Chess", "CHESS"), kNumber, "8", kCrossEcho);
   BeginEntryClaims(claims, 3, "WILDMAIL", "WMAIL.DAT");
-  RecordClaim(claims, 5, Row("Chess", "CHESS"), kDescription, "ChessNet", kWrote);
-  RecordClaim(claims, 5, Row("Chess", "CHESS"), kNumber, "7", kCrossEcho);
+  claims.Claim(5, Row("Chess", "CHESS"), kDescription, "ChessNet", kWrote);
+  claims.Claim(5, Row("Chess", "CHESS"), kNumber, "7", kCrossEcho);
   EXPECT_EQ(Rows(claims), (std::vector<std::string>{
                               "5|Chess|CHESS|1|TNET|HUB1.CFG|hub number|12|wrote|1",
                               "2|Chat||1|TNET|HUB1.CFG|hub number|12|wrote|1",
@@ -73,8 +72,8 @@ TEST_F(ClaimsTest, ManyClaimsOfOneEntryStayAsFewRowsAsTheyHaveKinds) {
   BeginEntryClaims(claims, 1, "POSTLINK", "PLINK.DAT");
   for (int round = 0; round < 200; ++round) {
     for (int conference = 0; conference < 1000; ++conference) {
-      RecordClaim(claims, conference, Row("Conference"), kDescription,
-                  "TAG" + std::to_string(round % 3), round == 0 ? kWrote : kCrossEcho);
+      claims.Claim(conference, Row("Conference"), kDescription, "TAG" + std::to_string(round % 3),
+                   round == 0 ? kWrote : kCrossEcho);
     }
   }
   // TAG0 wrote in round 0 and came back as a cross-echo in rounds 3, 6, ... 198.
@@ -89,13 +88,13 @@ TEST_F(ClaimsTest, ManyClaimsOfOneEntryStayAsFewRowsAsTheyHaveKinds) {
 
 TEST_F(ClaimsTest, AValueOverwrittenLaterMakesItsClaimAReplacedOne) {
   BeginEntryClaims(claims, 1, "WILDMAIL", "WMAIL.DAT");
-  RecordClaim(claims, 4, Row("Fishing"), kDescription, "Anglers", kWrote);
-  RecordClaim(claims, 6, Row("Books"), kDescription, "BookNet", kWrote);
+  claims.Claim(4, Row("Fishing"), kDescription, "Anglers", kWrote);
+  claims.Claim(6, Row("Books"), kDescription, "BookNet", kWrote);
   BeginEntryClaims(claims, 2, "TNET", "HUB.CFG");
-  RecordClaim(claims, 4, Row("Fishing"), kNumber, "12", kWrote);
-  RecordReplacement(claims, 4, kDescription);  // the filler over "Anglers"
-  RecordReplacement(claims, 4, kDescription);  // nothing of a claim stands there now
-  RecordClaim(claims, 4, Row("Fishing"), kDescription, "Lighthouse Net", kWrote);
+  claims.Claim(4, Row("Fishing"), kNumber, "12", kWrote);
+  claims.Replaced(4, kDescription);  // the filler over "Anglers"
+  claims.Replaced(4, kDescription);  // nothing of a claim stands there now
+  claims.Claim(4, Row("Fishing"), kDescription, "Lighthouse Net", kWrote);
   EXPECT_EQ(Rows(claims), (std::vector<std::string>{
                               "4|Fishing||1|WILDMAIL|WMAIL.DAT|hub description|Anglers|replaced|1",
                               "6|Books||1|WILDMAIL|WMAIL.DAT|hub description|BookNet|wrote|1",
@@ -106,11 +105,11 @@ TEST_F(ClaimsTest, AValueOverwrittenLaterMakesItsClaimAReplacedOne) {
 TEST_F(ClaimsTest, ASecondWriteIntoAColumnThatStayedFreeReplacesTheFirst) {
   // A name that begins with two blanks leaves columns 58-59 free for the next record.
   BeginEntryClaims(claims, 1, "WILDMAIL", "WMAIL.DAT");
-  RecordClaim(claims, 3, Row("Ham Radio"), kDescription, "  QSL", kWrote);
-  RecordClaim(claims, 3, Row("Ham Radio"), kDescription, "  QSL", kWrote);
-  RecordClaim(claims, 3, Row("Ham Radio"), kDescription, "  DX", kWrote);
-  RecordClaim(claims, 3, Row("Ham Radio"), kDescription, "  QSL", kWrote);
-  RecordClaim(claims, 3, Row("Ham Radio"), kDescription, "RADIO", kWrote);
+  claims.Claim(3, Row("Ham Radio"), kDescription, "  QSL", kWrote);
+  claims.Claim(3, Row("Ham Radio"), kDescription, "  QSL", kWrote);
+  claims.Claim(3, Row("Ham Radio"), kDescription, "  DX", kWrote);
+  claims.Claim(3, Row("Ham Radio"), kDescription, "  QSL", kWrote);
+  claims.Claim(3, Row("Ham Radio"), kDescription, "RADIO", kWrote);
   EXPECT_EQ(Rows(claims), (std::vector<std::string>{
                               "3|Ham Radio||1|WILDMAIL|WMAIL.DAT|hub description|  QSL|replaced|3",
                               "3|Ham Radio||1|WILDMAIL|WMAIL.DAT|hub description|  DX|replaced|1",
@@ -121,7 +120,7 @@ TEST_F(ClaimsTest, FieldsWithCommasQuotesAndHighBytesAreQuotedCsvInUtf8) {
   BeginEntryClaims(claims, 1, "GOMAIL", "GO,MAIL.CFG");
   // 0x82 is e acute, 0x9B the cent sign; 0x01 and 0x0D are control bytes, "?" as in the
   // report.
-  RecordClaim(claims, 7, Row("Caf\x82, \"Bar\"", "C\x9B"), kDescription, "A\x01\x0D\"", kWrote);
+  claims.Claim(7, Row("Caf\x82, \"Bar\"", "C\x9B"), kDescription, "A\x01\x0D\"", kWrote);
   std::string table = Table(claims);
   EXPECT_EQ(table,
             "conference,description,short_name,entry,kind,file,column,hub,role,claims\r\n"
@@ -141,10 +140,10 @@ TEST_F(ClaimsTest, ControlBytesOfTheFieldsThatTheReportShowsAreQuestionMarks) {
     char byte = static_cast<char>(code);
     bool control = (code < 0x20 && code != '\t') || code == 0x7F;
     std::string shown = control ? "?" : Cp437ToUtf8(std::string(1, byte));
-    StartClaims(claims, "claims.csv");
+    claims = ClaimsRecord("claims.csv");
     BeginEntryClaims(claims, 1, "POSTLINK", std::string("P") + byte + ".DAT");
-    RecordClaim(claims, 3, Row(std::string("Ham") + byte + "Radio", std::string("HAM") + byte),
-                kDescription, std::string("RADIO") + byte + "NET", kWrote);
+    claims.Claim(3, Row(std::string("Ham") + byte + "Radio", std::string("HAM") + byte),
+                 kDescription, std::string("RADIO") + byte + "NET", kWrote);
     EXPECT_EQ(Rows(claims),
               (std::vector<std::string>{"3|Ham" + shown + "Radio|HAM" + shown + "|1|POSTLINK|P" +
                                         Cp437ToUtf8(std::string(1, byte)) +
@@ -155,8 +154,8 @@ TEST_F(ClaimsTest, ControlBytesOfTheFieldsThatTheReportShowsAreQuestionMarks) {
 TEST_F(ClaimsTest, ATableLargerThanOnePartComesInPartsAndARowLongerThanAPartWhole) {
   BeginEntryClaims(claims, 1, "TNET", "HUB.CFG");
   for (int conference = 0; conference < 1000; ++conference) {
-    RecordClaim(claims, conference, Row("Conference"), kDescription,
-                std::string(conference == 500 ? 300000 : 400, 'x'), kWrote);
+    claims.Claim(conference, Row("Conference"), kDescription,
+                 std::string(conference == 500 ? 300000 : 400, 'x'), kWrote);
   }
   ClaimsCsv csv(claims);
   std::string table;
@@ -168,15 +167,6 @@ TEST_F(ClaimsTest, ATableLargerThanOnePartComesInPartsAndARowLongerThanAPartWhol
   ASSERT_EQ(records->size(), 1001u);
   EXPECT_EQ((*records)[501][7].size(), 300000u);
   EXPECT_EQ((*records)[1000][0], "999");
-}
-
-TEST(ClaimsOffTest, ARecordThatIsNotOnRecordsNothing) {
-  ClaimsRecord claims;
-  BeginEntryClaims(claims, 1, "TNET", "HUB.CFG");
-  RecordClaim(claims, 1, Row("Chat"), kNumber, "12", kWrote);
-  RecordReplacement(claims, 1, kDescription);
-  EXPECT_TRUE(claims.rows.empty());
-  EXPECT_TRUE(claims.entries.empty());
 }
 
 }  // namespace

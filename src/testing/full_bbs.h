@@ -5,9 +5,11 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "table/claims.h"
 #include "testing/test_run.h"
 
 namespace echogrid {
@@ -33,12 +35,13 @@ std::string ConferenceLine(int conference, const std::string& description,
 std::vector<std::string> FullBbsLines();
 
 // The full BBS in the fake file system of a headless run. Run leaves the screen as it
-// stood before the final line feed.
+// stood before the final line feed; it records into claims when that is set.
 struct FullBbsRun {
   FullBbsRun();
   int Run();
   std::string Report();  // empty when there is none
   TestRun t;
+  std::unique_ptr<ClaimsRecord> claims;
 };
 
 // The conference lines of a report: those with a colon after the number.
