@@ -3,6 +3,7 @@
 // component is the display name, and counted against the folder.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/data_file_locator.h"
 #include "fuzz/fuzz_support.h"
@@ -34,21 +35,25 @@ void Fuzz(const std::string& bytes) {
   t.files.AddFile("/bbs/ECHOGRID.CFG", bytes);
   t.files.AddFile("/bbs/HUB.CFG", "");
   t.files.AddFile("/bbs/SUB/HUB.CFG", "");
-  ReaderEnd end = RunReader([&] { ReadControlFile(t.run); });
+  std::vector<HubEntry> entries;
+  ReaderEnd end = RunReader([&] { entries = ReadControlFile(t.run); });
   Check(end.returned, "the reader returns");
   Check(t.run.text_files.open_count() == 0 && t.files.open_count() == 0, "file closed");
-  Check(t.run.ControlEntryCount >= 0 && t.run.ControlEntryCount <= kMaxControlEntries,
-        "entry count");
-  for (int position = 0; position < t.run.ControlEntryCount; ++position) {
-    CheckEntry(t.run.ControlEntries[position]);
-    if (!TakeEntryApart(t.run, position)) continue;
-    const std::string& file = t.run.HubFileName;
-    const std::string& display = t.run.HubDisplayName;
-    Check(!file.empty(), "a file name");
+  Check(entries.size() <= kMaxControlEntries, "entry count");
+  int previous_line = 0;
+  for (const HubEntry& entry : entries) {
+    CheckEntry(entry.line);
+    Check(entry.line_number > previous_line, "line numbers ascend");
+    previous_line = entry.line_number;
+    if (entry.file_name.empty()) {
+      Check(entry.display_name.empty() && !entry.d_switch, "an entry without a file");
+      continue;
+    }
+    const std::string& file = entry.file_name;
+    const std::string& display = entry.display_name;
     Check(file.size() >= display.size() &&
               file.compare(file.size() - display.size(), display.size(), display) == 0,
           "the display name ends the file name");
-    Check(t.run.DSwitch == kTrue || t.run.DSwitch == kFalse, "DSwitch value");
     Check(CountMatchingFiles(t.run, file) >= 0, "count");
   }
 }

@@ -121,12 +121,13 @@ void CheckTableAfterReader(ReaderRun& reader_run, const std::vector<Columns>& ow
   Check(!any_cross_echo || t.run.AnyCrossEcho == kTrue, "a cross-echo without AnyCrossEcho");
 }
 
-void FuzzHubDescriptionReader(const std::string& bytes, void (*reader)(Run&)) {
+void FuzzHubDescriptionReader(const std::string& bytes, void (*reader)(Run&, const HubEntry&)) {
   ReaderRun reader_run;
   TestRun& t = reader_run.t;
   t.files.AddFile("/bbs/HUB.DAT", bytes);
-  t.run.HubFileName = "HUB.DAT";
-  ReaderEnd end = RunReader([&] { reader(t.run); });
+  HubEntry entry;
+  entry.file_name = "HUB.DAT";
+  ReaderEnd end = RunReader([&] { reader(t.run, entry); });
   Check(end.returned, "the reader returns");
   CheckTableAfterReader(reader_run, {{58, 71}});
 }

@@ -11,6 +11,7 @@
 
 #include "console/error_trap.h"
 #include "host/runtime_error.h"
+#include "hubs/hub_entry.h"
 #include "testing/test_run.h"
 
 namespace echogrid {
@@ -80,6 +81,6 @@ void CheckTableAfterReader(ReaderRun& reader_run, const std::vector<Columns>& ow
 
 // A reader of the hub-description columns (WILDMAIL, GOMAIL, POSTLINK) over the bytes as
 // its file: it returns, and changes nothing but columns 58-71.
-void FuzzHubDescriptionReader(const std::string& bytes, void (*reader)(Run&));
+void FuzzHubDescriptionReader(const std::string& bytes, void (*reader)(Run&, const HubEntry&));
 
 }  // namespace echogrid

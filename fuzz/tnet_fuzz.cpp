@@ -19,9 +19,10 @@ void Fuzz(const std::string& input) {
   TestRun& t = reader_run.t;
   t.files.AddFile("/bbs/HUB.CFG", files[0]);
   if (files.size() > 1) t.files.AddFile("/bbs/HUB.DAT", files[1]);
-  t.run.HubFileName = "HUB.CFG";
-  t.run.DSwitch = (input[0] & 1) ? kTrue : kFalse;
-  ReaderEnd end = RunReader([&] { ReadTnetHubFile(t.run); });
+  HubEntry entry;
+  entry.file_name = "HUB.CFG";
+  entry.d_switch = (input[0] & 1) != 0;
+  ReaderEnd end = RunReader([&] { ReadTnetHubFile(t.run, entry); });
   Check(end.returned, "the reader returns");
   CheckTableAfterReader(reader_run, {{51, 54}, {58, 71}});
 }

@@ -2,7 +2,6 @@
 // makes a fresh Run over a fake host.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,7 +21,6 @@ namespace echogrid {
 constexpr int16_t kFalse = 0;
 constexpr int16_t kTrue = ~kFalse;
 
-constexpr int kMaxControlEntries = 101;
 constexpr int kFlagCount = 1001;  // conferences 0 to 1000
 
 // The status screen as the operations of console/status_screen.h leave it.
@@ -45,13 +43,8 @@ struct Run {
   StatusScreen screen;
   TextFiles text_files;
 
-  // Start-up and the walk over the control file.
+  // Start-up.
   std::string ErrorLogName;
-  std::array<std::string, kMaxControlEntries> ControlEntries;
-  int ControlEntryCount = 0;
-  std::string HubFileName;
-  std::string HubDisplayName;
-  int16_t DSwitch = kFalse;
 
   // System services and BBS data.
   int16_t ECode = 0;

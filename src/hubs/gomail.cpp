@@ -58,9 +58,9 @@ void ReadTagRecord(Run& run, std::string_view record) {
 
 }  // namespace
 
-void ReadGomailFile(Run& run) {
+void ReadGomailFile(Run& run, const HubEntry& entry) {
   RecordFile file(run.host.file_system, kBlockLength);
-  OpenRecordFile(run, file, run.HubFileName, kReadOnly);
+  OpenRecordFile(run, file, entry.file_name, kReadOnly);
   std::string_view records;
   for (uint32_t k = kFirstRecordBlock; ViewRecords(run, file, k, records);) {
     for (; !records.empty(); records.remove_prefix(kBlockLength), ++k) {

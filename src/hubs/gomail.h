@@ -2,10 +2,11 @@
 #pragma once
 
 #include "base/run.h"
+#include "hubs/hub_entry.h"
 
 namespace echogrid {
 
-// Reads the file named by HubFileName into the conference rows and flags cross-echoes.
-void ReadGomailFile(Run& run);
+// Reads the entry's file into the conference rows and flags cross-echoes.
+void ReadGomailFile(Run& run, const HubEntry& entry);
 
 }  // namespace echogrid

@@ -48,9 +48,9 @@ void ReadTagRecord(Run& run, std::string_view record) {
 
 }  // namespace
 
-void ReadPostlinkFile(Run& run) {
+void ReadPostlinkFile(Run& run, const HubEntry& entry) {
   RecordFile file(run.host.file_system, kRecordLength);
-  OpenRecordFile(run, file, run.HubFileName, kReadOnly);
+  OpenRecordFile(run, file, entry.file_name, kReadOnly);
   std::string_view records;
   for (uint32_t k = 0; ViewRecords(run, file, k, records);) {
     for (; !records.empty(); records.remove_prefix(kRecordLength), ++k) {

@@ -87,7 +87,8 @@ struct ClaimedRow {
 // The last four characters of the hub's number as text go into the row. A row that already
 // holds a hub number stays as it is, and is not stored again; the text is made only where
 // it is used. Gives the row as the description pass indexes it, when it takes hub data.
-std::optional<ClaimedRow> ClaimConference(Run& run, int conference, int32_t hub_number) {
+std::optional<ClaimedRow> ClaimConference(Run& run, int conference, int32_t hub_number,
+                                          bool d_switch) {
   run.HubAssignedFlags[conference] = kTrue;
   if (!FetchFullRow(run, conference)) return std::nullopt;
   if (FieldOf(run.CurrentRow, kHubNumberField) != "    ") {
@@ -103,7 +104,7 @@ std::optional<ClaimedRow> ClaimConference(Run& run, int conference, int32_t hub_
                         ClaimRole::kWrote);
     }
     run.CurrentRow.replace(kHubNumberField.start(), kHubNumberField.width, HubText(hub));
-    if (run.DSwitch == kTrue) {
+    if (d_switch) {
       if (run.claims != nullptr) run.claims->Replaced(conference, ClaimColumn::kHubDescription);
       run.CurrentRow.replace(kHubDescriptionField.start(), kHubDescriptionField.width, kFiller);
     }
@@ -116,12 +117,12 @@ std::optional<ClaimedRow> ClaimConference(Run& run, int conference, int32_t hub_
 // Conference lines ("CONF " and "=") each followed directly by a hub line ("HUBNUM" and
 // "="). A line after a conference line that is no hub line is examined afresh. Gives the
 // claimed rows that take hub data, each once, in ascending order of conference.
-std::vector<ClaimedRow> ReadHubNumbers(Run& run) {
+std::vector<ClaimedRow> ReadHubNumbers(Run& run, const HubEntry& entry) {
   for (int conference = 0; conference <= 999; ++conference) {
     run.HubAssignedFlags[conference] = kFalse;
   }
   TextFiles& files = run.text_files;
-  int file = files.OpenInput(run.HubFileName);
+  int file = files.OpenInput(entry.file_name);
   size_t conferences = static_cast<size_t>(std::max(run.MaxConference + 1, 0));
   std::vector<std::optional<ClaimedRow>> row_of(conferences);
   int conference = -1;  // of the line read last, when it is an accepted conference line
@@ -130,7 +131,7 @@ std::vector<ClaimedRow> ReadHubNumbers(Run& run) {
     if (conference >= 0 && line.kind() == HubLineKind::kHub) {
       std::optional<int32_t> hub = line.number();
       if (hub) {
-        std::optional<ClaimedRow> row = ClaimConference(run, conference, *hub);
+        std::optional<ClaimedRow> row = ClaimConference(run, conference, *hub, entry.d_switch);
         if (row) row_of[static_cast<size_t>(conference)] = row;
       }
       conference = -1;
@@ -317,10 +318,10 @@ std::string DescriptionFileName(const std::string& hub_file_name) {
   return name;
 }
 
-void ReadTnetHubFile(Run& run) {
-  std::vector<ClaimedRow> claimed = ReadHubNumbers(run);
-  if (run.DSwitch != kTrue) return;
-  std::string name = DescriptionFileName(run.HubFileName);
+void ReadTnetHubFile(Run& run, const HubEntry& entry) {
+  std::vector<ClaimedRow> claimed = ReadHubNumbers(run, entry);
+  if (!entry.d_switch) return;
+  std::string name = DescriptionFileName(entry.file_name);
   if (name.empty() || CountMatchingFiles(run, name) != 1) return;
   ReadHubDescriptions(run, name, claimed);
 }

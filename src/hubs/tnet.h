@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/run.h"
+#include "hubs/hub_entry.h"
 
 namespace echogrid {
 
@@ -12,7 +13,8 @@ namespace echogrid {
 // when there is none, or when the name begins with it.
 std::string DescriptionFileName(const std::string& hub_file_name);
 
-// Reads the file named by HubFileName into the conference rows and flags cross-echoes.
-void ReadTnetHubFile(Run& run);
+// Reads the entry's hub file into the conference rows and flags cross-echoes; with the entry's
+// "/D", the hub descriptions of its description file too.
+void ReadTnetHubFile(Run& run, const HubEntry& entry);
 
 }  // namespace echogrid

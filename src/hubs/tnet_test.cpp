@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "hubs/hub_entry.h"
 #include "table/claims.h"
 #include "table/conference_table.h"
 #include "testing/claims_check.h"
@@ -20,6 +21,15 @@ namespace echogrid {
 namespace {
 
 constexpr char kFiller[] = " ............ ";
+
+HubEntry TnetEntry(const std::string& file_name, bool d_switch) {
+  HubEntry entry;
+  entry.kind = HubKind::kTnet;
+  entry.file_name = file_name;
+  entry.display_name = file_name;
+  entry.d_switch = d_switch;
+  return entry;
+}
 
 class TnetTest : public TestRun, public ::testing::Test {
  protected:
@@ -38,10 +48,8 @@ class TnetTest : public TestRun, public ::testing::Test {
     AddTextFile(name, all);
   }
 
-  void Read(const std::string& name, int16_t d_switch) {
-    run.HubFileName = name;
-    run.DSwitch = d_switch;
-    ReadTnetHubFile(run);
+  void Read(const std::string& name, bool d_switch) {
+    ReadTnetHubFile(run, TnetEntry(name, d_switch));
     EXPECT_EQ(files.open_count(), 0);
   }
 
@@ -69,7 +77,7 @@ TEST_F(TnetTest, TheDescriptionPassEndsOnTheLastClaimedRow) {
   AddTextFile("HUB1.CFG",
               {"CONF 6 = 6", "HUBNUM = 3", "CONF 2 = 2", "HUBNUM = 4", "CONF 6 = 6", "HUBNUM = 5"});
   AddDescriptions("HUB1.DAT", {"9", "Nobody's hub"});
-  Read("HUB1.CFG", kTrue);
+  Read("HUB1.CFG", true);
   int16_t element = run.StoreElement;
   std::string row = run.CurrentRow;
   EXPECT_EQ(element, ElementOf(6));
@@ -95,7 +103,7 @@ TEST_F(TnetTest, PairsConferenceLinesWithTheHubLineRightAfterThem) {
                   "HUBNUM 77",  // no "="
                   "conf 8 = 8",        "HUBNUM = 88",
               });
-  Read("HUB1.CFG", kFalse);
+  Read("HUB1.CFG", false);
   EXPECT_EQ(HubNumberOf(0), "  12");
   EXPECT_EQ(HubNumberOf(4), "   7");
   for (int conference : {1, 2, 3, 5, 6, 7, 8}) {
@@ -118,7 +126,7 @@ TEST_F(TnetTest, AcceptsConferencesFromZeroToTheHighest) {
                               "CONF = 9",                   // rejected: the next line is
                               "CONF = 1.5", "HUBNUM = 20",  // a conference line again
                           });
-  Read("HUB1.CFG", kFalse);
+  Read("HUB1.CFG", false);
   EXPECT_EQ(HubNumberOf(3), "  30");
   EXPECT_EQ(HubNumberOf(2), "  20");
   EXPECT_EQ(HubNumberOf(0), "    ");
@@ -144,7 +152,7 @@ TEST_F(TnetTest, FormsTheHubNumberText) {
                               "CONF = 6",
                               "HUBNUM = -1234",
                           });
-  Read("HUB1.CFG", kFalse);
+  Read("HUB1.CFG", false);
   EXPECT_EQ(HubNumberOf(0), "2345");
   EXPECT_EQ(HubNumberOf(1), "  -5");
   EXPECT_EQ(HubNumberOf(2), "1234");
@@ -160,12 +168,12 @@ TEST_F(TnetTest, ASecondClaimFlagsACrossEchoAndKeepsTheFirstHub) {
   AddTextFile("HUB1.CFG",
               {"CONF = 1", "HUBNUM = 10", "CONF = 1", "HUBNUM = 11", "CONF = 2", "HUBNUM = 10"});
   AddTextFile("HUB2.CFG", {"CONF = 2", "HUBNUM = 20", "CONF = 3", "HUBNUM = 20"});
-  Read("HUB1.CFG", kFalse);
+  Read("HUB1.CFG", false);
   EXPECT_EQ(HubNumberOf(1), "  10");
   EXPECT_TRUE(CrossEcho(1));
   EXPECT_FALSE(CrossEcho(2));
   EXPECT_EQ(run.AnyCrossEcho, kTrue);
-  Read("HUB2.CFG", kTrue);
+  Read("HUB2.CFG", true);
   EXPECT_EQ(HubNumberOf(2), "  10");
   EXPECT_TRUE(CrossEcho(2));
   EXPECT_EQ(HubDescriptionOf(2), std::string(14, ' '));
@@ -179,7 +187,7 @@ TEST_F(TnetTest, ARowThatBeginsWithABlankIsMarkedButNotChanged) {
   PrepareConferences(5, {"GENERAL", " LEADING BLANK", ""});
   AddTextFile("HUB1.CFG", {"CONF = 1", "HUBNUM = 10", "CONF = 1", "HUBNUM = 10", "CONF = 2",
                            "HUBNUM = 10", "CONF = 4", "HUBNUM = 10"});
-  Read("HUB1.CFG", kTrue);
+  Read("HUB1.CFG", true);
   EXPECT_EQ(RowOf(1), Padded(" LEADING BLANK"));
   EXPECT_EQ(RowOf(2), std::string(76, ' '));
   EXPECT_EQ(RowOf(4), std::string(76, ' '));  // no row at all
@@ -194,7 +202,7 @@ TEST_F(TnetTest, WithoutRowsNothingIsWritten) {
   StartRun(run);
   run.MaxConference = 3;
   AddTextFile("HUB1.CFG", {"CONF = 1", "HUBNUM = 10"});
-  Read("HUB1.CFG", kTrue);
+  Read("HUB1.CFG", true);
   EXPECT_TRUE(Claimed(1));
   EXPECT_EQ(RowOf(1), "");
 }
@@ -221,7 +229,7 @@ TEST_F(TnetTest, TheSwitchWritesTheFillerAndTheDescriptions) {
                                   "Eight",
                                   "9",
                               });
-  Read("HUB1.CFG", kTrue);
+  Read("HUB1.CFG", true);
   EXPECT_EQ(HubDescriptionOf(0), "Twelve is a hu");
   EXPECT_EQ(HubDescriptionOf(1), "Seven         ");
   EXPECT_EQ(HubDescriptionOf(2), "Five digits   ");
@@ -237,7 +245,7 @@ TEST_F(TnetTest, EachDescriptionGoesToOneRowAndRepeatsFlagTheRowsDescribed) {
   AddTextFile("HUB1.CFG",
               {"CONF = 0", "HUBNUM = 12", "CONF = 2", "HUBNUM = 12", "CONF = 3", "HUBNUM = 12"});
   AddDescriptions("HUB1.DAT", {"12", "First", "12", "Second"});
-  Read("HUB1.CFG", kTrue);
+  Read("HUB1.CFG", true);
   EXPECT_EQ(HubDescriptionOf(0), "First         ");
   EXPECT_EQ(HubDescriptionOf(2), "Second        ");
   EXPECT_EQ(HubDescriptionOf(3), kFiller);
@@ -251,8 +259,8 @@ TEST_F(TnetTest, OnlyTheConferencesOfThisFileTakeItsDescriptions) {
   AddTextFile("HUB1.CFG", {"CONF = 0", "HUBNUM = 12"});
   AddTextFile("HUB2.CFG", {"CONF = 1", "HUBNUM = 12"});
   AddDescriptions("HUB2.DAT", {"12", "Twelve"});
-  Read("HUB1.CFG", kTrue);
-  Read("HUB2.CFG", kTrue);
+  Read("HUB1.CFG", true);
+  Read("HUB2.CFG", true);
   EXPECT_EQ(HubDescriptionOf(0), kFiller);
   EXPECT_EQ(HubDescriptionOf(1), "Twelve        ");
 }
@@ -261,7 +269,7 @@ TEST_F(TnetTest, WithoutTheSwitchTheDescriptionColumnsStayAlone) {
   PrepareConferences(1, Names(2));
   AddTextFile("HUB1.CFG", {"CONF = 0", "HUBNUM = 12"});
   AddDescriptions("HUB1.DAT", {"12", "Twelve"});
-  Read("HUB1.CFG", kFalse);
+  Read("HUB1.CFG", false);
   EXPECT_EQ(HubNumberOf(0), "  12");
   EXPECT_EQ(HubDescriptionOf(0), std::string(14, ' '));
 }
@@ -283,9 +291,7 @@ TEST_F(TnetTest, TheFillerStaysWhenNoDescriptionFileIsRead) {
     fresh.files.AddFile("/bbs/" + c.hub_file, hub);
     fresh.files.AddFile("/bbs/" + c.description_file,
                         std::string(11 * 2, '\n') + "12\r\nTwelve\r\n");
-    fresh.run.HubFileName = c.hub_file;
-    fresh.run.DSwitch = kTrue;
-    ReadTnetHubFile(fresh.run);
+    ReadTnetHubFile(fresh.run, TnetEntry(c.hub_file, true));
     EXPECT_EQ(fresh.RowOf(0).substr(57, 14), kFiller) << c.hub_file << " " << c.description_file;
     EXPECT_EQ(fresh.files.open_count(), 0);
   }
@@ -295,7 +301,7 @@ TEST_F(TnetTest, ADescriptionFileThatEndsInItsHeaderIsHarmless) {
   PrepareConferences(1, Names(2));
   AddTextFile("HUB1.CFG", {"CONF = 0", "HUBNUM = 12"});
   AddTextFile("HUB1.DAT", {"12", "Twelve", "12", "Twelve"});
-  Read("HUB1.CFG", kTrue);
+  Read("HUB1.CFG", true);
   EXPECT_EQ(HubDescriptionOf(0), kFiller);
 }
 
@@ -304,7 +310,7 @@ TEST_F(TnetTest, TheDescriptionFileIsNamedFromTheFirstCfg) {
   files.AddFile("/bbs/T.CFG/HUB.CFG", "CONF = 0\r\nHUBNUM = 12\r\n");
   files.AddFile("/bbs/T.DAT/HUB.CFG", std::string(11, '\n') + "12\r\nRight file\r\n");
   files.AddFile("/bbs/T.CFG/HUB.DAT", std::string(11, '\n') + "12\r\nWrong file\r\n");
-  Read("T.CFG\\HUB.CFG", kTrue);
+  Read("T.CFG\\HUB.CFG", true);
   EXPECT_EQ(HubDescriptionOf(0), "Right file    ");
 }
 
@@ -559,11 +565,10 @@ TEST(TnetDescriptionsTest, MatchThePlainScanOnRandomFiles) {
       }
       bool d_switch = random.Below(4) != 0;
 
-      t.run.HubFileName = name + ".CFG";
-      t.run.DSwitch = d_switch ? kTrue : kFalse;
-      if (claims_on) BeginEntryClaims(*claims, file, "TNET", t.run.HubFileName);
+      HubEntry entry = TnetEntry(name + ".CFG", d_switch);
+      if (claims_on) BeginEntryClaims(*claims, file, "TNET", entry.file_name);
       int16_t element_before = t.run.StoreElement;
-      ReadTnetHubFile(t.run);
+      ReadTnetHubFile(t.run, entry);
       int16_t element = t.run.StoreElement;
       std::string current_row = t.run.CurrentRow;
       model.Read(pairs, d_switch, described ? &lines : nullptr, claims_on);
@@ -614,9 +619,7 @@ TEST(TnetPiecesTest, ALineAcrossTheEndOfARead) {
     }
     t.files.AddFile("/bbs/HUB.CFG", hubs);
     t.files.AddFile("/bbs/HUB.DAT", descriptions);
-    t.run.HubFileName = "HUB.CFG";
-    t.run.DSwitch = kTrue;
-    ReadTnetHubFile(t.run);
+    ReadTnetHubFile(t.run, TnetEntry("HUB.CFG", true));
     std::vector<std::string> seen;
     for (int c = 0; c <= 20; ++c) {
       seen.push_back(t.RowOf(c) + (t.run.CrossEchoFlags[c] == kTrue ? "*" : ""));
@@ -675,9 +678,7 @@ TEST(TnetPiecesTest, EveryLineInPiecesGivesWhatItGivesWhole) {
     t.PrepareConferences(20, std::vector<std::string>(21, "CONFERENCE"));
     t.files.AddFile("/bbs/HUB.CFG", file(hub_lines, 0));
     t.files.AddFile("/bbs/HUB.DAT", file(description_lines, 11));
-    t.run.HubFileName = "HUB.CFG";
-    t.run.DSwitch = kTrue;
-    ReadTnetHubFile(t.run);
+    ReadTnetHubFile(t.run, TnetEntry("HUB.CFG", true));
     std::vector<std::string> seen;
     for (int c = 0; c <= 20; ++c) {
       seen.push_back(t.RowOf(c) + (t.run.CrossEchoFlags[c] == kTrue ? "*" : ""));

@@ -23,10 +23,11 @@ constexpr int kNameLength = 20;
 constexpr int kConferenceOffset = 654;
 constexpr int kConferences = 1000;
 
-// The name to open: HubFileName, or, when it no longer matches exactly one entry, the name
-// as found along PATH. Empty when the file cannot be found any more.
-std::string FindAgain(Run& run) {
-  std::string name = run.HubFileName;
+// The name to open: the entry's file name, or, when it no longer matches exactly one
+// directory entry, the name as found along PATH. Empty when the file cannot be found any
+// more.
+std::string FindAgain(Run& run, const HubEntry& entry) {
+  std::string name = entry.file_name;
   if (CountMatchingFiles(run, name) == 1) return name;
   std::string directory;
   SearchAlongPath(run, name, 0, directory);
@@ -58,9 +59,9 @@ void ReadNameRecord(Run& run, std::string_view record) {
 
 }  // namespace
 
-void ReadWildmailFile(Run& run) {
+void ReadWildmailFile(Run& run, const HubEntry& entry) {
   std::fill_n(run.HubAssignedFlags.begin(), kConferences, kFalse);
-  std::string name = FindAgain(run);
+  std::string name = FindAgain(run, entry);
   if (name.empty()) return;
 
   RecordFile file(run.host.file_system, kBlockLength);

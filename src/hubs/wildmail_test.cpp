@@ -114,7 +114,7 @@ TEST(ReadWildmailFileTest, AFileThatCannotBeFoundEndsTheReaderSilently) {
 
   // A name with a directory in it is not joined to the directory found along PATH.
   WildmailRun nested;
-  nested.run.HubFileName = "MAIL/WMAIL.DAT";
+  nested.entry.file_name = "MAIL/WMAIL.DAT";
   nested.host.environment = {"PATH=/srv"};
   nested.files.AddFile("/srv/MAIL/WMAIL.DAT", WildmailBytes({{"There", 2}}));
   ASSERT_EQ(nested.Read(), -1);
@@ -123,7 +123,7 @@ TEST(ReadWildmailFileTest, AFileThatCannotBeFoundEndsTheReaderSilently) {
 
 TEST(ReadWildmailFileTest, ANameWithADirectoryIsOpenedAsGiven) {
   WildmailRun t;
-  t.run.HubFileName = "/srv/mail/WMAIL.DAT";
+  t.entry.file_name = "/srv/mail/WMAIL.DAT";
   t.files.AddFile("/srv/mail/WMAIL.DAT", WildmailBytes({{"There", 2}}));
   ASSERT_EQ(t.Read(), -1);
   EXPECT_EQ(t.Written(), std::vector<int>{2});

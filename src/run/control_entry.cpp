@@ -2,6 +2,18 @@
 
 namespace echogrid {
 
+namespace {
+
+// The text after the last separator that is not the last character; one backward search,
+// so that a name of many folders costs no more than its length.
+std::string LastComponent(const std::string& name) {
+  if (name.size() < 2) return name;
+  size_t separator = name.find_last_of("\\/", name.size() - 2);
+  return separator == std::string::npos ? name : name.substr(separator + 1);
+}
+
+}  // namespace
+
 std::optional<EntryParts> SplitEntry(std::string_view entry) {
   size_t equals = entry.find('=');
   if (equals == std::string_view::npos || equals + 1 >= entry.size()) return std::nullopt;
@@ -14,10 +26,9 @@ std::optional<EntryParts> SplitEntry(std::string_view entry) {
   }
   size_t blank = value.find(' ');
   if (blank != std::string::npos && blank >= 1) value.erase(blank);
+  parts.display = LastComponent(value);
   parts.file = value;
   return parts;
 }
-
-std::string_view KindOfEntry(std::string_view entry) { return entry.substr(0, entry.find('=')); }
 
 }  // namespace echogrid

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "console/diagnostics.h"
 #include "files/data_file_locator.h"
@@ -21,24 +23,36 @@ namespace echogrid {
 
 namespace {
 
-// The kinds of hub entry: the key that an entry begins with, the kind's name (the key without
-// its "="), and the reader of the file that the entry names. No key begins another.
-struct HubKind {
+// The kinds of hub entry, in the order of HubKind: the key that an entry begins with, the
+// kind's name (the key without its "="), and the reader of the file that the entry names.
+// No key begins another.
+struct HubKindRow {
+  HubKind kind;
   std::string_view key;
   std::string_view name;
-  void (*reader)(Run&);
+  void (*reader)(Run&, const HubEntry&);
 };
 
-constexpr std::array<HubKind, 4> kHubKinds = {{
-    {"TNET=", "TNET", ReadTnetHubFile},
-    {"WILDMAIL=", "WILDMAIL", ReadWildmailFile},
-    {"GOMAIL=", "GOMAIL", ReadGomailFile},
-    {"POSTLINK=", "POSTLINK", ReadPostlinkFile},
+constexpr std::array<HubKindRow, 4> kHubKinds = {{
+    {HubKind::kTnet, "TNET=", "TNET", ReadTnetHubFile},
+    {HubKind::kWildmail, "WILDMAIL=", "WILDMAIL", ReadWildmailFile},
+    {HubKind::kGomail, "GOMAIL=", "GOMAIL", ReadGomailFile},
+    {HubKind::kPostlink, "POSTLINK=", "POSTLINK", ReadPostlinkFile},
 }};
 
+constexpr bool InKindOrder() {
+  for (size_t k = 0; k < kHubKinds.size(); ++k) {
+    if (kHubKinds[k].kind != static_cast<HubKind>(k)) return false;
+  }
+  return true;
+}
+static_assert(InKindOrder(), "kHubKinds is indexed by HubKind");
+
+const HubKindRow& RowOfKind(HubKind kind) { return kHubKinds[static_cast<size_t>(kind)]; }
+
 // The kind whose key the line begins with, or nothing.
-const HubKind* KindOfLine(std::string_view line) {
-  for (const HubKind& kind : kHubKinds) {
+const HubKindRow* KindOfLine(std::string_view line) {
+  for (const HubKindRow& kind : kHubKinds) {
     if (line.starts_with(kind.key)) return &kind;
   }
   return nullptr;
@@ -46,7 +60,7 @@ const HubKind* KindOfLine(std::string_view line) {
 
 bool IsKindName(std::string_view word) {
   return std::any_of(kHubKinds.begin(), kHubKinds.end(),
-                     [word](const HubKind& kind) { return kind.name == word; });
+                     [word](const HubKindRow& kind) { return kind.name == word; });
 }
 
 // The line is read to its end, or up to the "|" that ends the list.
@@ -59,14 +73,6 @@ ControlLine ReadControlLine(TextFiles& files, int file) {
     line.Take(piece);
   }
   return line;
-}
-
-// The text after the last separator that is not the last character; one backward search,
-// so that a name of many folders costs no more than its length.
-std::string LastComponent(const std::string& name) {
-  if (name.size() < 2) return name;
-  size_t separator = name.find_last_of("\\/", name.size() - 2);
-  return separator == std::string::npos ? name : name.substr(separator + 1);
 }
 
 bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
@@ -91,8 +97,21 @@ std::string WhyNotAnEntry(std::string_view line) {
   return "a tab stands before its key";
 }
 
-std::string SkippedEntry(const Run& run, int position) {
-  return "skipped the entry " + Quoted(run.ControlEntries[position]) + ": ";
+std::string SkippedEntry(const HubEntry& entry) {
+  return "skipped the entry " + Quoted(entry.line) + ": ";
+}
+
+HubEntry MakeEntry(HubKind kind, std::string line, int line_number) {
+  HubEntry entry;
+  entry.kind = kind;
+  if (std::optional<EntryParts> parts = SplitEntry(line)) {
+    entry.file_name = std::move(parts->file);
+    entry.display_name = std::move(parts->display);
+    entry.d_switch = parts->d_switch;
+  }
+  entry.line_number = line_number;
+  entry.line = std::move(line);
+  return entry;
 }
 
 constexpr char kEntriesAreNotOnPath[] =
@@ -101,65 +120,57 @@ constexpr char kEntriesAreNotOnPath[] =
 
 }  // namespace
 
-void DiagnoseEntryWithoutFile(Run& run, int position) {
-  Diagnose(run, SkippedEntry(run, position) + "it names no file");
+std::string_view KindName(HubKind kind) { return RowOfKind(kind).name; }
+
+void DiagnoseEntryWithoutFile(Run& run, const HubEntry& entry) {
+  Diagnose(run, SkippedEntry(entry) + "it names no file");
 }
 
-void DiagnoseSkippedEntry(Run& run, int position, int16_t count) {
-  std::string why = SkippedEntry(run, position);
+void DiagnoseSkippedEntry(Run& run, const HubEntry& entry, int16_t count) {
+  std::string why = SkippedEntry(entry);
   if (count > 1) {
-    Diagnose(run, why + Quoted(run.HubFileName) + " matches " + std::to_string(count) +
+    Diagnose(run, why + Quoted(entry.file_name) + " matches " + std::to_string(count) +
                       " names; an entry must name exactly one file");
     return;
   }
-  DosNameSearch search = DescribeDosSearch(run.host, run.HubFileName);
+  DosNameSearch search = DescribeDosSearch(run.host, entry.file_name);
   if (search.unset_drive != 0) {
     std::string drive(1, search.unset_drive);
     Diagnose(run, why + "drive " + drive + ": stands for no folder; set ECHOGRID_DRIVE_" + drive +
                       " to the folder that drive " + drive + ": is");
     return;
   }
-  std::string what = search.missing.empty() ? "no file " + Quoted(run.HubDisplayName)
+  std::string what = search.missing.empty() ? "no file " + Quoted(entry.display_name)
                                             : "no folder " + Quoted(search.missing);
   Diagnose(run, why + what + " in " + search.directory + kEntriesAreNotOnPath);
 }
 
-void ReadControlFile(Run& run) {
+std::vector<HubEntry> ReadControlFile(Run& run) {
   std::string name = "ECHOGRID.CFG";
   DataFileLocator(run, name, LocatorForm::kRequired);
   run.ErrorNotice = {};
   int file = run.text_files.OpenInput(name);
-  run.ControlEntryCount = 0;
+  std::vector<HubEntry> entries;
   for (int line_number = 1; !run.text_files.AtEnd(file); ++line_number) {
     ControlLine control_line = ReadControlLine(run.text_files, file);
     if (control_line.HasBar()) break;
     std::string line = control_line.Kept();
-    if (KindOfLine(line) == nullptr) {
+    const HubKindRow* kind = KindOfLine(line);
+    if (kind == nullptr) {
       if (std::string why = WhyNotAnEntry(line); !why.empty()) {
         Diagnose(run, "ECHOGRID.CFG line " + std::to_string(line_number) + " " + Quoted(line) +
                           " is not an entry and was ignored: " + why);
       }
       continue;
     }
-    GuardEntryFiles(run, line);
-    run.ControlEntries[run.ControlEntryCount] = line;
-    ++run.ControlEntryCount;
-    if (run.ControlEntryCount >= kMaxControlEntries) break;
+    entries.push_back(MakeEntry(kind->kind, std::move(line), line_number));
+    GuardEntryFiles(run, entries.back());
+    if (entries.size() >= kMaxControlEntries) break;
   }
   run.text_files.Close(file);
+  return entries;
 }
 
-bool TakeEntryApart(Run& run, int position) {
-  std::optional<EntryParts> parts = SplitEntry(run.ControlEntries[position]);
-  if (!parts) return false;
-  run.DSwitch = parts->d_switch ? kTrue : kFalse;
-  run.HubFileName = parts->file;
-  run.HubDisplayName = LastComponent(parts->file);
-  return true;
-}
-
-void DispatchEntry(Run& run, int position) {
-  if (const HubKind* kind = KindOfLine(run.ControlEntries[position])) kind->reader(run);
-}
+void DispatchEntry(Run& run, const HubEntry& entry) { RowOfKind(entry.kind).reader(run, entry); }
 
 }  // namespace echogrid

@@ -2,25 +2,30 @@
 // hand-over of each entry to the reader its key names.
 #pragma once
 
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
 #include "base/run.h"
-#include "run/control_entry.h"
+#include "hubs/hub_entry.h"
 
 namespace echogrid {
 
-// Locates and reads ECHOGRID.CFG into ControlEntries and ControlEntryCount, and guards the
-// files that each entry names (run/guarded_files.h).
-void ReadControlFile(Run& run);
+constexpr size_t kMaxControlEntries = 101;
 
-// Takes ControlEntries[position] apart into HubFileName, DSwitch and HubDisplayName.
-// Returns false, changing nothing, when the entry names no file.
-bool TakeEntryApart(Run& run, int position);
+// Locates and reads ECHOGRID.CFG, and guards the files that each entry names
+// (run/guarded_files.h). Gives its entries in order, at most kMaxControlEntries of them.
+std::vector<HubEntry> ReadControlFile(Run& run);
 
-// The diagnostics of an entry that is skipped: one that names no file, and one whose
-// HubFileName matches count directory entries (not 1), with where it was looked for.
-void DiagnoseEntryWithoutFile(Run& run, int position);
-void DiagnoseSkippedEntry(Run& run, int position, int16_t count);
+// The kind's key without its "=": TNET, WILDMAIL, GOMAIL or POSTLINK.
+std::string_view KindName(HubKind kind);
 
-// Runs the reader that the entry's key names, on HubFileName.
-void DispatchEntry(Run& run, int position);
+// The diagnostics of an entry that is skipped: one that names no file, and one whose file
+// name matches count directory entries (not 1), with where it was looked for.
+void DiagnoseEntryWithoutFile(Run& run, const HubEntry& entry);
+void DiagnoseSkippedEntry(Run& run, const HubEntry& entry, int16_t count);
+
+// Hands the entry to the reader of its kind.
+void DispatchEntry(Run& run, const HubEntry& entry);
 
 }  // namespace echogrid

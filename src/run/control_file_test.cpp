@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,11 @@ class ControlFileTest : public TestRun, public ::testing::Test {
     files.AddFile("/bbs/ECHOGRID.CFG", bytes);
   }
 
-  std::vector<std::string> Entries() const {
-    return {run.ControlEntries.begin(), run.ControlEntries.begin() + run.ControlEntryCount};
+  // The lines of the entries that ReadControlFile gives.
+  std::vector<std::string> EntryLines() {
+    std::vector<std::string> lines;
+    for (const HubEntry& entry : ReadControlFile(run)) lines.push_back(entry.line);
+    return lines;
   }
 
   bool ScreenShows(const std::string& text) const {
@@ -45,22 +49,20 @@ TEST_F(ControlFileTest, KeepsKeyLinesUpperCasedAndStripped) {
       "tnet=caf\x82.cfg",
       "TNETX=NOT.CFG",
   });
-  ReadControlFile(run);
-  EXPECT_EQ(Entries(), (std::vector<std::string>{
-                           "TNET=HUB.CFG",
-                           "WILDMAIL=WIZ.CFG",
-                           "GOMAIL=C:\\GOMAIL\\ /D",
-                           "POSTLINK=P.CFG\t",
-                           "TNET=CAF\x82.CFG",
-                       }));
+  EXPECT_EQ(EntryLines(), (std::vector<std::string>{
+                              "TNET=HUB.CFG",
+                              "WILDMAIL=WIZ.CFG",
+                              "GOMAIL=C:\\GOMAIL\\ /D",
+                              "POSTLINK=P.CFG\t",
+                              "TNET=CAF\x82.CFG",
+                          }));
   EXPECT_TRUE(run.ErrorNotice.empty());
   EXPECT_EQ(files.open_count(), 0);
 }
 
 TEST_F(ControlFileTest, ABarAnywhereEndsTheList) {
   WriteControlFile({"TNET=ONE.CFG", "TNET=TWO|.CFG", "TNET=THREE.CFG"});
-  ReadControlFile(run);
-  EXPECT_EQ(Entries(), std::vector<std::string>{"TNET=ONE.CFG"});
+  EXPECT_EQ(EntryLines(), std::vector<std::string>{"TNET=ONE.CFG"});
 }
 
 TEST_F(ControlFileTest, KeepsTheFirst101EntriesAndReadsNoFurther) {
@@ -72,24 +74,23 @@ TEST_F(ControlFileTest, KeepsTheFirst101EntriesAndReadsNoFurther) {
   }
   WriteControlFile(lines);
   files.FailReadAfter("/bbs/ECHOGRID.CFG", end_of_101st, ErrorKind::kMediaError);
-  ReadControlFile(run);
-  ASSERT_EQ(run.ControlEntryCount, 101);
-  EXPECT_EQ(run.ControlEntries[0], "TNET=HUB0.CFG");
-  EXPECT_EQ(run.ControlEntries[100], "TNET=HUB100.CFG");
+  std::vector<HubEntry> entries = ReadControlFile(run);
+  ASSERT_EQ(entries.size(), 101u);
+  EXPECT_EQ(entries[0].line, "TNET=HUB0.CFG");
+  EXPECT_EQ(entries[100].line, "TNET=HUB100.CFG");
+  EXPECT_EQ(entries[100].line_number, 101);
   EXPECT_EQ(files.open_count(), 0);
 }
 
 TEST_F(ControlFileTest, AFileWithoutEntriesGivesNone) {
   WriteControlFile({"; nothing here", "", "   "});
-  ReadControlFile(run);
-  EXPECT_EQ(run.ControlEntryCount, 0);
+  EXPECT_EQ(EntryLines(), std::vector<std::string>{});
 }
 
 TEST_F(ControlFileTest, IsFoundAlongThePath) {
   files.AddFile("/etc/echogrid/echogrid.cfg", "TNET=HUB.CFG\r\n");
   host.environment = {"PATH=/usr/bin:/etc/echogrid"};
-  ReadControlFile(run);
-  EXPECT_EQ(Entries(), std::vector<std::string>{"TNET=HUB.CFG"});
+  EXPECT_EQ(EntryLines(), std::vector<std::string>{"TNET=HUB.CFG"});
   EXPECT_TRUE(run.ErrorNotice.empty());
 }
 
@@ -103,68 +104,87 @@ TEST_F(ControlFileTest, AMissingControlFileEndsTheRun) {
   EXPECT_TRUE(ScreenShows("Unable to locate ECHOGRID.CFG"));
   std::string log = files.Contents("/bbs/ECHOGRID.ERR").value_or("");
   EXPECT_NE(log.find("Unable to locate ECHOGRID.CFG"), std::string::npos);
-  EXPECT_EQ(run.ControlEntryCount, 0);
+}
+
+// The line numbers count every line of the file, also those that are no entry, a line of
+// many pieces once.
+TEST_F(ControlFileTest, AnEntryKnowsItsLineInTheFile) {
+  WriteControlFile({"; hubs", "", "TNET=A.CFG", "REM " + std::string(200000, 'X'), "\tTNET=TAB.CFG",
+                    "GOMAIL=" + std::string(100000, 'G'), "POSTLINK=P.CFG"});
+  std::vector<HubEntry> entries = ReadControlFile(run);
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].line_number, 3);
+  EXPECT_EQ(entries[1].line_number, 6);
+  EXPECT_EQ(entries[2].line_number, 7);
 }
 
 struct EntryCase {
   std::string entry;
+  HubKind kind;
   std::string file_name;
-  int16_t d_switch;
+  bool d_switch;
   std::string display_name;
 };
 
 TEST_F(ControlFileTest, TakesEntriesApart) {
   const EntryCase cases[] = {
-      {"TNET=C:\\T-NET\\HUB1.CFG /D", "C:\\T-NET\\HUB1.CFG", kTrue, "HUB1.CFG"},
-      {"TNET=HUB1.CFG REMARK /DAY", "HUB1.CFG", kTrue, "HUB1.CFG"},
-      {"TNET=HUB1.CFG/D", "HUB1.CFG", kTrue, "HUB1.CFG"},
-      {"TNET=HUB1.CFG", "HUB1.CFG", kFalse, "HUB1.CFG"},
-      {"TNET=/D", "/D", kFalse, "D"},
-      {"TNET=/DHUB.CFG /D", "/DHUB.CFG", kFalse, "DHUB.CFG"},
-      {"GOMAIL=C:\\GOMAIL\\", "C:\\GOMAIL\\", kFalse, "GOMAIL\\"},
-      {"GOMAIL=\\", "\\", kFalse, "\\"},
-      {"POSTLINK=C:\\\\PL.CFG", "C:\\\\PL.CFG", kFalse, "PL.CFG"},
-      {"POSTLINK=/srv/pl/PL.CFG", "/srv/pl/PL.CFG", kFalse, "PL.CFG"},
-      {"WILDMAIL= W.CFG", " W.CFG", kFalse, " W.CFG"},
-      {"WILDMAIL= W.CFG OLD", " W.CFG OLD", kFalse, " W.CFG OLD"},
-      {"WILDMAIL=W.CFG\tOLD", "W.CFG\tOLD", kFalse, "W.CFG\tOLD"},
+      {"TNET=C:\\T-NET\\HUB1.CFG /D", HubKind::kTnet, "C:\\T-NET\\HUB1.CFG", true, "HUB1.CFG"},
+      {"TNET=HUB1.CFG REMARK /DAY", HubKind::kTnet, "HUB1.CFG", true, "HUB1.CFG"},
+      {"TNET=HUB1.CFG/D", HubKind::kTnet, "HUB1.CFG", true, "HUB1.CFG"},
+      {"TNET=HUB1.CFG", HubKind::kTnet, "HUB1.CFG", false, "HUB1.CFG"},
+      {"TNET=/D", HubKind::kTnet, "/D", false, "D"},
+      {"TNET=/DHUB.CFG /D", HubKind::kTnet, "/DHUB.CFG", false, "DHUB.CFG"},
+      {"GOMAIL=C:\\GOMAIL\\", HubKind::kGomail, "C:\\GOMAIL\\", false, "GOMAIL\\"},
+      {"GOMAIL=\\", HubKind::kGomail, "\\", false, "\\"},
+      {"POSTLINK=C:\\\\PL.CFG", HubKind::kPostlink, "C:\\\\PL.CFG", false, "PL.CFG"},
+      {"POSTLINK=/SRV/PL/PL.CFG", HubKind::kPostlink, "/SRV/PL/PL.CFG", false, "PL.CFG"},
+      {"WILDMAIL= W.CFG", HubKind::kWildmail, " W.CFG", false, " W.CFG"},
+      {"WILDMAIL= W.CFG OLD", HubKind::kWildmail, " W.CFG OLD", false, " W.CFG OLD"},
+      {"WILDMAIL=W.CFG\tOLD", HubKind::kWildmail, "W.CFG\tOLD", false, "W.CFG\tOLD"},
   };
-  for (const EntryCase& c : cases) {
-    run.ControlEntries[0] = c.entry;
-    ASSERT_TRUE(TakeEntryApart(run, 0)) << c.entry;
-    EXPECT_EQ(run.HubFileName, c.file_name) << c.entry;
-    EXPECT_EQ(run.DSwitch, c.d_switch) << c.entry;
-    EXPECT_EQ(run.HubDisplayName, c.display_name) << c.entry;
+  std::vector<std::string> lines;
+  for (const EntryCase& c : cases) lines.push_back(c.entry);
+  WriteControlFile(lines);
+  std::vector<HubEntry> entries = ReadControlFile(run);
+  ASSERT_EQ(entries.size(), std::size(cases));
+  for (size_t n = 0; n < entries.size(); ++n) {
+    const EntryCase& c = cases[n];
+    EXPECT_EQ(entries[n].line, c.entry);
+    EXPECT_EQ(entries[n].kind, c.kind) << c.entry;
+    EXPECT_EQ(entries[n].file_name, c.file_name) << c.entry;
+    EXPECT_EQ(entries[n].d_switch, c.d_switch) << c.entry;
+    EXPECT_EQ(entries[n].display_name, c.display_name) << c.entry;
+    EXPECT_EQ(entries[n].line_number, static_cast<int>(n) + 1) << c.entry;
   }
 }
 
 TEST_F(ControlFileTest, AnEntryWithNothingAfterItsKeyNamesNoFile) {
-  run.HubFileName = "EARLIER.CFG";
-  run.HubDisplayName = "EARLIER.CFG";
-  run.DSwitch = kTrue;
-  run.ControlEntries[3] = "WILDMAIL=";
-  EXPECT_FALSE(TakeEntryApart(run, 3));
-  EXPECT_EQ(run.HubFileName, "EARLIER.CFG");
-  EXPECT_EQ(run.HubDisplayName, "EARLIER.CFG");
-  EXPECT_EQ(run.DSwitch, kTrue);
+  WriteControlFile({"WILDMAIL="});
+  std::vector<HubEntry> entries = ReadControlFile(run);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].kind, HubKind::kWildmail);
+  EXPECT_EQ(entries[0].line, "WILDMAIL=");
+  EXPECT_EQ(entries[0].file_name, "");
+  EXPECT_EQ(entries[0].display_name, "");
+  EXPECT_FALSE(entries[0].d_switch);
 }
 
 TEST_F(ControlFileTest, ALowerCaseSwitchInTheFileCounts) {
   WriteControlFile({"tnet=c:\\t-net\\hub1.cfg /d"});
-  ReadControlFile(run);
-  ASSERT_EQ(run.ControlEntryCount, 1);
-  ASSERT_TRUE(TakeEntryApart(run, 0));
-  EXPECT_EQ(run.HubFileName, "C:\\T-NET\\HUB1.CFG");
-  EXPECT_EQ(run.DSwitch, kTrue);
-  EXPECT_EQ(run.HubDisplayName, "HUB1.CFG");
+  std::vector<HubEntry> entries = ReadControlFile(run);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].file_name, "C:\\T-NET\\HUB1.CFG");
+  EXPECT_TRUE(entries[0].d_switch);
+  EXPECT_EQ(entries[0].display_name, "HUB1.CFG");
 }
 
 TEST_F(ControlFileTest, DispatchesATnetEntryToTheTnetReader) {
   PrepareConferences(2, {"GENERAL", "SYSOP"});
   files.AddFile("/bbs/TNET/HUB1.CFG", "CONF 1 = 1\r\nHUBNUM = 12\r\n");
-  run.ControlEntries[0] = "TNET=TNET\\HUB1.CFG /D";
-  ASSERT_TRUE(TakeEntryApart(run, 0));
-  DispatchEntry(run, 0);
+  WriteControlFile({"TNET=TNET\\HUB1.CFG /D"});
+  std::vector<HubEntry> entries = ReadControlFile(run);
+  ASSERT_EQ(entries.size(), 1u);
+  DispatchEntry(run, entries[0]);
   EXPECT_EQ(RowOf(1).substr(50, 21), "  12    ............ ");
   EXPECT_EQ(RowOf(0).substr(50, 21), std::string(21, ' '));
 }

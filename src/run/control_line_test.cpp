@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 
 #include "files/data_file_locator.h"
 #include "host/dos_text.h"
-#include "run/control_file.h"
+#include "run/control_entry.h"
 #include "testing/test_run.h"
 
 namespace echogrid {
@@ -28,18 +29,13 @@ struct TakenApart {
   bool names_a_file = false;
   std::string file;
   std::string display;
-  int16_t d_switch = 0;
+  bool d_switch = false;
 };
 
 TakenApart Apart(const std::string& entry) {
-  TestRun t;
-  t.run.ControlEntries[0] = entry;
-  TakenApart apart;
-  apart.names_a_file = TakeEntryApart(t.run, 0);
-  apart.file = t.run.HubFileName;
-  apart.display = t.run.HubDisplayName;
-  apart.d_switch = t.run.DSwitch;
-  return apart;
+  std::optional<EntryParts> parts = SplitEntry(entry);
+  if (!parts) return {};
+  return {true, parts->file, parts->display, parts->d_switch};
 }
 
 // Lines made of the characters that matter to an entry, with runs of each.

@@ -1,14 +1,13 @@
 #include "run/guarded_files.h"
 
 #include <array>
-#include <optional>
 #include <string>
+#include <string_view>
 
 #include "files/data_file_locator.h"
 #include "host/dos_names.h"
 #include "host/output_guard.h"
 #include "hubs/tnet.h"
-#include "run/control_entry.h"
 #include "table/report.h"
 
 namespace echogrid {
@@ -41,16 +40,15 @@ void GuardStartUpFiles(Run& run, const ClaimsRecord* claims) {
 }
 
 // A wildcard that does not match exactly one file leaves its entry skipped.
-void GuardEntryFiles(Run& run, std::string_view entry) {
-  std::optional<EntryParts> parts = SplitEntry(entry);
-  if (!parts) return;
-  std::string file = parts->file;
+void GuardEntryFiles(Run& run, const HubEntry& entry) {
+  if (entry.file_name.empty()) return;
+  std::string file = entry.file_name;
   if (HasWildcard(file)) {
     if (CountMatchingFiles(run, file) != 1) return;
     file = NameOfMatch(run, file);
   }
   GuardDosName(run, file, kEntryFileWhat);
-  if (KindOfEntry(entry) != "TNET" || !parts->d_switch) return;
+  if (entry.kind != HubKind::kTnet || !entry.d_switch) return;
   std::string description = DescriptionFileName(file);
   if (!description.empty()) GuardDosName(run, description, kEntryFileWhat);
 }

@@ -5,9 +5,8 @@
 // the next one.
 #pragma once
 
-#include <string_view>
-
 #include "base/run.h"
+#include "hubs/hub_entry.h"
 #include "table/claims.h"
 
 namespace echogrid {
@@ -19,6 +18,6 @@ void GuardStartUpFiles(Run& run, const ClaimsRecord* claims);
 
 // The file that a control entry names (for a wildcard, the one file it matches) and, for a
 // TNET entry with /D, its description file. Nothing for an entry that names no file.
-void GuardEntryFiles(Run& run, std::string_view entry);
+void GuardEntryFiles(Run& run, const HubEntry& entry);
 
 }  // namespace echogrid

@@ -5,6 +5,7 @@
 #include <regex>
 #include <string>
 
+#include "run/control_file.h"
 #include "run/run_sequence.h"
 #include "testing/test_run.h"
 
@@ -28,8 +29,10 @@ TEST(LargeBbsTest, EveryHubFileClaimsEveryConference) {
       t.files.AddFile("/bbs/" + name, bytes);
     }
     ASSERT_EQ(RunProgram(t.run), 0);
-    EXPECT_EQ(t.run.ControlEntryCount, 101);
     const std::string control = *t.files.Contents("/bbs/ECHOGRID.CFG");
+    TestRun entries;
+    entries.files.AddFile("/bbs/ECHOGRID.CFG", control);
+    EXPECT_EQ(ReadControlFile(entries.run).size(), kMaxControlEntries);
     EXPECT_EQ(Count(control, std::regex("\\nTNET=TNET\\d\\d\\.CFG /D\\r")), tnet_entries);
     for (const char* key : {"WILDMAIL=", "GOMAIL=", "POSTLINK="}) {
       EXPECT_GE(Count(control, std::regex(std::string("\\n") + key)), 1) << key;

@@ -1,6 +1,8 @@
 #include "run/run_sequence.h"
 
 #include <new>
+#include <string>
+#include <vector>
 
 #include "base/screen_layout.h"
 #include "bbsdata/confdesc.h"
@@ -31,33 +33,34 @@ std::string LocateMakewild(Run& run) {
 }
 
 // An entry that names no file runs no reader; its one line says it was skipped.
-void WalkEntryWithoutFile(Run& run, int position) {
-  DiagnoseEntryWithoutFile(run, position);
-  std::string line = kSkippingEntry + run.ControlEntries[position] + kEntryEnd;
+void WalkEntryWithoutFile(Run& run, const HubEntry& entry) {
+  DiagnoseEntryWithoutFile(run, entry);
+  std::string line = kSkippingEntry + entry.line + kEntryEnd;
   ShowOnRow(run, kEntryRow, kDoneColour, line);
   TimedWait(run, 1);
 }
 
-void WalkEntry(Run& run, ClaimsRecord* claims, int position) {
-  if (!TakeEntryApart(run, position)) {
-    WalkEntryWithoutFile(run, position);
+// position: of the entry among the control file's entries, 0 for the first.
+void WalkEntry(Run& run, ClaimsRecord* claims, const HubEntry& entry, int position) {
+  if (entry.file_name.empty()) {
+    WalkEntryWithoutFile(run, entry);
     return;
   }
-  int16_t count = CountMatchingFiles(run, run.HubFileName);
+  int16_t count = CountMatchingFiles(run, entry.file_name);
   bool processed = count == 1;
-  if (!processed) DiagnoseSkippedEntry(run, position, count);
+  if (!processed) DiagnoseSkippedEntry(run, entry, count);
   std::string line =
-      (processed ? kProcessingEntry : kSkippingEntry) + run.HubDisplayName + kEntryEnd;
+      (processed ? kProcessingEntry : kSkippingEntry) + entry.display_name + kEntryEnd;
   ShowOnRow(run, kEntryRow, kRunningColour, line);
   TimedWait(run, 1);
   if (processed) {
     // The claims name the file as the entry gives it, also when that holds a wildcard.
     if (claims != nullptr) {
-      BeginEntryClaims(*claims, position + 1, KindOfEntry(run.ControlEntries[position]),
-                       run.HubFileName);
+      BeginEntryClaims(*claims, position + 1, KindName(entry.kind), entry.file_name);
     }
-    run.HubFileName = NameOfMatch(run, run.HubFileName);
-    DispatchEntry(run, position);
+    HubEntry matched = entry;
+    matched.file_name = NameOfMatch(run, entry.file_name);
+    DispatchEntry(run, matched);
   }
   ShowOnRow(run, kEntryRow, kDoneColour, line);
   TimedWait(run, 1);
@@ -67,8 +70,6 @@ void WalkEntry(Run& run, ClaimsRecord* claims, int position) {
 
 void StartUp(Run& run, const ClaimsRecord* claims) {
   run.ErrorLogName = kLogName;
-  run.ControlEntries.fill("");
-  run.ControlEntryCount = 0;
   GuardStartUpFiles(run, claims);  // before anything can fail and write the log
   ReserveConferenceTable(run);
   run.HubAssignedFlags.assign(kFlagCount, kFalse);
@@ -91,12 +92,12 @@ void RunSteps(Run& run, ClaimsRecord* claims) {
   ShowOnRow(run, kConfdescRow, kDoneColour, kConfdescStep);
 
   ShowOnRow(run, kControlFileRow, kRunningColour, kControlFileStep);
-  ReadControlFile(run);
+  std::vector<HubEntry> entries = ReadControlFile(run);
   ShowOnRow(run, kControlFileRow, kDoneColour, kControlFileStep);
 
   ReadTomcatNames(run);
-  for (int position = 0; position < run.ControlEntryCount; ++position) {
-    WalkEntry(run, claims, position);
+  for (size_t position = 0; position < entries.size(); ++position) {
+    WalkEntry(run, claims, entries[position], static_cast<int>(position));
   }
 
   ShowOnRow(run, kReportRow, kRunningColour, kReportStep);

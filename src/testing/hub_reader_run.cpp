@@ -107,6 +107,7 @@ std::vector<std::string> AnyPostlinkBytes() {
 }  // namespace
 
 const HubReader kWildmailReader = {.name = "Wildmail",
+                                   .kind = HubKind::kWildmail,
                                    .read = ReadWildmailFile,
                                    .file_name = "WMAIL.DAT",
                                    .record_length = kWildmailBlockLength,
@@ -114,6 +115,7 @@ const HubReader kWildmailReader = {.name = "Wildmail",
                                    .any_bytes = AnyWildmailBytes,
                                    .missing_file_is_passed_over = true};
 const HubReader kGomailReader = {.name = "Gomail",
+                                 .kind = HubKind::kGomail,
                                  .read = ReadGomailFile,
                                  .file_name = "GOMAIL.CFG",
                                  .record_length = kGomailBlockLength,
@@ -121,6 +123,7 @@ const HubReader kGomailReader = {.name = "Gomail",
                                  .any_bytes = AnyGomailBytes,
                                  .missing_file_is_passed_over = false};
 const HubReader kPostlinkReader = {.name = "Postlink",
+                                   .kind = HubKind::kPostlink,
                                    .read = ReadPostlinkFile,
                                    .file_name = "PLINK.CFG",
                                    .record_length = kPostlinkRecordLength,
@@ -135,7 +138,9 @@ HubReaderRun::HubReaderRun(const HubReader& reader)
   PrepareConferences(kHubReaderLastConference, descriptions);
   run.ShareFlag = 64;
   display.info.interactive = false;
-  run.HubFileName = file_name_;
+  entry.kind = reader.kind;
+  entry.file_name = file_name_;
+  entry.display_name = file_name_;
 }
 
 int HubReaderRun::Read(const std::string& bytes) {
@@ -144,7 +149,7 @@ int HubReaderRun::Read(const std::string& bytes) {
 }
 
 int HubReaderRun::Read() {
-  return EndStatus([&] { read_(run); });
+  return EndStatus([&] { read_(run, entry); });
 }
 
 void HubReaderRun::Change(int conference, int column, const std::string& text) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/conference_row.h"
+#include "hubs/hub_entry.h"
 #include "testing/test_run.h"
 
 namespace echogrid {
@@ -37,7 +38,8 @@ struct HubRecord {
 // One hub-description reader, as the tests that all three share see it.
 struct HubReader {
   std::string name;  // WILDMAIL, GOMAIL or POSTLINK: a test name's part
-  void (*read)(Run&);
+  HubKind kind;
+  void (*read)(Run&, const HubEntry&);
   std::string file_name;  // read in the current directory
   size_t record_length;   // a read failure after this many bytes fails the second record read
   // A file of the records, in order.
@@ -59,6 +61,9 @@ class HubReaderRun : public TestRun {
   // The reader reads its file in the current directory.
   explicit HubReaderRun(const HubReader& reader);
 
+  // The entry that Read hands the reader, of the reader's kind and naming its file.
+  HubEntry entry;
+
   // Writes the file, then reads it.
   int Read(const std::string& bytes);
   // The exit status, -1 when the reader returned.
@@ -79,7 +84,7 @@ class HubReaderRun : public TestRun {
 
  private:
   std::string file_name_;
-  void (*read_)(Run&);
+  void (*read_)(Run&, const HubEntry&);
 };
 
 }  // namespace echogrid
