@@ -25,11 +25,11 @@ void Fuzz(const std::string& input) {
   std::string file = input.substr(2);
   TestRun t;
   t.display.info.interactive = false;
-  StartUp(t.run);
+  StartUp(t.run, t.table);
   t.run.ShareFlag = 64;
   t.run.MaxConference = static_cast<int16_t>(max_conference);
   t.files.AddFile("/bbs/CONFDESC.DAT", file);
-  ReaderEnd end = RunReader([&] { ReadConfdescFile(t.run); });
+  ReaderEnd end = RunReader([&] { ReadConfdescFile(t.run, t.table); });
   Check(end.returned, "the reader returns");
   Check(t.run.ErrorNotice.empty(), "notice emptied");
   Check(t.files.open_count() == 0, "file closed");

@@ -31,7 +31,7 @@ void CheckEntry(const std::string& entry) {
 void Fuzz(const std::string& bytes) {
   TestRun t;
   t.display.info.interactive = false;
-  StartUp(t.run);
+  StartUp(t.run, t.table);
   t.files.AddFile("/bbs/ECHOGRID.CFG", bytes);
   t.files.AddFile("/bbs/HUB.CFG", "");
   t.files.AddFile("/bbs/SUB/HUB.CFG", "");

@@ -62,7 +62,7 @@ const PreparedTable& Prepared() {
       descriptions.push_back(ConferenceDescription(conference));
     }
     t.PrepareConferences(999, descriptions);
-    PreparedTable table{t.run.store, t.run.LongestRowLength, {}};
+    PreparedTable table{t.table.store, t.table.LongestRowLength, {}};
     for (const std::string& description : descriptions) {
       table.rows.push_back((description + std::string(kRowLength, ' ')).substr(0, kRowLength));
     }
@@ -75,9 +75,9 @@ const PreparedTable& Prepared() {
 
 ReaderRun::ReaderRun() : rows_before(Prepared().rows) {
   t.display.info.interactive = false;
-  StartUp(t.run);
-  t.run.store = Prepared().store;
-  t.run.LongestRowLength = Prepared().longest_row_length;
+  StartUp(t.run, t.table);
+  t.table.store = Prepared().store;
+  t.table.LongestRowLength = Prepared().longest_row_length;
   t.run.MaxConference = 999;
   t.run.DosVersion = 330;
   t.run.ShareFlag = 64;
@@ -104,7 +104,7 @@ void CheckTableAfterReader(ReaderRun& reader_run, const std::vector<Columns>& ow
   TestRun& t = reader_run.t;
   Check(t.files.open_count() == 0, "a file is left open");
   Check(t.run.text_files.open_count() == 0, "a text file is left open");
-  Check(t.run.LongestRowLength == kRowLength, "a row of another length was stored");
+  Check(t.table.LongestRowLength == kRowLength, "a row of another length was stored");
   bool any_cross_echo = false;
   for (int conference = 0; conference <= 999; ++conference) {
     std::string row;
@@ -113,21 +113,22 @@ void CheckTableAfterReader(ReaderRun& reader_run, const std::vector<Columns>& ow
     const std::string& before = reader_run.rows_before[static_cast<size_t>(conference)];
     Check(row.size() == before.size(), "row length");
     Check(WithoutOwned(row, before, owned) == before, "a column not owned changed");
-    Check(Boolean(t.run.HubAssignedFlags[static_cast<size_t>(conference)]), "hub flag value");
-    Check(Boolean(t.run.CrossEchoFlags[static_cast<size_t>(conference)]), "cross-echo value");
-    any_cross_echo |= t.run.CrossEchoFlags[static_cast<size_t>(conference)] == kTrue;
+    Check(Boolean(t.table.HubAssignedFlags[static_cast<size_t>(conference)]), "hub flag value");
+    Check(Boolean(t.table.CrossEchoFlags[static_cast<size_t>(conference)]), "cross-echo value");
+    any_cross_echo |= t.table.CrossEchoFlags[static_cast<size_t>(conference)] == kTrue;
   }
-  Check(Boolean(t.run.AnyCrossEcho), "AnyCrossEcho value");
-  Check(!any_cross_echo || t.run.AnyCrossEcho == kTrue, "a cross-echo without AnyCrossEcho");
+  Check(Boolean(t.table.AnyCrossEcho), "AnyCrossEcho value");
+  Check(!any_cross_echo || t.table.AnyCrossEcho == kTrue, "a cross-echo without AnyCrossEcho");
 }
 
-void FuzzHubDescriptionReader(const std::string& bytes, void (*reader)(Run&, const HubEntry&)) {
+void FuzzHubDescriptionReader(const std::string& bytes,
+                              void (*reader)(Run&, ConferenceTable&, const HubEntry&)) {
   ReaderRun reader_run;
   TestRun& t = reader_run.t;
   t.files.AddFile("/bbs/HUB.DAT", bytes);
   HubEntry entry;
   entry.file_name = "HUB.DAT";
-  ReaderEnd end = RunReader([&] { reader(t.run, entry); });
+  ReaderEnd end = RunReader([&] { reader(t.run, t.table, entry); });
   Check(end.returned, "the reader returns");
   CheckTableAfterReader(reader_run, {{58, 71}});
 }

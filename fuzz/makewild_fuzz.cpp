@@ -21,7 +21,7 @@ std::string Record(const std::string& bytes) {
 void Fuzz(const std::string& bytes) {
   TestRun t;
   t.display.info.interactive = false;
-  StartUp(t.run);
+  StartUp(t.run, t.table);
   t.run.ShareFlag = 64;
   t.files.AddFile("/bbs/MAKEWILD.DAT", bytes);
   ReaderEnd end = RunReader([&] { ReadMakewildFile(t.run, "MAKEWILD.DAT"); });

@@ -9,7 +9,6 @@
 #include "base/claim_sink.h"
 #include "base/conference_row.h"
 #include "base/notice.h"
-#include "base/string_store.h"
 #include "host/host.h"
 #include "host/output_guard.h"
 #include "host/text_file.h"
@@ -69,15 +68,9 @@ struct Run {
 
   // Conference table.
   int32_t MemoryPoolSize = 262144;  // the run time's dynamic memory
-  StringTableStore store;
-  int16_t TableNumber = 0;
-  int32_t TableBudget = 0;
-  std::string CurrentRow;
-  int16_t StoreElement = 0;  // the element last fetched or stored, for ECodeExit
-  int16_t LongestRowLength = 0;
-  std::vector<int16_t> HubAssignedFlags;  // made at start-up, positions 0 to 1000
-  std::vector<int16_t> CrossEchoFlags;
-  int16_t AnyCrossEcho = kFalse;
+  // The element that the conference table fetched or stored last, for ECodeExit: the table
+  // writes it with each fetch and store (table/conference_table.h).
+  int16_t StoreElement = 0;
 
   // Where the hub readers' claims go; null unless the run was asked for the claims table.
   ClaimSink* claims = nullptr;

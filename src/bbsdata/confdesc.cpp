@@ -19,15 +19,15 @@ constexpr uint16_t kRecordLength = 600;
 constexpr int kNameLength = static_cast<int>(kDescriptionField.width);
 
 // The conference's row: its name in the description field, then blanks to the row's length.
-void StoreConferenceRow(Run& run, std::string_view record, int n) {
+void StoreConferenceRow(Run& run, ConferenceTable& table, std::string_view record, int n) {
   std::string name = ReadTextField(record, 0, kNameLength).text;
-  run.CurrentRow = CutOrFilled(name, kRowLength);
-  StoreRow(run, ElementOf(n));
+  table.CurrentRow = CutOrFilled(name, kRowLength);
+  StoreRow(run, table, ElementOf(n));
 }
 
 }  // namespace
 
-void ReadConfdescFile(Run& run) {
+void ReadConfdescFile(Run& run, ConferenceTable& table) {
   std::string name = "CONFDESC.DAT";
   DataFileLocator(run, name, LocatorForm::kRequired);
   run.ErrorNotice = {NoticeKind::kErrorReading, "CONFDESC.DAT"};
@@ -35,7 +35,7 @@ void ReadConfdescFile(Run& run) {
   OpenRecordFile(run, file, name, kReadOnly);
   for (int n = 0; n <= run.MaxConference; ++n) {
     if (!ReadRecord(run, file, static_cast<uint32_t>(n))) break;
-    StoreConferenceRow(run, file.buffer, n);
+    StoreConferenceRow(run, table, file.buffer, n);
   }
   CloseRecordFile(run, file);
   run.ErrorNotice = {};

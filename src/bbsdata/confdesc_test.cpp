@@ -30,7 +30,7 @@ void Start(TestRun& t, int max_conference, const std::string& confdesc) {
 // Reads CONFDESC.DAT. Returns the exit status, -1 when the reader returned.
 int Read(TestRun& t) {
   t.display.info.interactive = false;
-  return t.EndStatus([&] { ReadConfdescFile(t.run); });
+  return t.EndStatus([&] { ReadConfdescFile(t.run, t.table); });
 }
 
 TEST(ReadConfdescFileTest, EachRecordGivesItsConferenceARow) {
@@ -58,7 +58,7 @@ TEST(ReadConfdescFileTest, ANameOfNoneOrTooManyCharactersStoresABlankRow) {
   TestRun t;
   Start(t, 0, ConfdescBytes({""}));
   ASSERT_EQ(Read(t), -1);
-  EXPECT_EQ(t.run.LongestRowLength, kRowLength) << "the blank row is stored";
+  EXPECT_EQ(t.table.LongestRowLength, kRowLength) << "the blank row is stored";
 }
 
 TEST(ReadConfdescFileTest, AFileEndingEarlyLeavesTheLaterConferencesWithoutRows) {

@@ -18,7 +18,7 @@ constexpr char kNoCount[] = "Unable to determine maximum conference number.";
 
 // A run past start-up, on DOS 3.00 or later, with MAKEWILD.DAT in the current directory.
 void Start(TestRun& t, const std::string& makewild) {
-  StartRun(t.run);
+  StartRun(t.run, t.table);
   t.run.ShareFlag = 64;
   t.display.info.interactive = false;
   t.files.AddFile("/bbs/MAKEWILD.DAT", makewild);

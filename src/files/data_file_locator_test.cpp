@@ -208,7 +208,7 @@ TEST_F(DataFileLocatorTest, RequiredFormFindsAlongPathWithoutEnding) {
 }
 
 TEST_F(DataFileLocatorTest, RequiredFormEndsTheRunWhenNotFound) {
-  StartRun(t.run);
+  StartRun(t.run, t.table);
   t.run.screen.interactive = false;
   t.files.AddFile("/dos/makewild.dat.bak", "x");
   SetPath("/dos:/wildcat");

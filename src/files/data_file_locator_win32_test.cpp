@@ -99,7 +99,7 @@ TEST_F(DataFileLocatorWin32Test, PathIsTakenInAnyCaseOfItsName) {
 }
 
 TEST_F(DataFileLocatorWin32Test, RequiredFormEndsTheRunWhenNotFound) {
-  StartRun(run);
+  StartRun(run, table);
   run.screen.interactive = false;
   SetPath("C:\\DOS;D:\\WILDCAT");
   std::string name = "MAKEWILD.DAT";

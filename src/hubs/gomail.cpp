@@ -46,25 +46,25 @@ std::string_view Tag(std::string_view name, TagBytes& tag) {
   return name;
 }
 
-void ReadTagRecord(Run& run, std::string_view record) {
+void ReadTagRecord(Run& run, ConferenceTable& table, std::string_view record) {
   if (!StartsWithFourZeros(record)) return;
   TextView name = ViewTextField(record, kNameOffset, kNameLength);
   if (name.length == 0) return;
   int32_t conference = ReadWordField(record, kConferenceOffset);
   if (conference > 999) return;
   TagBytes tag;
-  ClaimHubDescription(run, conference, Tag(name.text, tag));
+  ClaimHubDescription(run, table, conference, Tag(name.text, tag));
 }
 
 }  // namespace
 
-void ReadGomailFile(Run& run, const HubEntry& entry) {
+void ReadGomailFile(Run& run, ConferenceTable& table, const HubEntry& entry) {
   RecordFile file(run.host.file_system, kBlockLength);
   OpenRecordFile(run, file, entry.file_name, kReadOnly);
   std::string_view records;
   for (uint32_t k = kFirstRecordBlock; ViewRecords(run, file, k, records);) {
     for (; !records.empty(); records.remove_prefix(kBlockLength), ++k) {
-      ReadTagRecord(run, records.substr(0, kBlockLength));
+      ReadTagRecord(run, table, records.substr(0, kBlockLength));
     }
   }
   CloseRecordFile(run, file);

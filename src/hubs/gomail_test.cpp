@@ -34,7 +34,7 @@ TEST(ReadGomailFileTest, MakesTheTagFromTheName) {
     GomailRun t;
     ASSERT_EQ(t.Read(GomailBytes({{c.name, 7}})), -1) << c.name;
     EXPECT_EQ(t.Description(7), c.description) << c.name;
-    EXPECT_EQ(t.run.AnyCrossEcho, kFalse);
+    EXPECT_EQ(t.table.AnyCrossEcho, kFalse);
   }
 }
 
@@ -44,7 +44,7 @@ TEST(ReadGomailFileTest, ARecordWithAnyOfItsFirstFourBytesSetIsSkipped) {
     t.Change(3, 58, "TAKEN");
     ASSERT_EQ(t.Read(GomailBytes({{"1 echo", 2, first_four}, {"2 echo", 3, first_four}})), -1);
     EXPECT_EQ(t.Written(), std::vector<int>{3}) << first_four;
-    EXPECT_EQ(t.run.AnyCrossEcho, kFalse) << first_four;
+    EXPECT_EQ(t.table.AnyCrossEcho, kFalse) << first_four;
   }
 }
 
@@ -54,11 +54,11 @@ TEST(ReadGomailFileTest, ANameOfLengthZeroIsSkippedButATooLongOneStillFlags) {
   t.Change(4, 58, "TAKEN");
   std::string long_name = "1 " + std::string(15, 'x');
   ASSERT_EQ(t.Read(GomailBytes({{"", 3}, {long_name, 4}, {long_name, 5}})), -1);
-  EXPECT_EQ(t.run.CrossEchoFlags[3], kFalse);
-  EXPECT_EQ(t.run.CrossEchoFlags[4], kTrue);
+  EXPECT_EQ(t.table.CrossEchoFlags[3], kFalse);
+  EXPECT_EQ(t.table.CrossEchoFlags[4], kTrue);
   EXPECT_EQ(t.Description(5), kBlankDescription);
-  EXPECT_EQ(t.run.CrossEchoFlags[5], kFalse);
-  EXPECT_EQ(t.run.AnyCrossEcho, kTrue);
+  EXPECT_EQ(t.table.CrossEchoFlags[5], kFalse);
+  EXPECT_EQ(t.table.AnyCrossEcho, kTrue);
 }
 
 TEST(ReadGomailFileTest, AConferenceAbove999IsSkipped) {
@@ -80,11 +80,11 @@ TEST(ReadGomailFileTest, TheFirstTagOfAConferenceStaysAndALaterOneFlags) {
           {{"1 first", 9}, {"2 second", 9}, {"blank ", 11}, {"3 later", 11}, {"4 other", 12}})),
       -1);
   EXPECT_EQ(t.Description(9), Filled("FIRST"));
-  EXPECT_EQ(t.run.CrossEchoFlags[9], kTrue);
+  EXPECT_EQ(t.table.CrossEchoFlags[9], kTrue);
   EXPECT_EQ(t.Description(11), Filled("LATER"));
-  EXPECT_EQ(t.run.CrossEchoFlags[11], kFalse);
+  EXPECT_EQ(t.table.CrossEchoFlags[11], kFalse);
   EXPECT_EQ(t.Description(12), Filled("OTHER"));
-  EXPECT_EQ(t.run.AnyCrossEcho, kTrue);
+  EXPECT_EQ(t.table.AnyCrossEcho, kTrue);
 }
 
 TEST(ReadGomailFileTest, TheFirstTwoBlocksAreNoRecords) {

@@ -7,22 +7,23 @@
 
 namespace echogrid {
 
-bool FetchFullRow(Run& run, int conference) {
-  FetchRow(run, ElementOf(conference));
-  return HasFullDescription(run.CurrentRow);
+bool FetchFullRow(Run& run, ConferenceTable& table, int conference) {
+  FetchRow(run, table, ElementOf(conference));
+  return HasFullDescription(table.CurrentRow);
 }
 
-void FlagCrossEcho(Run& run, int conference) {
-  run.CrossEchoFlags[static_cast<size_t>(conference)] = kTrue;
-  run.AnyCrossEcho = kTrue;
+void FlagCrossEcho(ConferenceTable& table, int conference) {
+  table.CrossEchoFlags[static_cast<size_t>(conference)] = kTrue;
+  table.AnyCrossEcho = kTrue;
 }
 
-HubClaim ClaimHubDescription(Run& run, int conference, std::string_view text) {
-  if (!FetchFullRow(run, conference)) return HubClaim::kPassedOver;
-  std::string& row = run.CurrentRow;
+HubClaim ClaimHubDescription(Run& run, ConferenceTable& table, int conference,
+                             std::string_view text) {
+  if (!FetchFullRow(run, table, conference)) return HubClaim::kPassedOver;
+  std::string& row = table.CurrentRow;
   // A row that takes hub data holds at least a whole row's length.
   if (std::string_view(row).substr(kHubDescriptionField.start(), 2) != "  ") {
-    FlagCrossEcho(run, conference);
+    FlagCrossEcho(table, conference);
     if (run.claims != nullptr) {
       run.claims->Claim(conference, row, ClaimColumn::kHubDescription, text, ClaimRole::kCrossEcho);
     }
@@ -36,7 +37,7 @@ HubClaim ClaimHubDescription(Run& run, int conference, std::string_view text) {
     run.claims->Claim(conference, row, ClaimColumn::kHubDescription, text, ClaimRole::kWrote);
   }
   row.replace(kHubDescriptionField.start(), width, text.substr(0, width));
-  StoreRow(run, ElementOf(conference));
+  StoreRow(run, table, ElementOf(conference));
   return HubClaim::kWritten;
 }
 

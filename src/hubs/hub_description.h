@@ -7,18 +7,18 @@
 #include <string>
 #include <string_view>
 
-#include "base/run.h"
+#include "table/conference_table.h"
 
 namespace echogrid {
 
 // Fetches the conference's row into CurrentRow. True when the row takes hub data: when it
 // keeps its full length once its leading blanks are removed (HasFullDescription).
 // REQUIRES: 0 <= conference <= 999.
-bool FetchFullRow(Run& run, int conference);
+bool FetchFullRow(Run& run, ConferenceTable& table, int conference);
 
 // CrossEchoFlags[conference] and AnyCrossEcho become TRUE.
 // REQUIRES: 0 <= conference <= 1000 and the flag arrays are made.
-void FlagCrossEcho(Run& run, int conference);
+void FlagCrossEcho(ConferenceTable& table, int conference);
 
 enum class HubClaim {
   kPassedOver,  // the row has an empty description: nothing changes
@@ -33,6 +33,7 @@ enum class HubClaim {
 // than blanks into the row, is a claim of the entry under way, handed to the run's claim
 // sink when it has one (base/claim_sink.h).
 // REQUIRES: 0 <= conference <= 999 and the flag arrays are made.
-HubClaim ClaimHubDescription(Run& run, int conference, std::string_view text);
+HubClaim ClaimHubDescription(Run& run, ConferenceTable& table, int conference,
+                             std::string_view text);
 
 }  // namespace echogrid

@@ -58,16 +58,16 @@ TEST_P(HubReaderTest, ASecondClaimFlagsACrossEcho) {
           {{"FIRST", 9}, {"SECOND", 9}, {"OTHER", 10}, {"MAIL", 2}, {"MAIL", 3}, {"MAIL", 4}})),
       -1);
   EXPECT_EQ(t.Description(9), Filled("FIRST"));
-  EXPECT_EQ(t.run.CrossEchoFlags[9], kTrue);
+  EXPECT_EQ(t.table.CrossEchoFlags[9], kTrue);
   EXPECT_EQ(t.Description(10), Filled("OTHER"));
-  EXPECT_EQ(t.run.CrossEchoFlags[10], kFalse);
+  EXPECT_EQ(t.table.CrossEchoFlags[10], kFalse);
   EXPECT_EQ(t.Description(2), " ............ ");
-  EXPECT_EQ(t.run.CrossEchoFlags[2], kTrue);
+  EXPECT_EQ(t.table.CrossEchoFlags[2], kTrue);
   EXPECT_EQ(t.RowOf(3).substr(50), "  12   MAIL" + std::string(15, ' '));
-  EXPECT_EQ(t.run.CrossEchoFlags[3], kFalse);
+  EXPECT_EQ(t.table.CrossEchoFlags[3], kFalse);
   EXPECT_EQ(t.Description(4), Filled(" X"));
-  EXPECT_EQ(t.run.CrossEchoFlags[4], kTrue);
-  EXPECT_EQ(t.run.AnyCrossEcho, kTrue);
+  EXPECT_EQ(t.table.CrossEchoFlags[4], kTrue);
+  EXPECT_EQ(t.table.AnyCrossEcho, kTrue);
 }
 
 TEST_P(HubReaderTest, AConferenceWithoutADescriptionIsPassedOver) {
@@ -77,9 +77,9 @@ TEST_P(HubReaderTest, AConferenceWithoutADescriptionIsPassedOver) {
   ASSERT_EQ(t.Read(File({{"ECHO", 2}, {"ECHO", 21}, {"MORE", 2}})), -1);
   EXPECT_EQ(t.RowOf(2), std::string(76, ' '));
   EXPECT_EQ(t.RowOf(21), std::string(76, ' '));
-  EXPECT_EQ(t.run.CrossEchoFlags[2], kFalse);
-  EXPECT_EQ(t.run.CrossEchoFlags[21], kFalse);
-  EXPECT_EQ(t.run.AnyCrossEcho, kFalse);
+  EXPECT_EQ(t.table.CrossEchoFlags[2], kFalse);
+  EXPECT_EQ(t.table.CrossEchoFlags[21], kFalse);
+  EXPECT_EQ(t.table.AnyCrossEcho, kFalse);
   EXPECT_EQ(t.Assigned(), std::vector<int>{});
 }
 
@@ -143,7 +143,7 @@ TEST_P(HubReaderTest, AnyBytesReadWithoutACrash) {
     EXPECT_EQ(t.RowChangedOutsideDescription(), std::nullopt);
     for (int n : t.Assigned()) EXPECT_LE(n, 20);
     for (int n = 0; n <= 24; ++n) {
-      EXPECT_TRUE(t.run.CrossEchoFlags[n] == kTrue || t.run.CrossEchoFlags[n] == kFalse);
+      EXPECT_TRUE(t.table.CrossEchoFlags[n] == kTrue || t.table.CrossEchoFlags[n] == kFalse);
     }
     EXPECT_EQ(t.files.open_count(), 0);
   }

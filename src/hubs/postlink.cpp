@@ -39,22 +39,22 @@ std::string_view Tag(std::string_view record, TagBytes& tag) {
   return CutAtNul(std::string_view(tag.data(), stripped.size()));
 }
 
-void ReadTagRecord(Run& run, std::string_view record) {
+void ReadTagRecord(Run& run, ConferenceTable& table, std::string_view record) {
   std::optional<int> conference = Conference(record);
   if (!conference) return;
   TagBytes tag;
-  ClaimHubDescription(run, *conference, Tag(record, tag));
+  ClaimHubDescription(run, table, *conference, Tag(record, tag));
 }
 
 }  // namespace
 
-void ReadPostlinkFile(Run& run, const HubEntry& entry) {
+void ReadPostlinkFile(Run& run, ConferenceTable& table, const HubEntry& entry) {
   RecordFile file(run.host.file_system, kRecordLength);
   OpenRecordFile(run, file, entry.file_name, kReadOnly);
   std::string_view records;
   for (uint32_t k = 0; ViewRecords(run, file, k, records);) {
     for (; !records.empty(); records.remove_prefix(kRecordLength), ++k) {
-      ReadTagRecord(run, records.substr(0, kRecordLength));
+      ReadTagRecord(run, table, records.substr(0, kRecordLength));
     }
   }
   CloseRecordFile(run, file);

@@ -3,10 +3,11 @@
 
 #include "base/run.h"
 #include "hubs/hub_entry.h"
+#include "table/conference_table.h"
 
 namespace echogrid {
 
 // Reads the entry's file into the conference rows and flags cross-echoes.
-void ReadPostlinkFile(Run& run, const HubEntry& entry);
+void ReadPostlinkFile(Run& run, ConferenceTable& table, const HubEntry& entry);
 
 }  // namespace echogrid

@@ -65,9 +65,9 @@ TEST(ReadPostlinkFileTest, AnEmptyTagWritesNothingButStillFlags) {
                 {{"taken", "4"}, {empty, "4"}, {std::string(14, '\0'), "6"}, {"later", "6"}})),
             -1);
   EXPECT_EQ(t.Description(4), "TAKEN         ");
-  EXPECT_EQ(t.run.CrossEchoFlags[4], kTrue);
+  EXPECT_EQ(t.table.CrossEchoFlags[4], kTrue);
   EXPECT_EQ(t.Description(6), "LATER         ");
-  EXPECT_EQ(t.run.CrossEchoFlags[6], kFalse);
+  EXPECT_EQ(t.table.CrossEchoFlags[6], kFalse);
 }
 
 }  // namespace

@@ -87,39 +87,39 @@ struct ClaimedRow {
 // The last four characters of the hub's number as text go into the row. A row that already
 // holds a hub number stays as it is, and is not stored again; the text is made only where
 // it is used. Gives the row as the description pass indexes it, when it takes hub data.
-std::optional<ClaimedRow> ClaimConference(Run& run, int conference, int32_t hub_number,
-                                          bool d_switch) {
-  run.HubAssignedFlags[conference] = kTrue;
-  if (!FetchFullRow(run, conference)) return std::nullopt;
-  if (FieldOf(run.CurrentRow, kHubNumberField) != "    ") {
-    FlagCrossEcho(run, conference);
+std::optional<ClaimedRow> ClaimConference(Run& run, ConferenceTable& table, int conference,
+                                          int32_t hub_number, bool d_switch) {
+  table.HubAssignedFlags[conference] = kTrue;
+  if (!FetchFullRow(run, table, conference)) return std::nullopt;
+  if (FieldOf(table.CurrentRow, kHubNumberField) != "    ") {
+    FlagCrossEcho(table, conference);
     if (run.claims != nullptr) {
-      run.claims->Claim(conference, run.CurrentRow, ClaimColumn::kHubNumber,
+      run.claims->Claim(conference, table.CurrentRow, ClaimColumn::kHubNumber,
                         std::to_string(hub_number), ClaimRole::kCrossEcho);
     }
   } else {
     std::string hub = std::to_string(hub_number);
     if (run.claims != nullptr) {
-      run.claims->Claim(conference, run.CurrentRow, ClaimColumn::kHubNumber, hub,
+      run.claims->Claim(conference, table.CurrentRow, ClaimColumn::kHubNumber, hub,
                         ClaimRole::kWrote);
     }
-    run.CurrentRow.replace(kHubNumberField.start(), kHubNumberField.width, HubText(hub));
+    table.CurrentRow.replace(kHubNumberField.start(), kHubNumberField.width, HubText(hub));
     if (d_switch) {
       if (run.claims != nullptr) run.claims->Replaced(conference, ClaimColumn::kHubDescription);
-      run.CurrentRow.replace(kHubDescriptionField.start(), kHubDescriptionField.width, kFiller);
+      table.CurrentRow.replace(kHubDescriptionField.start(), kHubDescriptionField.width, kFiller);
     }
-    StoreRow(run, ElementOf(conference));
+    StoreRow(run, table, ElementOf(conference));
   }
-  return ClaimedRow{HubKey(FieldOf(run.CurrentRow, kHubNumberField)), conference,
-                    DescribedOf(run.CurrentRow)};
+  return ClaimedRow{HubKey(FieldOf(table.CurrentRow, kHubNumberField)), conference,
+                    DescribedOf(table.CurrentRow)};
 }
 
 // Conference lines ("CONF " and "=") each followed directly by a hub line ("HUBNUM" and
 // "="). A line after a conference line that is no hub line is examined afresh. Gives the
 // claimed rows that take hub data, each once, in ascending order of conference.
-std::vector<ClaimedRow> ReadHubNumbers(Run& run, const HubEntry& entry) {
+std::vector<ClaimedRow> ReadHubNumbers(Run& run, ConferenceTable& table, const HubEntry& entry) {
   for (int conference = 0; conference <= 999; ++conference) {
-    run.HubAssignedFlags[conference] = kFalse;
+    table.HubAssignedFlags[conference] = kFalse;
   }
   TextFiles& files = run.text_files;
   int file = files.OpenInput(entry.file_name);
@@ -131,7 +131,8 @@ std::vector<ClaimedRow> ReadHubNumbers(Run& run, const HubEntry& entry) {
     if (conference >= 0 && line.kind() == HubLineKind::kHub) {
       std::optional<int32_t> hub = line.number();
       if (hub) {
-        std::optional<ClaimedRow> row = ClaimConference(run, conference, *hub, entry.d_switch);
+        std::optional<ClaimedRow> row =
+            ClaimConference(run, table, conference, *hub, entry.d_switch);
         if (row) row_of[static_cast<size_t>(conference)] = row;
       }
       conference = -1;
@@ -213,7 +214,8 @@ struct HubIndex {
 // columns 51-54, and a row claimed again keeps them. The rows are counted into their groups
 // and laid out in one pass each, keeping their order. The pass begins where a fetch of
 // every claimed row would leave the table: on the last claimed one.
-HubIndex IndexClaimedRows(const Run& run, const std::vector<ClaimedRow>& claimed) {
+HubIndex IndexClaimedRows(const Run& run, const ConferenceTable& table,
+                          const std::vector<ClaimedRow>& claimed) {
   HubIndex index;
   index.group_of = HubGroups(claimed.size());
   std::vector<size_t> group_of;
@@ -234,7 +236,7 @@ HubIndex IndexClaimedRows(const Run& run, const std::vector<ClaimedRow>& claimed
         HubIndex::Row{static_cast<int16_t>(claimed[row].conference), claimed[row].described};
   }
   for (int conference = run.MaxConference; conference >= 0; --conference) {
-    if (run.HubAssignedFlags[conference] != kTrue) continue;
+    if (table.HubAssignedFlags[conference] != kTrue) continue;
     index.last_looked_at = conference;
     break;
   }
@@ -243,43 +245,44 @@ HubIndex IndexClaimedRows(const Run& run, const std::vector<ClaimedRow>& claimed
 
 // The flags that the rows of the hub before its mark take again from each pair: no more
 // than that, but each is a claim of its own.
-void ClaimDescribedRowsAgain(Run& run, HubIndex& index, size_t group,
+void ClaimDescribedRowsAgain(Run& run, ConferenceTable& table, HubIndex& index, size_t group,
                              std::string_view description) {
   for (uint32_t row = index.groups[group].begin; row < index.groups[group].next; ++row) {
     const HubIndex::Row& claimed = index.rows[row];
     index.last_looked_at = claimed.conference;
     if (claimed.described != Described::kYes) continue;
-    FetchRow(run, ElementOf(claimed.conference));
-    run.claims->Claim(claimed.conference, run.CurrentRow, ClaimColumn::kHubDescription, description,
-                      ClaimRole::kCrossEcho);
+    FetchRow(run, table, ElementOf(claimed.conference));
+    run.claims->Claim(claimed.conference, table.CurrentRow, ClaimColumn::kHubDescription,
+                      description, ClaimRole::kCrossEcho);
   }
 }
 
 // Gives the description to the lowest claimed conference of the hub that still holds the
 // filler; the claimed conferences of the hub before it that hold a description are flagged.
-void DescribeHub(Run& run, HubIndex& index, uint32_t hub, std::string_view description) {
+void DescribeHub(Run& run, ConferenceTable& table, HubIndex& index, uint32_t hub,
+                 std::string_view description) {
   std::optional<size_t> found = index.group_of.Find(hub);
   if (!found) return;
-  if (run.claims != nullptr) ClaimDescribedRowsAgain(run, index, *found, description);
+  if (run.claims != nullptr) ClaimDescribedRowsAgain(run, table, index, *found, description);
   HubIndex::Group& group = index.groups[*found];
   for (; group.next < group.end; ++group.next) {
     HubIndex::Row& row = index.rows[group.next];
     index.last_looked_at = row.conference;
     if (row.described == Described::kYes) {
-      FlagCrossEcho(run, row.conference);
+      FlagCrossEcho(table, row.conference);
       if (run.claims == nullptr) continue;
-      FetchRow(run, ElementOf(row.conference));
-      run.claims->Claim(row.conference, run.CurrentRow, ClaimColumn::kHubDescription, description,
+      FetchRow(run, table, ElementOf(row.conference));
+      run.claims->Claim(row.conference, table.CurrentRow, ClaimColumn::kHubDescription, description,
                         ClaimRole::kCrossEcho);
     } else if (row.described == Described::kFiller) {
-      FetchRow(run, ElementOf(row.conference));
+      FetchRow(run, table, ElementOf(row.conference));
       if (run.claims != nullptr) {
-        run.claims->Claim(row.conference, run.CurrentRow, ClaimColumn::kHubDescription, description,
-                          ClaimRole::kWrote);
+        run.claims->Claim(row.conference, table.CurrentRow, ClaimColumn::kHubDescription,
+                          description, ClaimRole::kWrote);
       }
-      WriteFilled(run.CurrentRow, kHubDescriptionField, description);
-      StoreRow(run, ElementOf(row.conference));
-      row.described = DescribedOf(run.CurrentRow);
+      WriteFilled(table.CurrentRow, kHubDescriptionField, description);
+      StoreRow(run, table, ElementOf(row.conference));
+      row.described = DescribedOf(table.CurrentRow);
       return;  // the row now holds a description: the hub's next pair flags it
     }
   }
@@ -287,14 +290,14 @@ void DescribeHub(Run& run, HubIndex& index, uint32_t hub, std::string_view descr
 
 // After a header of 11 lines: pairs of a hub line (its first non-blank character a digit)
 // and a description line that is not empty.
-void ReadHubDescriptions(Run& run, const std::string& name,
+void ReadHubDescriptions(Run& run, ConferenceTable& table, const std::string& name,
                          const std::vector<ClaimedRow>& claimed) {
   TextFiles& files = run.text_files;
   int file = files.OpenInput(name);
   for (int skipped = 0; skipped < kDescriptionHeaderLines && !files.AtEnd(file); ++skipped) {
     ReadDescriptionLine(files, file);
   }
-  HubIndex index = IndexClaimedRows(run, claimed);
+  HubIndex index = IndexClaimedRows(run, table, claimed);
   while (!files.AtEnd(file)) {
     DescriptionLineScan hub_line = ReadDescriptionLine(files, file);
     std::string_view first = hub_line.head().substr(0, 1);  // before the file is read again
@@ -302,9 +305,9 @@ void ReadHubDescriptions(Run& run, const std::string& name,
     if (files.AtEnd(file)) break;
     DescriptionLineScan description = ReadDescriptionLine(files, file);
     if (description.head().empty()) continue;
-    DescribeHub(run, index, HubKey(hub_line.tail()), description.head());
+    DescribeHub(run, table, index, HubKey(hub_line.tail()), description.head());
   }
-  if (index.last_looked_at) FetchRow(run, ElementOf(*index.last_looked_at));
+  if (index.last_looked_at) FetchRow(run, table, ElementOf(*index.last_looked_at));
   files.Close(file);
 }
 
@@ -318,12 +321,12 @@ std::string DescriptionFileName(const std::string& hub_file_name) {
   return name;
 }
 
-void ReadTnetHubFile(Run& run, const HubEntry& entry) {
-  std::vector<ClaimedRow> claimed = ReadHubNumbers(run, entry);
+void ReadTnetHubFile(Run& run, ConferenceTable& table, const HubEntry& entry) {
+  std::vector<ClaimedRow> claimed = ReadHubNumbers(run, table, entry);
   if (!entry.d_switch) return;
   std::string name = DescriptionFileName(entry.file_name);
   if (name.empty() || CountMatchingFiles(run, name) != 1) return;
-  ReadHubDescriptions(run, name, claimed);
+  ReadHubDescriptions(run, table, name, claimed);
 }
 
 }  // namespace echogrid

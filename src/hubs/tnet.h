@@ -6,6 +6,7 @@
 
 #include "base/run.h"
 #include "hubs/hub_entry.h"
+#include "table/conference_table.h"
 
 namespace echogrid {
 
@@ -15,6 +16,6 @@ std::string DescriptionFileName(const std::string& hub_file_name);
 
 // Reads the entry's hub file into the conference rows and flags cross-echoes; with the entry's
 // "/D", the hub descriptions of its description file too.
-void ReadTnetHubFile(Run& run, const HubEntry& entry);
+void ReadTnetHubFile(Run& run, ConferenceTable& table, const HubEntry& entry);
 
 }  // namespace echogrid

@@ -49,14 +49,14 @@ class TnetTest : public TestRun, public ::testing::Test {
   }
 
   void Read(const std::string& name, bool d_switch) {
-    ReadTnetHubFile(run, TnetEntry(name, d_switch));
+    ReadTnetHubFile(run, table, TnetEntry(name, d_switch));
     EXPECT_EQ(files.open_count(), 0);
   }
 
   std::string HubNumberOf(int conference) { return RowOf(conference).substr(50, 4); }
   std::string HubDescriptionOf(int conference) { return RowOf(conference).substr(57, 14); }
-  bool Claimed(int conference) const { return run.HubAssignedFlags[conference] == kTrue; }
-  bool CrossEcho(int conference) const { return run.CrossEchoFlags[conference] == kTrue; }
+  bool Claimed(int conference) const { return table.HubAssignedFlags[conference] == kTrue; }
+  bool CrossEcho(int conference) const { return table.CrossEchoFlags[conference] == kTrue; }
 
   static std::string Padded(const std::string& description) {
     return (description + std::string(76, ' ')).substr(0, 76);
@@ -79,7 +79,7 @@ TEST_F(TnetTest, TheDescriptionPassEndsOnTheLastClaimedRow) {
   AddDescriptions("HUB1.DAT", {"9", "Nobody's hub"});
   Read("HUB1.CFG", true);
   int16_t element = run.StoreElement;
-  std::string row = run.CurrentRow;
+  std::string row = table.CurrentRow;
   EXPECT_EQ(element, ElementOf(6));
   EXPECT_EQ(row, RowOf(6));
   EXPECT_EQ(HubNumberOf(6), "   3");
@@ -88,7 +88,7 @@ TEST_F(TnetTest, TheDescriptionPassEndsOnTheLastClaimedRow) {
 
 TEST_F(TnetTest, PairsConferenceLinesWithTheHubLineRightAfterThem) {
   PrepareConferences(8, Names(9));
-  run.HubAssignedFlags[3] = kTrue;  // left from an earlier file
+  table.HubAssignedFlags[3] = kTrue;  // left from an earlier file
   AddTextFile("HUB1.CFG",
               {
                   "; TNET hub set-up", "[CONF 0] = 0", "HUBNUM = 12",
@@ -115,7 +115,7 @@ TEST_F(TnetTest, PairsConferenceLinesWithTheHubLineRightAfterThem) {
   std::string expected = Padded("CONFERENCE 0");
   expected.replace(50, 4, "  12");
   EXPECT_EQ(RowOf(0), expected);
-  EXPECT_EQ(run.AnyCrossEcho, kFalse);
+  EXPECT_EQ(table.AnyCrossEcho, kFalse);
 }
 
 TEST_F(TnetTest, AcceptsConferencesFromZeroToTheHighest) {
@@ -172,7 +172,7 @@ TEST_F(TnetTest, ASecondClaimFlagsACrossEchoAndKeepsTheFirstHub) {
   EXPECT_EQ(HubNumberOf(1), "  10");
   EXPECT_TRUE(CrossEcho(1));
   EXPECT_FALSE(CrossEcho(2));
-  EXPECT_EQ(run.AnyCrossEcho, kTrue);
+  EXPECT_EQ(table.AnyCrossEcho, kTrue);
   Read("HUB2.CFG", true);
   EXPECT_EQ(HubNumberOf(2), "  10");
   EXPECT_TRUE(CrossEcho(2));
@@ -195,11 +195,11 @@ TEST_F(TnetTest, ARowThatBeginsWithABlankIsMarkedButNotChanged) {
     EXPECT_TRUE(Claimed(conference)) << conference;
     EXPECT_FALSE(CrossEcho(conference)) << conference;
   }
-  EXPECT_EQ(run.AnyCrossEcho, kFalse);
+  EXPECT_EQ(table.AnyCrossEcho, kFalse);
 }
 
 TEST_F(TnetTest, WithoutRowsNothingIsWritten) {
-  StartRun(run);
+  StartRun(run, table);
   run.MaxConference = 3;
   AddTextFile("HUB1.CFG", {"CONF = 1", "HUBNUM = 10"});
   Read("HUB1.CFG", true);
@@ -237,7 +237,7 @@ TEST_F(TnetTest, TheSwitchWritesTheFillerAndTheDescriptions) {
   EXPECT_EQ(HubDescriptionOf(4), "Eight         ");
   EXPECT_EQ(HubDescriptionOf(5), kFiller);
   EXPECT_EQ(RowOf(0).size(), 76u);
-  EXPECT_EQ(run.AnyCrossEcho, kFalse);
+  EXPECT_EQ(table.AnyCrossEcho, kFalse);
 }
 
 TEST_F(TnetTest, EachDescriptionGoesToOneRowAndRepeatsFlagTheRowsDescribed) {
@@ -291,7 +291,7 @@ TEST_F(TnetTest, TheFillerStaysWhenNoDescriptionFileIsRead) {
     fresh.files.AddFile("/bbs/" + c.hub_file, hub);
     fresh.files.AddFile("/bbs/" + c.description_file,
                         std::string(11 * 2, '\n') + "12\r\nTwelve\r\n");
-    ReadTnetHubFile(fresh.run, TnetEntry(c.hub_file, true));
+    ReadTnetHubFile(fresh.run, fresh.table, TnetEntry(c.hub_file, true));
     EXPECT_EQ(fresh.RowOf(0).substr(57, 14), kFiller) << c.hub_file << " " << c.description_file;
     EXPECT_EQ(fresh.files.open_count(), 0);
   }
@@ -532,10 +532,10 @@ TEST(TnetDescriptionsTest, MatchThePlainScanOnRandomFiles) {
     t.PrepareConferences(max_conference,
                          std::vector<std::string>(rows.begin(), rows.begin() + stored));
     for (int c = 0; c <= 1000; ++c) {
-      if (random.Below(20) == 0) t.run.CrossEchoFlags[c] = kTrue;
-      if (random.Below(2) == 0) t.run.HubAssignedFlags[c] = kTrue;
+      if (random.Below(20) == 0) t.table.CrossEchoFlags[c] = kTrue;
+      if (random.Below(2) == 0) t.table.HubAssignedFlags[c] = kTrue;
     }
-    TnetModel model(max_conference, rows, t.run.CrossEchoFlags, t.run.HubAssignedFlags);
+    TnetModel model(max_conference, rows, t.table.CrossEchoFlags, t.table.HubAssignedFlags);
     bool claims_on = seed % 2 == 1;
     std::optional<ClaimsRecord> claims;
     if (claims_on) t.run.claims = &claims.emplace("claims.csv");
@@ -568,9 +568,9 @@ TEST(TnetDescriptionsTest, MatchThePlainScanOnRandomFiles) {
       HubEntry entry = TnetEntry(name + ".CFG", d_switch);
       if (claims_on) BeginEntryClaims(*claims, file, "TNET", entry.file_name);
       int16_t element_before = t.run.StoreElement;
-      ReadTnetHubFile(t.run, entry);
+      ReadTnetHubFile(t.run, t.table, entry);
       int16_t element = t.run.StoreElement;
-      std::string current_row = t.run.CurrentRow;
+      std::string current_row = t.table.CurrentRow;
       model.Read(pairs, d_switch, described ? &lines : nullptr, claims_on);
       std::vector<std::string> claim_rows = model.TakeClaimRows();
       if (claims_on) {
@@ -586,10 +586,10 @@ TEST(TnetDescriptionsTest, MatchThePlainScanOnRandomFiles) {
         ASSERT_EQ(t.RowOf(c), model.row(c)) << "file " << file << ", conference " << c;
       }
       for (int c = 0; c <= 1000; ++c) {
-        ASSERT_EQ(t.run.CrossEchoFlags[c], model.cross_echo(c)) << "file " << file << ", " << c;
-        ASSERT_EQ(t.run.HubAssignedFlags[c], model.claimed(c)) << "file " << file << ", " << c;
+        ASSERT_EQ(t.table.CrossEchoFlags[c], model.cross_echo(c)) << "file " << file << ", " << c;
+        ASSERT_EQ(t.table.HubAssignedFlags[c], model.claimed(c)) << "file " << file << ", " << c;
       }
-      ASSERT_EQ(t.run.AnyCrossEcho, model.any()) << "file " << file;
+      ASSERT_EQ(t.table.AnyCrossEcho, model.any()) << "file " << file;
     }
     descriptions_written += model.descriptions_written();
     flagged_by_descriptions += model.flagged_by_descriptions();
@@ -619,10 +619,10 @@ TEST(TnetPiecesTest, ALineAcrossTheEndOfARead) {
     }
     t.files.AddFile("/bbs/HUB.CFG", hubs);
     t.files.AddFile("/bbs/HUB.DAT", descriptions);
-    ReadTnetHubFile(t.run, TnetEntry("HUB.CFG", true));
+    ReadTnetHubFile(t.run, t.table, TnetEntry("HUB.CFG", true));
     std::vector<std::string> seen;
     for (int c = 0; c <= 20; ++c) {
-      seen.push_back(t.RowOf(c) + (t.run.CrossEchoFlags[c] == kTrue ? "*" : ""));
+      seen.push_back(t.RowOf(c) + (t.table.CrossEchoFlags[c] == kTrue ? "*" : ""));
     }
     return seen;
   };
@@ -678,10 +678,10 @@ TEST(TnetPiecesTest, EveryLineInPiecesGivesWhatItGivesWhole) {
     t.PrepareConferences(20, std::vector<std::string>(21, "CONFERENCE"));
     t.files.AddFile("/bbs/HUB.CFG", file(hub_lines, 0));
     t.files.AddFile("/bbs/HUB.DAT", file(description_lines, 11));
-    ReadTnetHubFile(t.run, TnetEntry("HUB.CFG", true));
+    ReadTnetHubFile(t.run, t.table, TnetEntry("HUB.CFG", true));
     std::vector<std::string> seen;
     for (int c = 0; c <= 20; ++c) {
-      seen.push_back(t.RowOf(c) + (t.run.CrossEchoFlags[c] == kTrue ? "*" : ""));
+      seen.push_back(t.RowOf(c) + (t.table.CrossEchoFlags[c] == kTrue ? "*" : ""));
     }
     return seen;
   };

@@ -103,27 +103,27 @@ std::optional<ShortName> ReadShortNameLine(TextFiles& files, int file, int16_t m
   return line.Result(max_conference);
 }
 
-void WriteShortName(Run& run, const ShortName& short_name) {
-  FetchRow(run, ElementOf(short_name.conference));
+void WriteShortName(Run& run, ConferenceTable& table, const ShortName& short_name) {
+  FetchRow(run, table, ElementOf(short_name.conference));
   // Before any row has been stored the row is empty and holds no field to write into.
-  if (run.CurrentRow.size() < kShortNameField.start() + kShortNameField.width) return;
-  run.CurrentRow.replace(kShortNameField.start(), kShortNameField.width, short_name.name);
-  StoreRow(run, ElementOf(short_name.conference));
+  if (table.CurrentRow.size() < kShortNameField.start() + kShortNameField.width) return;
+  table.CurrentRow.replace(kShortNameField.start(), kShortNameField.width, short_name.name);
+  StoreRow(run, table, ElementOf(short_name.conference));
 }
 
-void ReadShortNames(Run& run, const std::string& name) {
+void ReadShortNames(Run& run, ConferenceTable& table, const std::string& name) {
   TextFiles& files = run.text_files;
   int file = files.OpenInput(name);
   while (!files.AtEnd(file)) {
     std::optional<ShortName> short_name = ReadShortNameLine(files, file, run.MaxConference);
-    if (short_name) WriteShortName(run, *short_name);
+    if (short_name) WriteShortName(run, table, *short_name);
   }
   files.Close(file);
 }
 
 }  // namespace
 
-void ReadTomcatNames(Run& run) {
+void ReadTomcatNames(Run& run, ConferenceTable& table) {
   std::string name = "TOMCAT.CFG";
   bool found = DataFileLocator(run, name, LocatorForm::kOptional);
   run.ErrorNotice = {};
@@ -133,7 +133,7 @@ void ReadTomcatNames(Run& run) {
   }
   std::string progress = found ? kTomcatFoundStep : kTomcatMissingStep;
   ShowOnRow(run, kTomcatRow, kRunningColour, progress);
-  if (found) ReadShortNames(run, name);
+  if (found) ReadShortNames(run, table, name);
   ShowOnRow(run, kTomcatRow, kDoneColour, progress);
 }
 

@@ -2,11 +2,12 @@
 #pragma once
 
 #include "base/run.h"
+#include "table/conference_table.h"
 
 namespace echogrid {
 
 // Locates TOMCAT.CFG (optional), shows the progress line on row 14 and writes each short
 // name into columns 34-43 of its conference's row.
-void ReadTomcatNames(Run& run);
+void ReadTomcatNames(Run& run, ConferenceTable& table);
 
 }  // namespace echogrid

@@ -47,20 +47,20 @@ std::string_view Name(std::string_view record) {
   return CutAtNul(ViewTextField(record, kNameLengthOffset, kNameLength).text);
 }
 
-void ReadNameRecord(Run& run, std::string_view record) {
+void ReadNameRecord(Run& run, ConferenceTable& table, std::string_view record) {
   int16_t conference = Conference(record);
   if (conference < 0 || conference >= kConferences) return;
   std::string_view name = Name(record);
   if (name.empty()) return;
-  if (ClaimHubDescription(run, conference, name) == HubClaim::kWritten) {
-    run.HubAssignedFlags[static_cast<size_t>(conference)] = kTrue;
+  if (ClaimHubDescription(run, table, conference, name) == HubClaim::kWritten) {
+    table.HubAssignedFlags[static_cast<size_t>(conference)] = kTrue;
   }
 }
 
 }  // namespace
 
-void ReadWildmailFile(Run& run, const HubEntry& entry) {
-  std::fill_n(run.HubAssignedFlags.begin(), kConferences, kFalse);
+void ReadWildmailFile(Run& run, ConferenceTable& table, const HubEntry& entry) {
+  std::fill_n(table.HubAssignedFlags.begin(), kConferences, kFalse);
   std::string name = FindAgain(run, entry);
   if (name.empty()) return;
 
@@ -69,7 +69,7 @@ void ReadWildmailFile(Run& run, const HubEntry& entry) {
   std::string_view records;
   for (uint32_t k = kFirstRecordBlock; ViewRecords(run, file, k, records);) {
     for (; !records.empty(); records.remove_prefix(kBlockLength), ++k) {
-      ReadNameRecord(run, records.substr(0, kBlockLength));
+      ReadNameRecord(run, table, records.substr(0, kBlockLength));
     }
   }
   CloseRecordFile(run, file);

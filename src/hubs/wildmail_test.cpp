@@ -27,7 +27,7 @@ TEST(ReadWildmailFileTest, WritesEachNameAsStoredAndMarksItsConference) {
   EXPECT_EQ(t.Description(7), Filled("ab"));
   EXPECT_EQ(t.Description(8), Filled("x\xE9 "));
   EXPECT_EQ(t.Assigned(), (std::vector<int>{0, 5, 7, 8, 20}));
-  EXPECT_EQ(t.run.AnyCrossEcho, kFalse);
+  EXPECT_EQ(t.table.AnyCrossEcho, kFalse);
   EXPECT_EQ(t.RowOf(20).size(), 76u);
   EXPECT_EQ(t.files.open_count(), 0);
 }
@@ -49,7 +49,7 @@ TEST(ReadWildmailFileTest, SkipsRecordsWithoutAUsableNameEvenWhereTheColumnsAreT
     WildmailRun t;
     t.Change(4, 58, "TAKEN");
     ASSERT_EQ(t.Read(WildmailBytes({{c.name, 4}, {c.name, 6}})), -1);
-    EXPECT_EQ(t.run.CrossEchoFlags[4] == kTrue, c.claims) << c.name.size();
+    EXPECT_EQ(t.table.CrossEchoFlags[4] == kTrue, c.claims) << c.name.size();
     EXPECT_EQ(t.Written(), c.claims ? (std::vector<int>{4, 6}) : (std::vector<int>{4}));
   }
 }
@@ -77,7 +77,7 @@ TEST(ReadWildmailFileTest, ACrossEchoDoesNotMarkItsConference) {
 
 TEST(ReadWildmailFileTest, ClearsTheAssignedFlagsOfEveryConferenceFirst) {
   WildmailRun t;
-  for (int n : {1, 500, 999, 1000}) t.run.HubAssignedFlags[static_cast<size_t>(n)] = kTrue;
+  for (int n : {1, 500, 999, 1000}) t.table.HubAssignedFlags[static_cast<size_t>(n)] = kTrue;
   ASSERT_EQ(t.Read(WildmailBytes({{"Echo", 2}})), -1);
   EXPECT_EQ(t.Assigned(), (std::vector<int>{2, 1000}));
 }
@@ -107,7 +107,7 @@ TEST(ReadWildmailFileTest, AFileNoLongerFoundOnceIsLookedForAgain) {
 
 TEST(ReadWildmailFileTest, AFileThatCannotBeFoundEndsTheReaderSilently) {
   WildmailRun gone;
-  gone.run.HubAssignedFlags[4] = kTrue;
+  gone.table.HubAssignedFlags[4] = kTrue;
   ASSERT_EQ(gone.Read(), -1);
   EXPECT_EQ(gone.Assigned(), std::vector<int>{});
   EXPECT_EQ(gone.TrimmedRow(22), "");

@@ -30,7 +30,7 @@ struct HubKindRow {
   HubKind kind;
   std::string_view key;
   std::string_view name;
-  void (*reader)(Run&, const HubEntry&);
+  void (*reader)(Run&, ConferenceTable&, const HubEntry&);
 };
 
 constexpr std::array<HubKindRow, 4> kHubKinds = {{
@@ -171,6 +171,8 @@ std::vector<HubEntry> ReadControlFile(Run& run) {
   return entries;
 }
 
-void DispatchEntry(Run& run, const HubEntry& entry) { RowOfKind(entry.kind).reader(run, entry); }
+void DispatchEntry(Run& run, ConferenceTable& table, const HubEntry& entry) {
+  RowOfKind(entry.kind).reader(run, table, entry);
+}
 
 }  // namespace echogrid

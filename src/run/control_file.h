@@ -8,6 +8,7 @@
 
 #include "base/run.h"
 #include "hubs/hub_entry.h"
+#include "table/conference_table.h"
 
 namespace echogrid {
 
@@ -26,6 +27,6 @@ void DiagnoseEntryWithoutFile(Run& run, const HubEntry& entry);
 void DiagnoseSkippedEntry(Run& run, const HubEntry& entry, int16_t count);
 
 // Hands the entry to the reader of its kind.
-void DispatchEntry(Run& run, const HubEntry& entry);
+void DispatchEntry(Run& run, ConferenceTable& table, const HubEntry& entry);
 
 }  // namespace echogrid

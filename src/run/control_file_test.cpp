@@ -95,7 +95,7 @@ TEST_F(ControlFileTest, IsFoundAlongThePath) {
 }
 
 TEST_F(ControlFileTest, AMissingControlFileEndsTheRun) {
-  StartUp(run);
+  StartUp(run, table);
   run.screen.interactive = false;
   files.AddFile("/bbs/ECHOGRID.BAK", "TNET=HUB.CFG\r\n");
   int status = EndStatus([&] { ReadControlFile(run); });
@@ -184,7 +184,7 @@ TEST_F(ControlFileTest, DispatchesATnetEntryToTheTnetReader) {
   WriteControlFile({"TNET=TNET\\HUB1.CFG /D"});
   std::vector<HubEntry> entries = ReadControlFile(run);
   ASSERT_EQ(entries.size(), 1u);
-  DispatchEntry(run, entries[0]);
+  DispatchEntry(run, table, entries[0]);
   EXPECT_EQ(RowOf(1).substr(50, 21), "  12    ............ ");
   EXPECT_EQ(RowOf(0).substr(50, 21), std::string(21, ' '));
 }

@@ -259,7 +259,7 @@ TEST_P(FaultTest, EndsAsTheTableSays) {
   EXPECT_TRUE(t.display.final_screen);
   // However the run ended, it gave back every file it had open and the table's memory.
   EXPECT_EQ(t.files.open_count(), 0);
-  EXPECT_TRUE(t.run.store.memory.empty());
+  EXPECT_TRUE(t.table.store.memory.empty());
 }
 
 std::string FaultName(const testing::TestParamInfo<Fault>& info) {

@@ -20,7 +20,6 @@
 #include "table/claims.h"
 #include "table/conference_table.h"
 #include "table/report.h"
-#include "table/string_table.h"
 
 namespace echogrid {
 namespace {
@@ -41,7 +40,8 @@ void WalkEntryWithoutFile(Run& run, const HubEntry& entry) {
 }
 
 // position: of the entry among the control file's entries, 0 for the first.
-void WalkEntry(Run& run, ClaimsRecord* claims, const HubEntry& entry, int position) {
+void WalkEntry(Run& run, ConferenceTable& table, ClaimsRecord* claims, const HubEntry& entry,
+               int position) {
   if (entry.file_name.empty()) {
     WalkEntryWithoutFile(run, entry);
     return;
@@ -60,7 +60,7 @@ void WalkEntry(Run& run, ClaimsRecord* claims, const HubEntry& entry, int positi
     }
     HubEntry matched = entry;
     matched.file_name = NameOfMatch(run, entry.file_name);
-    DispatchEntry(run, matched);
+    DispatchEntry(run, table, matched);
   }
   ShowOnRow(run, kEntryRow, kDoneColour, line);
   TimedWait(run, 1);
@@ -68,15 +68,15 @@ void WalkEntry(Run& run, ClaimsRecord* claims, const HubEntry& entry, int positi
 
 }  // namespace
 
-void StartUp(Run& run, const ClaimsRecord* claims) {
+void StartUp(Run& run, ConferenceTable& table, const ClaimsRecord* claims) {
   run.ErrorLogName = kLogName;
   GuardStartUpFiles(run, claims);  // before anything can fail and write the log
-  ReserveConferenceTable(run);
-  run.HubAssignedFlags.assign(kFlagCount, kFalse);
-  run.CrossEchoFlags.assign(kFlagCount, kFalse);
+  ReserveConferenceTable(run, table);
+  table.HubAssignedFlags.assign(kFlagCount, kFalse);
+  table.CrossEchoFlags.assign(kFlagCount, kFalse);
 }
 
-void RunSteps(Run& run, ClaimsRecord* claims) {
+void RunSteps(Run& run, ConferenceTable& table, ClaimsRecord* claims) {
   DrawFrame(run, {kTitleLine1, kTitleLine2, kTitleLine3});
   SwitchTrappingOn(run);
   run.DosVersion = QueryDosVersion(run);
@@ -88,27 +88,25 @@ void RunSteps(Run& run, ClaimsRecord* claims) {
   ShowOnRow(run, kMakewildRow, kDoneColour, kMakewildStep);
 
   ShowOnRow(run, kConfdescRow, kRunningColour, kConfdescStep);
-  ReadConfdescFile(run);
+  ReadConfdescFile(run, table);
   ShowOnRow(run, kConfdescRow, kDoneColour, kConfdescStep);
 
   ShowOnRow(run, kControlFileRow, kRunningColour, kControlFileStep);
   std::vector<HubEntry> entries = ReadControlFile(run);
   ShowOnRow(run, kControlFileRow, kDoneColour, kControlFileStep);
 
-  ReadTomcatNames(run);
+  ReadTomcatNames(run, table);
   for (size_t position = 0; position < entries.size(); ++position) {
-    WalkEntry(run, claims, entries[position], static_cast<int>(position));
+    WalkEntry(run, table, claims, entries[position], static_cast<int>(position));
   }
 
   ShowOnRow(run, kReportRow, kRunningColour, kReportStep);
-  WriteReport(run);
+  WriteReport(run, table);
   ShowOnRow(run, kReportRow, kDoneColour, kReportStep);
   EndProgram(run);
 }
 
-void ReleaseRun(Run& run) {
-  if (run.TableNumber > 0) TableRelease(run.store, run.TableNumber);
-}
+void ReleaseRun(ConferenceTable& table) { ReleaseConferenceTable(table); }
 
 namespace {
 
@@ -129,18 +127,23 @@ int WithClaimsTable(Run& run, const ClaimsRecord* claims, int status) {
 // A run-time error leaves the step under way; while trapping is on it enters ErrorTrap,
 // afresh for every error, also for one raised inside the error path itself.
 int RunProgram(Run& run, ClaimsRecord* claims) {
+  ConferenceTable table;
+  return RunProgram(run, table, claims);
+}
+
+int RunProgram(Run& run, ConferenceTable& table, ClaimsRecord* claims) {
   run.claims = claims;
   int pending_error = 0;
   for (;;) {
     try {
       if (pending_error == 0) {
-        StartUp(run, claims);
-        RunSteps(run, claims);
+        StartUp(run, table, claims);
+        RunSteps(run, table, claims);
       } else {
         ErrorTrap(run, pending_error);
       }
     } catch (const ProgramEnd& end) {
-      ReleaseRun(run);
+      ReleaseRun(table);
       return WithClaimsTable(run, claims, end.status);
     } catch (const RuntimeError& error) {
       pending_error = error.number;
@@ -157,7 +160,7 @@ int RunProgram(Run& run, ClaimsRecord* claims) {
       try {
         UntrappedError(run, pending_error);
       } catch (const ProgramEnd& end) {
-        ReleaseRun(run);
+        ReleaseRun(table);
         return end.status;
       }
     }

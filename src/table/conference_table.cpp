@@ -34,40 +34,46 @@ int32_t ShrinkPool(Run& run, int32_t bytes) {
 
 }  // namespace
 
-void ReserveConferenceTable(Run& run) {
+void ReserveConferenceTable(Run& run, ConferenceTable& table) {
   int32_t size = run.MemoryPoolSize;
-  run.TableBudget = size - kKeptBytes;
-  int32_t new_size = ShrinkPool(run, run.TableBudget + kArenaHeaderBytes);
+  table.TableBudget = size - kKeptBytes;
+  int32_t new_size = ShrinkPool(run, table.TableBudget + kArenaHeaderBytes);
   // A budget of 0 or below leaves nothing for the table, even when the size came out right.
-  if (run.TableBudget <= 0 || new_size != size - run.TableBudget - kArenaHeaderBytes) {
+  if (table.TableBudget <= 0 || new_size != size - table.TableBudget - kArenaHeaderBytes) {
     UnableToUseSetmem(run);
   }
-  run.TableNumber = 1;
-  run.ECode = TableCreate(run.store, run.TableNumber, run.TableBudget, kConferenceCount);
+  table.TableNumber = 1;
+  run.ECode = TableCreate(table.store, table.TableNumber, table.TableBudget, kConferenceCount);
   if (run.ECode != 0) WriteErrorLog(run);
 }
 
 // A get that succeeds writes every byte of the row (the text, then blanks), so the row is
 // only cleared to blanks when the get fails.
-void FetchRow(Run& run, int16_t element) {
+void FetchRow(Run& run, ConferenceTable& table, int16_t element) {
   run.StoreElement = element;
-  size_t length = static_cast<size_t>(std::max<int16_t>(run.LongestRowLength, 0));
-  run.CurrentRow.resize(length);
-  run.ECode = TableGet(run.store, run.TableNumber, static_cast<uint16_t>(element), run.CurrentRow);
+  size_t length = static_cast<size_t>(std::max<int16_t>(table.LongestRowLength, 0));
+  table.CurrentRow.resize(length);
+  run.ECode =
+      TableGet(table.store, table.TableNumber, static_cast<uint16_t>(element), table.CurrentRow);
   if (run.ECode != 0) {
-    run.CurrentRow.assign(length, ' ');
+    table.CurrentRow.assign(length, ' ');
     WriteErrorLog(run);
   }
 }
 
-void StoreRow(Run& run, int16_t element) {
+void StoreRow(Run& run, ConferenceTable& table, int16_t element) {
   run.StoreElement = element;
-  size_t length = std::min<size_t>(run.CurrentRow.size(), INT16_MAX);
-  if (static_cast<int16_t>(length) > run.LongestRowLength) {
-    run.LongestRowLength = static_cast<int16_t>(length);
+  size_t length = std::min<size_t>(table.CurrentRow.size(), INT16_MAX);
+  if (static_cast<int16_t>(length) > table.LongestRowLength) {
+    table.LongestRowLength = static_cast<int16_t>(length);
   }
-  run.ECode = TablePut(run.store, run.TableNumber, static_cast<uint16_t>(element), run.CurrentRow);
+  run.ECode =
+      TablePut(table.store, table.TableNumber, static_cast<uint16_t>(element), table.CurrentRow);
   if (run.ECode != 0) WriteErrorLog(run);
+}
+
+void ReleaseConferenceTable(ConferenceTable& table) {
+  if (table.TableNumber > 0) TableRelease(table.store, table.TableNumber);
 }
 
 bool HasFullDescription(const std::string& row) {

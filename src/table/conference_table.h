@@ -1,27 +1,45 @@
 // The conference table: one 76-character row per conference in the string-table store,
-// reached through CurrentRow at an element (= conference number + 1). Each fetch and store
-// records its element in StoreElement, which ECodeExit shows.
+// reached through CurrentRow at an element (= conference number + 1), with the flags the hub
+// readers set. Each fetch and store records its element in the run's StoreElement, which
+// ECodeExit shows.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/run.h"
+#include "base/string_store.h"
 
 namespace echogrid {
+
+// The table of one run, made by ReserveConferenceTable and given back by
+// ReleaseConferenceTable, which the top of the run calls on every end.
+struct ConferenceTable {
+  StringTableStore store;
+  int16_t TableNumber = 0;  // 0 until the table is created
+  int32_t TableBudget = 0;
+  std::string CurrentRow;
+  int16_t LongestRowLength = 0;
+  std::vector<int16_t> HubAssignedFlags;  // made at start-up, positions 0 to 1000
+  std::vector<int16_t> CrossEchoFlags;
+  int16_t AnyCrossEcho = kFalse;
+};
 
 // The element of the conference's row.
 constexpr int16_t ElementOf(int conference) { return static_cast<int16_t>(conference + 1); }
 
 // Takes the dynamic memory above 16,384 bytes for the table and creates it.
-void ReserveConferenceTable(Run& run);
+void ReserveConferenceTable(Run& run, ConferenceTable& table);
+// Gives the table's memory back; nothing when it was never created.
+void ReleaseConferenceTable(ConferenceTable& table);
 // CurrentRow = the row at the element, LongestRowLength characters (blanks when none).
 // A store failure ends the program through WriteErrorLog.
-void FetchRow(Run& run, int16_t element);
+void FetchRow(Run& run, ConferenceTable& table, int16_t element);
 // True when the row keeps its full length once its leading blanks are removed, that is
 // when its description does not begin with a blank: only such rows take hub data.
 bool HasFullDescription(const std::string& row);
 // Stores CurrentRow at the element. A store failure ends the program through WriteErrorLog.
-void StoreRow(Run& run, int16_t element);
+void StoreRow(Run& run, ConferenceTable& table, int16_t element);
 
 }  // namespace echogrid

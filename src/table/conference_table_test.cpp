@@ -17,15 +17,15 @@ class ConferenceTableTest : public TestRun, public testing::Test {
 };
 
 TEST_F(ConferenceTableTest, TakesThePoolAboveTheKeptBytes) {
-  StartRun(run);
-  EXPECT_EQ(run.TableBudget, 245760);
+  StartRun(run, table);
+  EXPECT_EQ(table.TableBudget, 245760);
   EXPECT_EQ(run.MemoryPoolSize, 262144 - 245760 - 16);
-  EXPECT_EQ(run.TableNumber, 1);
+  EXPECT_EQ(table.TableNumber, 1);
   EXPECT_EQ(run.ECode, 0);
-  EXPECT_TRUE(run.store.created);
-  EXPECT_EQ(run.store.memory.size(), 245760u);
-  EXPECT_EQ(run.store.index_size, 5264);
-  EXPECT_EQ(run.store.count, 1000);
+  EXPECT_TRUE(table.store.created);
+  EXPECT_EQ(table.store.memory.size(), 245760u);
+  EXPECT_EQ(table.store.index_size, 5264);
+  EXPECT_EQ(table.store.count, 1000);
 }
 
 // A row is stored again after it was fetched only when it changed: storing it unchanged
@@ -33,55 +33,55 @@ TEST_F(ConferenceTableTest, TakesThePoolAboveTheKeptBytes) {
 // and the program's table never fills with rows of the program's length, whatever order
 // they come in. Shorter and longer rows among them, up to twice the length, neither.
 TEST_F(ConferenceTableTest, RowsOfTheProgramsLengthNeverFillTheTable) {
-  StartRun(run);
+  StartRun(run, table);
   std::mt19937 random(15);
   for (int put = 0; put < 200000; ++put) {
     int16_t element = static_cast<int16_t>(random() % 1001);
     size_t length = put % 7 == 0 ? random() % (2 * kRowLength + 1) : kRowLength;
-    run.CurrentRow.assign(length, static_cast<char>('a' + put % 26));
-    StoreRow(run, element);
+    table.CurrentRow.assign(length, static_cast<char>('a' + put % 26));
+    StoreRow(run, table, element);
     ASSERT_EQ(run.ECode, 0) << "put " << put;
   }
   EXPECT_EQ(ErrorLog(), "");
 }
 
 TEST_F(ConferenceTableTest, FetchBeforeAndAfterTheFirstStore) {
-  StartRun(run);
-  run.CurrentRow = "x";
-  FetchRow(run, 5);
-  EXPECT_EQ(run.CurrentRow, "");
-  EXPECT_EQ(run.LongestRowLength, 0);
+  StartRun(run, table);
+  table.CurrentRow = "x";
+  FetchRow(run, table, 5);
+  EXPECT_EQ(table.CurrentRow, "");
+  EXPECT_EQ(table.LongestRowLength, 0);
 
-  run.CurrentRow = std::string("Main Board") + std::string(66, ' ');
-  StoreRow(run, 1);
-  EXPECT_EQ(run.LongestRowLength, 76);
-  FetchRow(run, 5);
-  EXPECT_EQ(run.CurrentRow, std::string(76, ' '));
-  FetchRow(run, 1);
-  EXPECT_EQ(run.CurrentRow, std::string("Main Board") + std::string(66, ' '));
+  table.CurrentRow = std::string("Main Board") + std::string(66, ' ');
+  StoreRow(run, table, 1);
+  EXPECT_EQ(table.LongestRowLength, 76);
+  FetchRow(run, table, 5);
+  EXPECT_EQ(table.CurrentRow, std::string(76, ' '));
+  FetchRow(run, table, 1);
+  EXPECT_EQ(table.CurrentRow, std::string("Main Board") + std::string(66, ' '));
 }
 
 TEST_F(ConferenceTableTest, RowsKeepTheLongestLength) {
-  StartRun(run);
-  run.CurrentRow = std::string(76, 'a');
-  StoreRow(run, 1);
-  run.CurrentRow = "short";
-  StoreRow(run, 2);
-  EXPECT_EQ(run.LongestRowLength, 76);
+  StartRun(run, table);
+  table.CurrentRow = std::string(76, 'a');
+  StoreRow(run, table, 1);
+  table.CurrentRow = "short";
+  StoreRow(run, table, 2);
+  EXPECT_EQ(table.LongestRowLength, 76);
   EXPECT_EQ(RowOf(0), std::string(76, 'a'));
   EXPECT_EQ(RowOf(1), "short" + std::string(71, ' '));
   for (int n = 0; n < 5000; ++n) {  // replaced rows give their bytes back through compaction
-    run.CurrentRow = std::to_string(n) + std::string(70, '-');
-    StoreRow(run, static_cast<int16_t>(n % 1000 + 1));
+    table.CurrentRow = std::to_string(n) + std::string(70, '-');
+    StoreRow(run, table, static_cast<int16_t>(n % 1000 + 1));
   }
   EXPECT_EQ(RowOf(998), "4998" + std::string(70, '-') + "  ");
   EXPECT_EQ(RowOf(999), "4999" + std::string(70, '-') + "  ");
 }
 
 TEST_F(ConferenceTableTest, LastPositionIs1000) {
-  StartRun(run);
-  run.CurrentRow = std::string(76, 'z');
-  StoreRow(run, 1000);
+  StartRun(run, table);
+  table.CurrentRow = std::string(76, 'z');
+  StoreRow(run, table, 1000);
   EXPECT_EQ(RowOf(999), std::string(76, 'z'));
   EXPECT_EQ(ErrorLog(), "");
 }
@@ -89,15 +89,16 @@ TEST_F(ConferenceTableTest, LastPositionIs1000) {
 TEST_F(ConferenceTableTest, PositionsAbove1000EndTheProgram) {
   for (bool store : {true, false}) {
     TestRun test;
-    StartRun(test.run);
-    test.run.CurrentRow = std::string(76, 'z');
-    int status =
-        test.EndStatus([&] { store ? StoreRow(test.run, 1001) : FetchRow(test.run, 1001); });
+    StartRun(test.run, test.table);
+    test.table.CurrentRow = std::string(76, 'z');
+    int status = test.EndStatus([&] {
+      store ? StoreRow(test.run, test.table, 1001) : FetchRow(test.run, test.table, 1001);
+    });
     EXPECT_EQ(status, kExitFailure);
     EXPECT_EQ(test.run.ECode, kStoreBadIndex);
     std::string log = test.files.Contents("ECHOGRID.ERR").value_or("");
     EXPECT_NE(log.find("\r\n ++ ECode:  8\r\n"), std::string::npos) << log;
-    EXPECT_TRUE(test.run.store.memory.empty());  // released at the end
+    EXPECT_TRUE(test.table.store.memory.empty());  // released at the end
   }
 }
 
@@ -106,14 +107,15 @@ TEST_F(ConferenceTableTest, PoolWithoutSpareBytes) {
     TestRun test;
     test.run.MemoryPoolSize = pool;
     test.run.ErrorLogName = "ECHOGRID.ERR";
-    EXPECT_EQ(test.EndStatus([&] { ReserveConferenceTable(test.run); }), kExitFailure) << pool;
+    EXPECT_EQ(test.EndStatus([&] { ReserveConferenceTable(test.run, test.table); }), kExitFailure)
+        << pool;
     ASSERT_TRUE(test.display.final_screen.has_value());
     EXPECT_EQ(test.display.final_screen->RowText(22),
               std::string(29, ' ') + "Unable to use Setmem" + std::string(31, ' '))
         << pool;
-    EXPECT_EQ(test.run.TableNumber, 0);
+    EXPECT_EQ(test.table.TableNumber, 0);
     EXPECT_EQ(test.run.MemoryPoolSize, pool);
-    EXPECT_TRUE(test.run.store.memory.empty());
+    EXPECT_TRUE(test.table.store.memory.empty());
     EXPECT_FALSE(test.files.Contents("ECHOGRID.ERR").has_value());
   }
 }
@@ -121,12 +123,12 @@ TEST_F(ConferenceTableTest, PoolWithoutSpareBytes) {
 TEST_F(ConferenceTableTest, CreationFailureIsLogged) {
   run.MemoryPoolSize = 16384 + 5000;  // a budget smaller than the index area
   run.ErrorLogName = "ECHOGRID.ERR";
-  EXPECT_EQ(EndStatus([&] { ReserveConferenceTable(run); }), kExitFailure);
-  EXPECT_EQ(run.TableBudget, 5000);
-  EXPECT_EQ(run.TableNumber, 1);
+  EXPECT_EQ(EndStatus([&] { ReserveConferenceTable(run, table); }), kExitFailure);
+  EXPECT_EQ(table.TableBudget, 5000);
+  EXPECT_EQ(table.TableNumber, 1);
   EXPECT_EQ(run.ECode, kStoreIndexTooLarge);
   EXPECT_NE(ErrorLog().find(" ++ ECode:  7\r\n"), std::string::npos);
-  EXPECT_TRUE(run.store.memory.empty());
+  EXPECT_TRUE(table.store.memory.empty());
 }
 
 }  // namespace

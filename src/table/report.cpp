@@ -30,9 +30,9 @@ std::string_view WithoutTrailingBlanks(std::string_view text) {
   return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
 }
 
-bool CrossEcho(const Run& run, int conference) {
-  return conference < static_cast<int>(run.CrossEchoFlags.size()) &&
-         run.CrossEchoFlags[conference] == kTrue;
+bool CrossEcho(const Run& run, const ConferenceTable& table, int conference) {
+  return conference < static_cast<int>(table.CrossEchoFlags.size()) &&
+         table.CrossEchoFlags[conference] == kTrue;
 }
 
 // The number right-aligned in three positions, the mark and the row.
@@ -51,22 +51,22 @@ void AppendReportText(std::string& out, std::string_view text) {
   for (char byte : text) out += ReportByte(byte);
 }
 
-void WriteReport(Run& run) {
+void WriteReport(Run& run, ConferenceTable& table) {
   Report report;
   report.PageNumber = 1;
   report.file = run.text_files.OpenOutput(kReportName, run.output_guard, kReportWhat);
   WritePageHeader(run, report);
   for (int conference = 0; conference <= run.MaxConference; ++conference) {
-    FetchRow(run, ElementOf(conference));
-    std::string_view row = WithoutTrailingBlanks(run.CurrentRow);
+    FetchRow(run, table, ElementOf(conference));
+    std::string_view row = WithoutTrailingBlanks(table.CurrentRow);
     if (!row.empty()) {
       run.text_files.WriteLine(report.file,
-                               ConferenceLine(conference, CrossEcho(run, conference), row));
+                               ConferenceLine(conference, CrossEcho(run, table, conference), row));
       ++report.LineCount;
     }
     if (report.LineCount > kLastLine) {
       ++report.PageNumber;
-      WritePageBreak(run, report);
+      WritePageBreak(run, table, report);
     }
   }
   run.text_files.Close(report.file);
@@ -87,9 +87,9 @@ void WritePageHeader(Run& run, Report& report) {
   report.LineCount = kHeaderLines;
 }
 
-void WritePageBreak(Run& run, Report& report) {
+void WritePageBreak(Run& run, ConferenceTable& table, Report& report) {
   TextFiles& files = run.text_files;
-  if (run.AnyCrossEcho == kTrue) {
+  if (table.AnyCrossEcho == kTrue) {
     files.WriteLine(report.file, "");
     files.WriteLine(report.file, kLegend1);
     files.WriteLine(report.file, kLegend2);

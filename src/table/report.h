@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/run.h"
+#include "table/conference_table.h"
 
 namespace echogrid {
 
@@ -31,8 +32,8 @@ constexpr char ReportByte(char byte) {
 // Appends the text with each byte as ReportByte gives it.
 void AppendReportText(std::string& out, std::string_view text);
 
-void WriteReport(Run& run);
+void WriteReport(Run& run, ConferenceTable& table);
 void WritePageHeader(Run& run, Report& report);
-void WritePageBreak(Run& run, Report& report);
+void WritePageBreak(Run& run, ConferenceTable& table, Report& report);
 
 }  // namespace echogrid

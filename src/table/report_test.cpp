@@ -60,12 +60,12 @@ class ReportTest : public TestRun, public testing::Test {
   }
   // Replaces the row's characters from the column on.
   void WriteField(int conference, int column, const std::string& text) {
-    FetchRow(run, ElementOf(conference));
-    run.CurrentRow.replace(column - 1, text.size(), text);
-    StoreRow(run, ElementOf(conference));
+    FetchRow(run, table, ElementOf(conference));
+    table.CurrentRow.replace(column - 1, text.size(), text);
+    StoreRow(run, table, ElementOf(conference));
   }
   std::string Report() {
-    WriteReport(run);
+    WriteReport(run, table);
     EXPECT_EQ(run.text_files.open_count(), 0);
     return files.Contents("ECHOGRID.RPT").value_or("(no report)");
   }
@@ -78,8 +78,8 @@ TEST_F(ReportTest, SampleBbs) {
   for (int conference : {1, 2}) WriteField(conference, 58, "Sample hub");
   WriteField(1, 34, "GENCHAT");
   WriteField(2, 34, "PROG");
-  run.CrossEchoFlags[1] = kTrue;
-  run.AnyCrossEcho = kTrue;
+  table.CrossEchoFlags[1] = kTrue;
+  table.AnyCrossEcho = kTrue;
   EXPECT_EQ(
       Report(),
       Header(1, kNameLine) +
@@ -111,7 +111,7 @@ TEST_F(ReportTest, PageHoldsAtMost47Lines) {
     for (int n = 0; n < c.lines; ++n) descriptions.push_back(Description(n));
     test.PrepareConferences(60, descriptions);
     test.run.BbsName = "SAMPLE BBS";
-    WriteReport(test.run);
+    WriteReport(test.run, test.table);
     EXPECT_EQ(test.files.Contents("ECHOGRID.RPT").value_or(""), c.expected) << c.lines;
   }
 }
@@ -145,8 +145,8 @@ TEST_F(ReportTest, LegendAtTheFootOfEveryPageButTheLast) {
     for (int n = 0; n < c.lines; ++n) descriptions.push_back(Description(n));
     test.PrepareConferences(60, descriptions);
     test.run.BbsName = "SAMPLE BBS";
-    test.run.AnyCrossEcho = c.any_cross_echo;
-    WriteReport(test.run);
+    test.table.AnyCrossEcho = c.any_cross_echo;
+    WriteReport(test.run, test.table);
     EXPECT_EQ(test.files.Contents("ECHOGRID.RPT").value_or(""), c.expected)
         << c.lines << " " << c.any_cross_echo;
   }
@@ -154,7 +154,7 @@ TEST_F(ReportTest, LegendAtTheFootOfEveryPageButTheLast) {
 
 TEST_F(ReportTest, PageNumbersOfTwoDigits) {
   Conferences(9 * 47 + 1, 999);
-  run.AnyCrossEcho = kTrue;
+  table.AnyCrossEcho = kTrue;
   std::string expected;
   for (int page = 1; page <= 9; ++page) {
     expected +=
@@ -180,7 +180,7 @@ TEST_F(ReportTest, FirstLineCentresTheName) {
     TestRun test;
     test.PrepareConferences(0, {});
     test.run.BbsName = c.name;
-    WriteReport(test.run);
+    WriteReport(test.run, test.table);
     EXPECT_EQ(test.files.Contents("ECHOGRID.RPT").value_or(""),
               Header(1, std::string(c.blanks, ' ') + c.name))
         << c.name.size();
@@ -194,9 +194,9 @@ TEST_F(ReportTest, ConferenceLines) {
   WriteField(1, 34, "GENCHAT");
   WriteField(12, 51, "  12");
   WriteField(12, 58, "Sample hub");
-  run.CrossEchoFlags[2] = kTrue;
-  run.CrossEchoFlags[3] = 1;  // only TRUE marks a cross-echo
-  run.CrossEchoFlags[13] = kTrue;
+  table.CrossEchoFlags[2] = kTrue;
+  table.CrossEchoFlags[3] = 1;  // only TRUE marks a cross-echo
+  table.CrossEchoFlags[13] = kTrue;
   std::string report = Report();
   std::string lines = report.substr(Header(1, kNameLine).size());
   EXPECT_EQ(lines.substr(0, lines.find("  4:")), Lines({"  1: " + std::string(33, ' ') + "GENCHAT",
@@ -237,21 +237,21 @@ TEST_F(ReportTest, AControlByteOfTheDataIsAQuestionMarkAndTheLayoutStays) {
       std::vector<std::string> descriptions;
       for (int n = 0; n < 48; ++n) descriptions.push_back(Description(n));
       test.PrepareConferences(60, descriptions);
-      test.run.AnyCrossEcho = kTrue;
+      test.table.AnyCrossEcho = kTrue;
       test.run.BbsName = column == 0 ? std::string("SAMPLE") + c.byte + "BBS" : "SAMPLE BBS";
       std::string name_line =
           std::string(35, ' ') + "SAMPLE" + (column == 0 ? c.shown : ' ') + "BBS";
       std::string row = (Description(5) + std::string(76, ' ')).substr(0, 76);
       if (column > 0) {
-        FetchRow(test.run, ElementOf(5));
-        test.run.CurrentRow[static_cast<size_t>(column - 1)] = c.byte;
-        StoreRow(test.run, ElementOf(5));
+        FetchRow(test.run, test.table, ElementOf(5));
+        test.table.CurrentRow[static_cast<size_t>(column - 1)] = c.byte;
+        StoreRow(test.run, test.table, ElementOf(5));
         row[static_cast<size_t>(column - 1)] = c.shown;
       }
       std::string line5 = "  5: " + row.substr(0, row.find_last_not_of(' ') + 1);
       std::string page1 = ConferenceLines(0, 46);
       page1.replace(page1.find("  5: Conference 5\r\n"), 17, line5);
-      WriteReport(test.run);
+      WriteReport(test.run, test.table);
       EXPECT_EQ(test.files.Contents("ECHOGRID.RPT").value_or(""),
                 Header(1, name_line) + page1 + Break(true) + Header(2, name_line) +
                     ConferenceLines(47, 47));

@@ -90,7 +90,7 @@ FullBbsRun::FullBbsRun() {
 }
 
 int FullBbsRun::Run() {
-  int status = RunProgram(t.run, claims.get());
+  int status = RunProgram(t.run, t.table, claims.get());
   if (t.display.final_screen) t.run.screen.text = *t.display.final_screen;
   return status;
 }

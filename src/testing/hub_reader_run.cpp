@@ -149,19 +149,19 @@ int HubReaderRun::Read(const std::string& bytes) {
 }
 
 int HubReaderRun::Read() {
-  return EndStatus([&] { read_(run, entry); });
+  return EndStatus([&] { read_(run, table, entry); });
 }
 
 void HubReaderRun::Change(int conference, int column, const std::string& text) {
   std::string row = RowOf(conference);
   row.replace(static_cast<size_t>(column - 1), text.size(), text);
-  run.CurrentRow = row;
-  StoreRow(run, ElementOf(conference));
+  table.CurrentRow = row;
+  StoreRow(run, table, ElementOf(conference));
 }
 
 void HubReaderRun::Undescribe(int conference) {
-  run.CurrentRow = std::string(kRowLength, ' ');
-  StoreRow(run, ElementOf(conference));
+  table.CurrentRow = std::string(kRowLength, ' ');
+  StoreRow(run, table, ElementOf(conference));
 }
 
 std::string HubReaderRun::Description(int conference) {
@@ -193,7 +193,7 @@ std::optional<int> HubReaderRun::RowChangedOutsideDescription() {
 std::vector<int> HubReaderRun::Assigned() const {
   std::vector<int> assigned;
   for (int n = 0; n < kFlagCount; ++n) {
-    if (run.HubAssignedFlags[static_cast<size_t>(n)] == kTrue) assigned.push_back(n);
+    if (table.HubAssignedFlags[static_cast<size_t>(n)] == kTrue) assigned.push_back(n);
   }
   return assigned;
 }

@@ -16,7 +16,7 @@ std::string ReadWholeLine(TextFiles& files, int file) {
   return line;
 }
 
-void StartRun(Run& run) { StartUp(run); }
+void StartRun(Run& run, ConferenceTable& table) { StartUp(run, table); }
 
 std::string TestRun::Row(int row) const { return run.screen.text.RowText(row); }
 
@@ -27,17 +27,17 @@ std::string TestRun::TrimmedRow(int row) const {
 }
 
 void TestRun::PrepareConferences(int max_conference, const std::vector<std::string>& descriptions) {
-  StartUp(run);
+  StartUp(run, table);
   run.MaxConference = static_cast<int16_t>(max_conference);
   for (size_t n = 0; n < descriptions.size(); ++n) {
-    run.CurrentRow = (descriptions[n] + std::string(kRowLength, ' ')).substr(0, kRowLength);
-    StoreRow(run, ElementOf(static_cast<int>(n)));
+    table.CurrentRow = (descriptions[n] + std::string(kRowLength, ' ')).substr(0, kRowLength);
+    StoreRow(run, table, ElementOf(static_cast<int>(n)));
   }
 }
 
 std::string TestRun::RowOf(int conference) {
-  FetchRow(run, ElementOf(conference));
-  return run.CurrentRow;
+  FetchRow(run, table, ElementOf(conference));
+  return table.CurrentRow;
 }
 
 void TestRun::ShowFinalScreen() {

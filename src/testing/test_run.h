@@ -8,6 +8,7 @@
 #include "base/run.h"
 #include "host/fake_host.h"
 #include "host/size_bound_file_system.h"
+#include "table/conference_table.h"
 
 namespace echogrid {
 
@@ -26,13 +27,14 @@ std::string ReadWholeLine(TextFiles& files, int file);
 
 // Start-up of the program on a run: the table and the flags made, for tests of the Parts
 // that work on a started run.
-void StartRun(Run& run);
+void StartRun(Run& run, ConferenceTable& table);
 
 // A fresh run over a fake host. The fakes are public so that a test can set them up;
 // set host.environment (PATH, ECHOGRID_DRIVE_X) before the code under test reads it.
 class TestRun : public FakeHost {
  public:
   Run run{host};
+  ConferenceTable table;
 
   // The 80 bytes of a screen row, and the same without trailing blanks.
   std::string Row(int row) const;
@@ -68,7 +70,7 @@ int TestRun::EndStatus(F&& code) {
   try {
     code();
   } catch (const ProgramEnd& end) {
-    ReleaseRun(run);
+    ReleaseRun(table);
     ShowFinalScreen();
     return end.status;
   }
