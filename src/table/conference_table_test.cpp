@@ -78,6 +78,28 @@ TEST_F(ConferenceTableTest, RowsKeepTheLongestLength) {
   EXPECT_EQ(RowOf(999), "4999" + std::string(70, '-') + "  ");
 }
 
+// The error path shows the element of the table's last fetch or store, which the table
+// writes into the run.
+TEST_F(ConferenceTableTest, EachFetchAndStoreLeavesItsElementInTheRun) {
+  StartRun(run, table);
+  table.CurrentRow = std::string(kRowLength, 'x');
+  StoreRow(run, table, 7);
+  EXPECT_EQ(run.StoreElement, 7);
+  FetchRow(run, table, 3);
+  EXPECT_EQ(run.StoreElement, 3);
+  EXPECT_EQ(table.CurrentRow, std::string(kRowLength, ' '));
+  FetchRow(run, table, 7);
+  EXPECT_EQ(run.StoreElement, 7);
+  EXPECT_EQ(table.CurrentRow, std::string(kRowLength, 'x'));
+}
+
+TEST_F(ConferenceTableTest, ReleaseGivesTheMemoryBack) {
+  StartRun(run, table);
+  ASSERT_FALSE(table.store.memory.empty());
+  ReleaseConferenceTable(table);
+  EXPECT_TRUE(table.store.memory.empty());
+}
+
 TEST_F(ConferenceTableTest, LastPositionIs1000) {
   StartRun(run, table);
   table.CurrentRow = std::string(76, 'z');

@@ -30,7 +30,7 @@ std::string_view WithoutTrailingBlanks(std::string_view text) {
   return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
 }
 
-bool CrossEcho(const Run& run, const ConferenceTable& table, int conference) {
+bool CrossEcho(const ConferenceTable& table, int conference) {
   return conference < static_cast<int>(table.CrossEchoFlags.size()) &&
          table.CrossEchoFlags[conference] == kTrue;
 }
@@ -61,7 +61,7 @@ void WriteReport(Run& run, ConferenceTable& table) {
     std::string_view row = WithoutTrailingBlanks(table.CurrentRow);
     if (!row.empty()) {
       run.text_files.WriteLine(report.file,
-                               ConferenceLine(conference, CrossEcho(run, table, conference), row));
+                               ConferenceLine(conference, CrossEcho(table, conference), row));
       ++report.LineCount;
     }
     if (report.LineCount > kLastLine) {
