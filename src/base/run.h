@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "base/claim_sink.h"
 #include "base/conference_row.h"
@@ -19,8 +18,6 @@ namespace echogrid {
 // The program's boolean values: every flag holds exactly one of them.
 constexpr int16_t kFalse = 0;
 constexpr int16_t kTrue = ~kFalse;
-
-constexpr int kFlagCount = 1001;  // conferences 0 to 1000
 
 // The status screen as the operations of console/status_screen.h leave it.
 struct StatusScreen {

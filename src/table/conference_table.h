@@ -13,6 +13,8 @@
 
 namespace echogrid {
 
+constexpr int kFlagCount = 1001;  // the flags of conferences 0 to 1000
+
 // The table of one run, made by ReserveConferenceTable and given back by
 // ReleaseConferenceTable, which the top of the run calls on every end.
 struct ConferenceTable {
