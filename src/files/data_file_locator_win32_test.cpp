@@ -37,6 +37,7 @@ class DataFileLocatorWin32Test : public testing::Test {
   Scratch scratch;
   Win32TestHost t;
   echogrid::Run run{t.host};
+  echogrid::ConferenceTable table;
 };
 
 TEST_F(DataFileLocatorWin32Test, FileInTheSecondElementIsFoundThere) {
