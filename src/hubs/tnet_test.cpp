@@ -31,6 +31,20 @@ HubEntry TnetEntry(const std::string& file_name, bool d_switch) {
   return entry;
 }
 
+// The rows of conferences 0 to 20 after the entry "TNET=HUB.CFG /D" read the files, each
+// with "*" when the conference is flagged.
+std::vector<std::string> RowsAfterHubFiles(TestRun& t, const std::string& hubs,
+                                           const std::string& descriptions) {
+  t.files.AddFile("/bbs/HUB.CFG", hubs);
+  t.files.AddFile("/bbs/HUB.DAT", descriptions);
+  ReadTnetHubFile(t.run, t.table, TnetEntry("HUB.CFG", true));
+  std::vector<std::string> seen;
+  for (int c = 0; c <= 20; ++c) {
+    seen.push_back(t.RowOf(c) + (t.table.CrossEchoFlags[c] == kTrue ? "*" : ""));
+  }
+  return seen;
+}
+
 class TnetTest : public TestRun, public ::testing::Test {
  protected:
   void AddTextFile(const std::string& name, const std::vector<std::string>& lines) {
@@ -617,14 +631,7 @@ TEST(TnetPiecesTest, ALineAcrossTheEndOfARead) {
       descriptions += "  " + std::to_string(hub * 111) + "  \r\n   Hub number " +
                       std::to_string(hub) + "   \r\n";
     }
-    t.files.AddFile("/bbs/HUB.CFG", hubs);
-    t.files.AddFile("/bbs/HUB.DAT", descriptions);
-    ReadTnetHubFile(t.run, t.table, TnetEntry("HUB.CFG", true));
-    std::vector<std::string> seen;
-    for (int c = 0; c <= 20; ++c) {
-      seen.push_back(t.RowOf(c) + (t.table.CrossEchoFlags[c] == kTrue ? "*" : ""));
-    }
-    return seen;
+    return RowsAfterHubFiles(t, hubs, descriptions);
   };
   std::vector<std::string> whole = read(0);
   EXPECT_EQ(whole[8].substr(50, 4), " 111");
@@ -676,14 +683,7 @@ TEST(TnetPiecesTest, EveryLineInPiecesGivesWhatItGivesWhole) {
     };
     TestRun t;
     t.PrepareConferences(20, std::vector<std::string>(21, "CONFERENCE"));
-    t.files.AddFile("/bbs/HUB.CFG", file(hub_lines, 0));
-    t.files.AddFile("/bbs/HUB.DAT", file(description_lines, 11));
-    ReadTnetHubFile(t.run, t.table, TnetEntry("HUB.CFG", true));
-    std::vector<std::string> seen;
-    for (int c = 0; c <= 20; ++c) {
-      seen.push_back(t.RowOf(c) + (t.table.CrossEchoFlags[c] == kTrue ? "*" : ""));
-    }
-    return seen;
+    return RowsAfterHubFiles(t, file(hub_lines, 0), file(description_lines, 11));
   };
   std::vector<std::string> whole = read(0);
   EXPECT_EQ(whole[1].substr(50, 4), "  12");
