@@ -25,6 +25,7 @@ set(host_sources
     src/host/text_screen.cpp)
 set(host_posix_sources
     src/posix/clock_posix.cpp
+    src/posix/descriptors_posix.cpp
     src/posix/display_posix.cpp
     src/posix/dos_names_posix.cpp
     src/posix/file_system_posix.cpp

@@ -15,6 +15,7 @@
 #include <string>
 #include <utility>
 
+#include "posix/descriptors_posix.h"
 #include "posix/dir_reader.h"
 #include "posix/host_error_posix.h"
 #include "posix/output_files_posix.h"
@@ -22,9 +23,6 @@
 namespace echogrid {
 
 namespace {
-
-// The standard streams stay what they are: a file never takes their descriptors.
-constexpr int kFirstFileDescriptor = 3;
 
 int OpenFlags(OpenAccess access) {
   switch (access) {
@@ -34,20 +32,6 @@ int OpenFlags(OpenAccess access) {
       return O_RDWR;
   }
   return O_RDONLY;
-}
-
-// Moves a descriptor that took the place of a standard stream above them.
-int AboveStandardStreams(int opened, int& fd) {
-  if (opened >= kFirstFileDescriptor) {
-    fd = opened;
-    return 0;
-  }
-  int moved = ::fcntl(opened, F_DUPFD_CLOEXEC, kFirstFileDescriptor);
-  int error = errno;
-  ::close(opened);
-  if (moved < 0) return error;
-  fd = moved;
-  return 0;
 }
 
 // Opens without blocking (a FIFO that turns up in place of the file does not wait for
@@ -65,7 +49,10 @@ int OpenRegular(const std::string& path, OpenAccess access, int& fd, struct stat
     ::close(opened);
     return error;
   }
-  return AboveStandardStreams(opened, fd);
+  int moved = AboveStandardStreams(opened);
+  if (moved < 0) return errno;
+  fd = moved;
+  return 0;
 }
 
 // Room for the entries of a directory of the size given, as a directory's entries take at
@@ -108,20 +95,6 @@ int ReadAtPosition(int fd, int64_t position, char* buffer, size_t size, size_t& 
   } while (n < 0 && errno == EINTR);
   if (n < 0) return errno;
   got = static_cast<size_t>(n);
-  return 0;
-}
-
-int WriteAll(int fd, const char* buffer, size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, buffer, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (n == 0) return ENOSPC;
-    buffer += n;
-    size -= static_cast<size_t>(n);
-  }
   return 0;
 }
 

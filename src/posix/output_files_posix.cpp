@@ -10,28 +10,17 @@
 #include <cstdio>
 #include <string>
 
+#include "posix/descriptors_posix.h"
 #include "posix/pending_files_posix.h"
 
 namespace echogrid {
 
 namespace {
 
-// The standard streams stay what they are: no descriptor of ours takes their numbers.
-constexpr int kFirstFileDescriptor = 3;
 // A link that leads to another link is followed this many deep at most.
 constexpr int kMostLinks = 8;
 // Names tried for a temporary file before the run gives up.
 constexpr int kTemporaryTries = 100;
-
-// Moves a descriptor that took the place of a standard stream above them.
-int AboveStandardStreams(int opened) {
-  if (opened < 0 || opened >= kFirstFileDescriptor) return opened;
-  int moved = ::fcntl(opened, F_DUPFD_CLOEXEC, kFirstFileDescriptor);
-  int error = errno;
-  ::close(opened);
-  errno = error;
-  return moved;
-}
 
 int OpenFolder(int at, const std::string& path) {
   int folder;
@@ -217,20 +206,6 @@ int OpenForAppend(OutputPlace& place, int& fd, bool& created) {
     return fd < 0 ? errno : 0;
   }
   return EEXIST;
-}
-
-int WriteAll(int fd, const char* bytes, size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, bytes, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (n == 0) return ENOSPC;
-    bytes += n;
-    size -= static_cast<size_t>(n);
-  }
-  return 0;
 }
 
 // The lock is taken on a file that still has its name: a run that made the file and then
