@@ -11,10 +11,8 @@
 #include <vector>
 
 #include "host/fake_host.h"
-#include "posix/file_system_posix.h"
-#include "run/command_line.h"
-#include "run/run_sequence.h"
 #include "testing/claims_check.h"
+#include "testing/headless_run_posix.h"
 #include "testing/scratch_folder_posix.h"
 
 namespace echogrid {
@@ -26,14 +24,7 @@ class ClaimsTablePosixTest : public testing::Test {
 
   // A headless run with --claims FILE; returns its status.
   int RunWithClaims(const std::string& file) {
-    display_.info.interactive = false;
-    FakeClock clock;
-    FakeKeyboard keyboard{clock};
-    std::unique_ptr<FileSystem> files = MakePosixFileSystem();
-    Host host{display_, keyboard, clock, *files, {}};
-    echogrid::Run run(host);
-    std::unique_ptr<ClaimsRecord> claims = PrepareRun(run, ParseCommandLine({"--claims", file}));
-    return RunProgram(run, claims.get());
+    return HeadlessPosixRun(display_, {"--claims", file});
   }
 
   std::string Read(const std::filesystem::path& path) {

@@ -14,10 +14,8 @@
 #include <vector>
 
 #include "host/fake_host.h"
-#include "posix/file_system_posix.h"
-#include "run/command_line.h"
-#include "run/run_sequence.h"
 #include "testing/bbs_files.h"
+#include "testing/headless_run_posix.h"
 #include "testing/scratch_folder_posix.h"
 
 namespace echogrid {
@@ -83,16 +81,8 @@ class OutputGuardPosixTest : public testing::TestWithParam<Case> {
 
   // A headless run, with --claims FILE when the case gives one; returns its status.
   int RunCase(const Case& c) {
-    display_.info.interactive = false;
-    FakeClock clock;
-    FakeKeyboard keyboard{clock};
-    std::unique_ptr<FileSystem> files = MakePosixFileSystem();
-    Host host{display_, keyboard, clock, *files, {}};
-    echogrid::Run run(host);
-    std::unique_ptr<ClaimsRecord> claims;
-    if (!c.claims_file.empty())
-      claims = PrepareRun(run, ParseCommandLine({"--claims", c.claims_file}));
-    return RunProgram(run, claims.get());
+    if (c.claims_file.empty()) return HeadlessPosixRun(display_, {});
+    return HeadlessPosixRun(display_, {"--claims", c.claims_file});
   }
 
   FullBbsInScratchFolder bbs_;  // the current folder for the test
