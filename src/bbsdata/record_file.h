@@ -56,6 +56,9 @@ bool ReadRecord(Run& run, RecordFile& file, uint32_t k);
 // is read as ReadRecord alone would read the records one by one. The view is valid until
 // the next operation on the file: it is not kept beyond it. When false, the file holds no
 // whole record k, and what the view holds beyond the bytes read is not said.
+// It keeps the reads of ReadRecord and gains the calls for each record: asking the file
+// system again for every record cost 80.9 million instructions on the largest BBS, this
+// view 71.5 (docs/performance.md, item 32).
 bool ViewRecords(Run& run, RecordFile& file, uint32_t k, std::string_view& records);
 
 }  // namespace echogrid
