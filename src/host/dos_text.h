@@ -17,10 +17,10 @@ inline char UpperCaseByte(char c) { return c >= 'a' && c <= 'z' ? static_cast<ch
 // seven bits plus 128 - 'a' reach bit 7 from 'a' on, plus 128 - 'z' - 1 from beyond 'z' on;
 // a letter loses the bit of 32 that sets it apart from its capital. No sum carries into the
 // next byte. Inline, as the name index calls it for every name it sorts and looks up.
-// It keeps the byte rule and gains instructions over a byte at a time: the GOMAIL and
-// POSTLINK tags and the index's name prefixes took the largest BBS from 98.4 to 89.3
-// million, and the live folder's listing from 5.0 to 3.3 (docs/performance.md, items 19
-// and 21).
+// It keeps the byte rule and gains instructions over a byte at a time; it came with the
+// changes of docs/performance.md items 19 (with hub names as views: the largest BBS from
+// 98.4 to 89.3 million instructions) and 21 (with the folder read into room made for it:
+// the live folder's listing from 5.0 to 3.3 million).
 inline uint64_t UpperCaseEightBytes(uint64_t word) {
   constexpr uint64_t kEachByte = 0x0101010101010101;
   uint64_t low = word & (kEachByte * 0x7F);
