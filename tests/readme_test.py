@@ -195,7 +195,32 @@ def check_from_another_folder(s, line, pictures):
         failures.append("echogrid.screen is not the pictured screen")
     if not os.path.exists(os.path.join(s.bbs, "ECHOGRID.RPT")):
         failures.append("no report in the BBS's folder")
+    failures += check_path_from_another_folder(s, elsewhere)
     shutil.rmtree(elsewhere)
+    return failures
+
+
+def check_path_from_another_folder(s, elsewhere):
+    """What the README says of the BBS's folder on PATH: its four files are found, every entry
+    with a relative name is skipped, and with absolute names the run is the sample's."""
+    on_path = 'PATH="$PATH:/srv/bbs" echogrid'
+    failures = []
+    status, out, err = s.sh(on_path, cwd=elsewhere)
+    skipped = [line for line in err.splitlines() if line.startswith("echogrid: skipped")]
+    if status != 0 or len(skipped) != 6:
+        failures.append(f"{on_path}: status {status}, standard error {err!r}")
+    s.sh("echogrid > /dev/null", cwd=s.bbs)
+    wanted = s.read(s.bbs, "ECHOGRID.RPT", mode="rb")
+    cfg = s.read(s.bbs, "ECHOGRID.CFG", mode="rb")
+    absolute = (s.bbs.replace("/", "\\") + "\\").encode()
+    cfg = re.sub(rb"(?m)^(TNET|WILDMAIL|GOMAIL|POSTLINK)=", lambda m: m.group(0) + absolute, cfg)
+    with open(os.path.join(s.bbs, "ECHOGRID.CFG"), "wb") as f:
+        f.write(cfg)
+    status, out, err = s.sh(on_path, cwd=elsewhere)
+    if status != 0 or err or s.read(elsewhere, "ECHOGRID.RPT", mode="rb") != wanted:
+        failures.append(f"{on_path} with absolute names: status {status}, standard error "
+                        f"{err!r}, or not the sample's report")
+    s.fresh()
     return failures
 
 
