@@ -207,16 +207,12 @@ struct HubIndex {
   std::vector<Row> rows;
   std::vector<Group> groups;
   HubGroups group_of;
-  // The conference whose row a fetch of every row the pass looks at would have fetched last.
-  std::optional<int> last_looked_at;
 };
 
 // The rows come from the hub-number pass: its claims are the last changes of the rows'
 // columns 51-54, and a row claimed again keeps them. The rows are counted into their groups
-// and laid out in one pass each, keeping their order. The pass begins where a fetch of
-// every claimed row would leave the table: on the last claimed one.
-HubIndex IndexClaimedRows(const ConferenceTable& table, int16_t max_conference,
-                          const std::vector<ClaimedRow>& claimed) {
+// and laid out in one pass each, keeping their order.
+HubIndex IndexClaimedRows(const std::vector<ClaimedRow>& claimed) {
   HubIndex index;
   index.group_of = HubGroups(claimed.size());
   std::vector<size_t> group_of;
@@ -236,12 +232,17 @@ HubIndex IndexClaimedRows(const ConferenceTable& table, int16_t max_conference,
     index.rows[index.groups[group_of[row]].end++] =
         HubIndex::Row{static_cast<int16_t>(claimed[row].conference), claimed[row].described};
   }
+  return index;
+}
+
+// The pass begins where a fetch of every claimed row would leave the table: on the last
+// claimed one.
+void PassOverLastClaimedRow(Console& console, ConferenceTable& table, int16_t max_conference) {
   for (int conference = max_conference; conference >= 0; --conference) {
     if (table.HubAssignedFlags[conference] != kTrue) continue;
-    index.last_looked_at = conference;
-    break;
+    PassOverRow(console, table, ElementOf(conference));
+    return;
   }
-  return index;
 }
 
 // The flags that the rows of the hub before its mark take again from each pair: no more
@@ -250,8 +251,10 @@ void ClaimDescribedRowsAgain(Console& console, ConferenceTable& table, ClaimSink
                              HubIndex& index, size_t group, std::string_view description) {
   for (uint32_t row = index.groups[group].begin; row < index.groups[group].next; ++row) {
     const HubIndex::Row& claimed = index.rows[row];
-    index.last_looked_at = claimed.conference;
-    if (claimed.described != Described::kYes) continue;
+    if (claimed.described != Described::kYes) {
+      PassOverRow(console, table, ElementOf(claimed.conference));
+      continue;
+    }
     FetchRow(console, table, ElementOf(claimed.conference));
     claims.Claim(claimed.conference, table.CurrentRow, ClaimColumn::kHubDescription, description,
                  ClaimRole::kCrossEcho);
@@ -260,6 +263,9 @@ void ClaimDescribedRowsAgain(Console& console, ConferenceTable& table, ClaimSink
 
 // Gives the description to the lowest claimed conference of the hub that still holds the
 // filler; the claimed conferences of the hub before it that hold a description are flagged.
+// A row that is looked at is fetched only to be changed or claimed; the table is told of
+// every other one (PassOverRow), so that the element shown is the one a fetch of each would
+// leave.
 void DescribeHub(Console& console, ConferenceTable& table, ClaimSink* claims, HubIndex& index,
                  uint32_t hub, std::string_view description) {
   std::optional<size_t> found = index.group_of.Find(hub);
@@ -270,14 +276,7 @@ void DescribeHub(Console& console, ConferenceTable& table, ClaimSink* claims, Hu
   HubIndex::Group& group = index.groups[*found];
   for (; group.next < group.end; ++group.next) {
     HubIndex::Row& row = index.rows[group.next];
-    index.last_looked_at = row.conference;
-    if (row.described == Described::kYes) {
-      FlagCrossEcho(table, row.conference);
-      if (claims == nullptr) continue;
-      FetchRow(console, table, ElementOf(row.conference));
-      claims->Claim(row.conference, table.CurrentRow, ClaimColumn::kHubDescription, description,
-                    ClaimRole::kCrossEcho);
-    } else if (row.described == Described::kFiller) {
+    if (row.described == Described::kFiller) {
       FetchRow(console, table, ElementOf(row.conference));
       if (claims != nullptr) {
         claims->Claim(row.conference, table.CurrentRow, ClaimColumn::kHubDescription, description,
@@ -287,6 +286,14 @@ void DescribeHub(Console& console, ConferenceTable& table, ClaimSink* claims, Hu
       StoreRow(console, table, ElementOf(row.conference));
       row.described = DescribedOf(table.CurrentRow);
       return;  // the row now holds a description: the hub's next pair flags it
+    }
+    if (row.described == Described::kYes) FlagCrossEcho(table, row.conference);
+    if (row.described == Described::kYes && claims != nullptr) {
+      FetchRow(console, table, ElementOf(row.conference));
+      claims->Claim(row.conference, table.CurrentRow, ClaimColumn::kHubDescription, description,
+                    ClaimRole::kCrossEcho);
+    } else {
+      PassOverRow(console, table, ElementOf(row.conference));
     }
   }
 }
@@ -300,7 +307,8 @@ void ReadHubDescriptions(Console& console, const Run& run, ConferenceTable& tabl
   for (int skipped = 0; skipped < kDescriptionHeaderLines && !files.AtEnd(file); ++skipped) {
     ReadDescriptionLine(files, file);
   }
-  HubIndex index = IndexClaimedRows(table, run.MaxConference, claimed);
+  HubIndex index = IndexClaimedRows(claimed);
+  PassOverLastClaimedRow(console, table, run.MaxConference);
   while (!files.AtEnd(file)) {
     DescriptionLineScan hub_line = ReadDescriptionLine(files, file);
     std::string_view first = hub_line.head().substr(0, 1);  // before the file is read again
@@ -310,7 +318,7 @@ void ReadHubDescriptions(Console& console, const Run& run, ConferenceTable& tabl
     if (description.head().empty()) continue;
     DescribeHub(console, table, run.claims, index, HubKey(hub_line.tail()), description.head());
   }
-  if (index.last_looked_at) FetchRow(console, table, ElementOf(*index.last_looked_at));
+  SettleCurrentRow(console, table);
   files.Close(file);
 }
 

@@ -52,6 +52,7 @@ void ReserveConferenceTable(Console& console, ConferenceTable& table, int32_t& m
 // only cleared to blanks when the get fails.
 void FetchRow(Console& console, ConferenceTable& table, int16_t element) {
   console.StoreElement = element;
+  table.passed_over = 0;
   size_t length = static_cast<size_t>(std::max<int16_t>(table.LongestRowLength, 0));
   table.CurrentRow.resize(length);
   console.ECode =
@@ -64,6 +65,7 @@ void FetchRow(Console& console, ConferenceTable& table, int16_t element) {
 
 void StoreRow(Console& console, ConferenceTable& table, int16_t element) {
   console.StoreElement = element;
+  table.passed_over = 0;
   size_t length = std::min<size_t>(table.CurrentRow.size(), INT16_MAX);
   if (static_cast<int16_t>(length) > table.LongestRowLength) {
     table.LongestRowLength = static_cast<int16_t>(length);
@@ -71,6 +73,10 @@ void StoreRow(Console& console, ConferenceTable& table, int16_t element) {
   console.ECode =
       TablePut(table.store, table.TableNumber, static_cast<uint16_t>(element), table.CurrentRow);
   if (console.ECode != 0) WriteErrorLog(console);
+}
+
+void SettleCurrentRow(Console& console, ConferenceTable& table) {
+  if (table.passed_over != 0) FetchRow(console, table, table.passed_over);
 }
 
 void ReleaseConferenceTable(ConferenceTable& table) {

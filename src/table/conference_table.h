@@ -23,6 +23,9 @@ struct ConferenceTable {
   int16_t TableNumber = 0;  // 0 until the table is created
   int32_t TableBudget = 0;
   std::string CurrentRow;
+  // The element of the row that a pass looked at last without fetching it (PassOverRow),
+  // which CurrentRow does not hold; 0 when CurrentRow holds the row fetched or stored last.
+  int16_t passed_over = 0;
   int16_t LongestRowLength = 0;
   std::vector<int16_t> HubAssignedFlags;  // made at start-up, positions 0 to 1000
   std::vector<int16_t> CrossEchoFlags;
@@ -45,5 +48,16 @@ void FetchRow(Console& console, ConferenceTable& table, int16_t element);
 bool HasFullDescription(const std::string& row);
 // Stores CurrentRow at the element. A store failure ends the program through WriteErrorLog.
 void StoreRow(Console& console, ConferenceTable& table, int16_t element);
+
+// For a pass that knows from an index of its own what a row holds and so looks at it without
+// fetching it: the element shown becomes the element, as a fetch of it would leave it, and the
+// table keeps it as passed over. SettleCurrentRow ends the pass.
+inline void PassOverRow(Console& console, ConferenceTable& table, int16_t element) {
+  console.StoreElement = element;
+  table.passed_over = element;
+}
+// When the row looked at last was passed over, CurrentRow becomes that row (FetchRow), so that
+// the table stands as a fetch of every row looked at would have left it; else nothing.
+void SettleCurrentRow(Console& console, ConferenceTable& table);
 
 }  // namespace echogrid

@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "base/conference_row.h"
 #include "testing/test_run.h"
@@ -80,7 +81,7 @@ TEST_F(ConferenceTableTest, RowsKeepTheLongestLength) {
 
 // The error path shows the element of the table's last fetch or store, which the table
 // writes into the run.
-TEST_F(ConferenceTableTest, EachFetchAndStoreLeavesItsElementInTheRun) {
+TEST_F(ConferenceTableTest, EachFetchAndStoreLeavesItsElementInTheConsole) {
   StartRun(console, run, table);
   table.CurrentRow = std::string(kRowLength, 'x');
   StoreRow(console, table, 7);
@@ -91,6 +92,66 @@ TEST_F(ConferenceTableTest, EachFetchAndStoreLeavesItsElementInTheRun) {
   FetchRow(console, table, 7);
   EXPECT_EQ(console.StoreElement, 7);
   EXPECT_EQ(table.CurrentRow, std::string(kRowLength, 'x'));
+}
+
+// A pass that looks at rows without fetching them leaves the element shown as their fetches
+// would, and its end makes CurrentRow the row passed over last, unless a fetch or a store
+// came after it: the table then stands as a fetch of every row looked at would leave it.
+TEST(ConferenceTablePassTest, PassedOverRowsLeaveTheTableAsTheirFetchesWould) {
+  enum class Op { kFetch, kStore, kPassOver };
+  struct Step {
+    Op op;
+    int16_t element;
+  };
+  struct Case {
+    std::string name;
+    std::vector<Step> steps;
+    int16_t shown;           // the element shown at the end
+    std::string row_before;  // what CurrentRow holds before the pass ends
+    std::string row;         // and after
+  };
+  auto row = [](int element) {
+    return ("row " + std::to_string(element) + std::string(kRowLength, ' ')).substr(0, kRowLength);
+  };
+  const Case cases[] = {
+      {"no pass-over", {{Op::kFetch, 2}}, 2, row(2), row(2)},
+      {"one pass-over", {{Op::kPassOver, 3}}, 3, row(4), row(3)},
+      {"the last of several",
+       {{Op::kFetch, 1}, {Op::kPassOver, 3}, {Op::kPassOver, 2}},
+       2,
+       row(1),
+       row(2)},
+      {"a fetch after it", {{Op::kPassOver, 3}, {Op::kFetch, 1}}, 1, row(1), row(1)},
+      {"a store after it", {{Op::kPassOver, 3}, {Op::kStore, 2}}, 2, row(4), row(4)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestRun t;
+    StartRun(t.console, t.run, t.table);
+    for (int16_t element = 1; element <= 4; ++element) {
+      t.table.CurrentRow = row(element);
+      StoreRow(t.console, t.table, element);
+    }
+    for (const Step& step : c.steps) {
+      switch (step.op) {
+        case Op::kFetch:
+          FetchRow(t.console, t.table, step.element);
+          break;
+        case Op::kStore:
+          StoreRow(t.console, t.table, step.element);
+          break;
+        case Op::kPassOver:
+          PassOverRow(t.console, t.table, step.element);
+          break;
+      }
+    }
+    EXPECT_EQ(t.console.StoreElement, c.shown);
+    EXPECT_EQ(t.table.CurrentRow, c.row_before);
+    SettleCurrentRow(t.console, t.table);
+    EXPECT_EQ(t.console.StoreElement, c.shown);
+    EXPECT_EQ(t.table.CurrentRow, c.row);
+    EXPECT_EQ(t.console.ECode, 0);
+  }
 }
 
 TEST_F(ConferenceTableTest, ReleaseGivesTheMemoryBack) {
