@@ -43,13 +43,13 @@ class BbsRun : public TestRun {
     for (const auto& [name, bytes] : bbs) files.AddFile("/bbs/" + name, bytes);
     if (claims_file) {
       CommandLine command = ParseCommandLine({"--claims", *claims_file});
-      claims_ = PrepareRun(run, command);
+      claims_ = PrepareRun(console, command);
     }
   }
 
   Outcome Go() {
     Outcome outcome;
-    outcome.status = RunProgram(run, claims_.get());
+    outcome.status = RunProgram(console, claims_.get());
     outcome.report = files.Contents("/bbs/ECHOGRID.RPT").value_or("<none>");
     outcome.screen = display.final_screen ? ScreenDump(*display.final_screen) : "<none>";
     outcome.log = files.Contents("/bbs/ECHOGRID.ERR").value_or("<none>");
