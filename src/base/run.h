@@ -7,6 +7,7 @@
 
 #include "base/claim_sink.h"
 #include "base/conference_row.h"
+#include "base/diagnostic_kind.h"
 #include "base/notice.h"
 #include "host/host.h"
 #include "host/output_guard.h"
@@ -74,6 +75,9 @@ struct Run {
 
   // The files that the run's outputs may not be written onto.
   OutputGuard output_guard;
+
+  // What the lines on standard error leave out and have said (base/diagnostic_kind.h).
+  DiagnosticState diagnostics;
 };
 
 }  // namespace echogrid

@@ -135,8 +135,23 @@ std::string StoreExplained(Run& run) {
 
 }  // namespace
 
-void Diagnose(Run& run, std::string_view what) {
+void Diagnose(Run& run, DiagnosticKind kind, std::string_view what) {
+  const DiagnosticKindRow& row = KindRowOf(kind);
+  if (run.diagnostics.quiet && row.severity == Severity::kNote) return;
+  int said = ++run.diagnostics.said[static_cast<size_t>(kind)];
+  if (said > kMostLinesOfAKind) return;
   run.host.display.Diagnose(Printable("echogrid: " + std::string(what)));
+}
+
+void DiagnoseLinesLeftOut(Run& run) {
+  for (const DiagnosticKindRow& row : kDiagnosticKindRows) {
+    int& said = run.diagnostics.said[static_cast<size_t>(row.kind)];
+    if (said <= kMostLinesOfAKind) continue;
+    std::string line =
+        "echogrid: and " + NumberText(said - kMostLinesOfAKind) + " more " + std::string(row.rest);
+    said = kMostLinesOfAKind;  // said once
+    run.host.display.Diagnose(line);
+  }
 }
 
 std::string Printable(std::string text) {
@@ -147,8 +162,10 @@ std::string Printable(std::string text) {
 }
 
 std::string Quoted(std::string_view dos_text) {
-  if (dos_text.size() <= kLongestQuoted) return "\"" + Cp437ToUtf8(dos_text) + "\"";
-  return "\"" + Cp437ToUtf8(dos_text.substr(0, kLongestQuoted)) + "...\"";
+  if (dos_text.size() <= kLongestQuoted) {
+    return "\"" + Cp437ToUtf8(Printable(std::string(dos_text))) + "\"";
+  }
+  return "\"" + Cp437ToUtf8(Printable(std::string(dos_text.substr(0, kLongestQuoted)))) + "...\"";
 }
 
 std::string WhereDataFilesAreLooked(Run& run) {
@@ -218,28 +235,29 @@ std::string ECodeMeaning(int ecode) {
 void DiagnoseFailure(Run& run, Failure failure) {
   switch (failure) {
     case Failure::kTrap:
-      Diagnose(run, TrapExplained(run));
+      Diagnose(run, DiagnosticKind::kFailure, TrapExplained(run));
       return;
     case Failure::kStore:
-      Diagnose(run, StoreExplained(run));
+      Diagnose(run, DiagnosticKind::kFailure, StoreExplained(run));
       return;
   }
 }
 
 void DiagnoseECode(Run& run, const std::string& record_file) {
-  Diagnose(run, ECodeExplained(run, record_file));
+  Diagnose(run, DiagnosticKind::kFailure, ECodeExplained(run, record_file));
 }
 
 void DiagnoseUntrapped(Run& run, int error_number) {
   if (!run.refusal.empty()) {
-    Diagnose(run, RefusalExplained(run));
+    Diagnose(run, DiagnosticKind::kFailure, RefusalExplained(run));
     return;
   }
   std::string text = FileAndSystemWords(run.failed_file, run.host_error);
   if (!text.empty()) text += " ";
-  Diagnose(run, text + "(run-time error " + NumberText(error_number) + ", " +
-                    RuntimeErrorMeaning(error_number) + ") before the status screen was drawn; " +
-                    RuntimeErrorAdvice(error_number));
+  Diagnose(run, DiagnosticKind::kFailure,
+           text + "(run-time error " + NumberText(error_number) + ", " +
+               RuntimeErrorMeaning(error_number) + ") before the status screen was drawn; " +
+               RuntimeErrorAdvice(error_number));
 }
 
 }  // namespace echogrid

@@ -159,6 +159,7 @@ void EndProgram(Run& run) {
   text.LiftViewport();
   text.SetCursor(run.screen.ScreenRows, 79);
   text.SetColours(kPlainForeground, kPlainBackground);
+  DiagnoseLinesLeftOut(run);
   if (run.screen.interactive || !run.screen.output_taken) run.host.display.Finish(text);
   text.LineFeed();
   throw ProgramEnd{run.failed ? kExitFailure : kExitSuccess};

@@ -9,7 +9,9 @@ namespace echogrid {
 
 bool FetchFullRow(Run& run, ConferenceTable& table, int conference) {
   FetchRow(run, table, ElementOf(conference));
-  return HasFullDescription(table.CurrentRow);
+  if (HasFullDescription(table.CurrentRow)) return true;
+  if (conference <= run.MaxConference) run.diagnostics.passed_over.set(conference);
+  return false;
 }
 
 void FlagCrossEcho(ConferenceTable& table, int conference) {

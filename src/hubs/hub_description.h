@@ -12,7 +12,9 @@
 namespace echogrid {
 
 // Fetches the conference's row into CurrentRow. True when the row takes hub data: when it
-// keeps its full length once its leading blanks are removed (HasFullDescription).
+// keeps its full length once its leading blanks are removed (HasFullDescription). A
+// conference of the BBS (up to MaxConference) whose row does not is marked in the run's
+// DiagnosticState::passed_over.
 // REQUIRES: 0 <= conference <= 999.
 bool FetchFullRow(Run& run, ConferenceTable& table, int conference);
 

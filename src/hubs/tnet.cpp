@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/conference_row.h"
+#include "console/diagnostics.h"
 #include "files/data_file_locator.h"
 #include "hubs/hub_description.h"
 #include "hubs/tnet_line_scan.h"
@@ -311,6 +312,24 @@ void ReadHubDescriptions(Run& run, ConferenceTable& table, const std::string& na
   files.Close(file);
 }
 
+// The line of an entry with "/D" whose description file is not read: it has no name, or
+// its name matches count directory entries (not 1).
+void DiagnoseDescriptionFile(Run& run, const HubEntry& entry, const std::string& name,
+                             int16_t count) {
+  std::string line = "ECHOGRID.CFG line " + std::to_string(entry.line_number) + ": ";
+  if (name.empty()) {
+    line += Quoted(entry.file_name) +
+            " has no description file, as its name holds no \".CFG\" after its first character";
+  } else if (count == 0) {
+    line += "no description file " + Quoted(name) + " for " + Quoted(entry.file_name);
+  } else {
+    line += "the description file " + Quoted(name) + " of " + Quoted(entry.file_name) +
+            " matches " + std::to_string(count) + " names, and must be one file";
+  }
+  Diagnose(run, DiagnosticKind::kNoDescriptionFile,
+           line + "; with \"/D\" its conferences keep the row of dots");
+}
+
 }  // namespace
 
 std::string DescriptionFileName(const std::string& hub_file_name) {
@@ -325,7 +344,11 @@ void ReadTnetHubFile(Run& run, ConferenceTable& table, const HubEntry& entry) {
   std::vector<ClaimedRow> claimed = ReadHubNumbers(run, table, entry);
   if (!entry.d_switch) return;
   std::string name = DescriptionFileName(entry.file_name);
-  if (name.empty() || CountMatchingFiles(run, name) != 1) return;
+  int16_t count = name.empty() ? 0 : CountMatchingFiles(run, name);
+  if (count != 1) {
+    DiagnoseDescriptionFile(run, entry, name, count);
+    return;
+  }
   ReadHubDescriptions(run, table, name, claimed);
 }
 

@@ -128,8 +128,9 @@ void ReadTomcatNames(Run& run, ConferenceTable& table) {
   bool found = DataFileLocator(run, name, LocatorForm::kOptional);
   run.ErrorNotice = {};
   if (!found) {
-    Diagnose(run, "TOMCAT.CFG was not found " + WhereDataFilesAreLooked(run) +
-                      "; the TOMCAT short names stay empty");
+    Diagnose(run, DiagnosticKind::kNoTomcat,
+             "TOMCAT.CFG was not found " + WhereDataFilesAreLooked(run) +
+                 "; the TOMCAT short names stay empty");
   }
   std::string progress = found ? kTomcatFoundStep : kTomcatMissingStep;
   ShowOnRow(run, kTomcatRow, kRunningColour, progress);

@@ -26,6 +26,12 @@ std::string_view KindName(HubKind kind);
 void DiagnoseEntryWithoutFile(Run& run, const HubEntry& entry);
 void DiagnoseSkippedEntry(Run& run, const HubEntry& entry, int16_t count);
 
+// The notes on an entry whose file is read: before its reader, a TNET entry whose "/D"
+// is not the switch after the file name; after it, the conferences that the entry named
+// and every reader passes over, as DiagnosticState::passed_over holds them.
+void DiagnoseSwitchInRemark(Run& run, const HubEntry& entry);
+void DiagnosePassedOver(Run& run, const HubEntry& entry);
+
 // Hands the entry to the reader of its kind.
 void DispatchEntry(Run& run, ConferenceTable& table, const HubEntry& entry);
 

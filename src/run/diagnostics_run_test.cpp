@@ -44,7 +44,7 @@ std::vector<Case> Cases() {
        ErrorKind::kNone,
        "",
        0,
-       {"skipped the entry \"GOMAIL=\": it names no file"}},
+       {"ECHOGRID.CFG line 2: skipped the entry \"GOMAIL=\": it names no file"}},
       {"entry's file missing",
        {"TNET=HUB3.CFG /D  the third hub"},
        {},
@@ -53,7 +53,8 @@ std::vector<Case> Cases() {
        ErrorKind::kNone,
        "",
        0,
-       {"skipped the entry \"TNET=HUB3.CFG /D  THE THIRD HUB\": no file \"HUB3.CFG\" in /bbs" +
+       {"ECHOGRID.CFG line 1: skipped the entry \"TNET=HUB3.CFG /D  the third hub\": no file "
+        "\"HUB3.CFG\" in /bbs" +
         kNotAlongPath}},
       {"entry's folder missing",
        {"WILDMAIL=WMAIL\\WMAIL.DAT"},
@@ -63,7 +64,8 @@ std::vector<Case> Cases() {
        ErrorKind::kNone,
        "",
        0,
-       {"skipped the entry \"WILDMAIL=WMAIL\\WMAIL.DAT\": no folder \"WMAIL\" in /bbs" +
+       {"ECHOGRID.CFG line 1: skipped the entry \"WILDMAIL=WMAIL\\WMAIL.DAT\": no folder \"WMAIL\" "
+        "in /bbs" +
         kNotAlongPath}},
       {"entry's drive without a variable",
        {"TNET=C:\\TNET\\HUB.CFG"},
@@ -73,8 +75,8 @@ std::vector<Case> Cases() {
        ErrorKind::kNone,
        "",
        0,
-       {"skipped the entry \"TNET=C:\\TNET\\HUB.CFG\": drive C: stands for no folder; set "
-        "ECHOGRID_DRIVE_C to the folder that drive C: is"}},
+       {"ECHOGRID.CFG line 1: skipped the entry \"TNET=C:\\TNET\\HUB.CFG\": drive C: stands for no "
+        "folder; set ECHOGRID_DRIVE_C to the folder that drive C: is"}},
       {"entry's drive folder lacks the file",
        {"TNET=C:\\HUB.CFG"},
        {},
@@ -83,7 +85,9 @@ std::vector<Case> Cases() {
        ErrorKind::kNone,
        "",
        0,
-       {"skipped the entry \"TNET=C:\\HUB.CFG\": no file \"HUB.CFG\" in /dos/c" + kNotAlongPath}},
+       {"ECHOGRID.CFG line 1: skipped the entry \"TNET=C:\\HUB.CFG\": no file \"HUB.CFG\" in "
+        "/dos/c" +
+        kNotAlongPath}},
       {"entry's wildcard matches several files",
        {"POSTLINK=*.DAT"},
        {},
@@ -92,8 +96,8 @@ std::vector<Case> Cases() {
        ErrorKind::kNone,
        "",
        0,
-       {"skipped the entry \"POSTLINK=*.DAT\": \"*.DAT\" matches 5 names; an entry must name "
-        "exactly one file"}},
+       {"ECHOGRID.CFG line 1: skipped the entry \"POSTLINK=*.DAT\": \"*.DAT\" matches 5 names; an "
+        "entry must name exactly one file"}},
       {"lines that read like entries",
        {"WILDMAIL = WMAIL.DAT", "\tTNET=HUB.CFG", "GOMAIL\t=GOMAIL.CFG", "TNET HUBS BELOW",
         "FIDO=FOO.CFG", "; TNET=HUB.CFG"},
@@ -103,12 +107,12 @@ std::vector<Case> Cases() {
        ErrorKind::kNone,
        "",
        0,
-       {"ECHOGRID.CFG line 1 \"WILDMAIL = WMAIL.DAT\" is not an entry and was ignored: a blank "
+       {"ECHOGRID.CFG line 1: \"WILDMAIL = WMAIL.DAT\" is not an entry and was ignored: a blank "
         "stands before its \"=\"",
-        "ECHOGRID.CFG line 2 \"\xE2\x97\x8BTNET=HUB.CFG\" is not an entry and was ignored: a tab "
-        "stands before its key",
-        "ECHOGRID.CFG line 3 \"GOMAIL\xE2\x97\x8B=GOMAIL.CFG\" is not an entry and was ignored: a "
-        "tab stands before its \"=\""}},
+        "ECHOGRID.CFG line 2: \"?TNET=HUB.CFG\" is not an entry and was ignored: a tab stands "
+        "before its key",
+        "ECHOGRID.CFG line 3: \"GOMAIL?=GOMAIL.CFG\" is not an entry and was ignored: a tab "
+        "stands before its \"=\""}},
       {"TOMCAT.CFG missing",
        {},
        {"TOMCAT.CFG"},

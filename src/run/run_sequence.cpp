@@ -60,7 +60,10 @@ void WalkEntry(Run& run, ConferenceTable& table, ClaimsRecord* claims, const Hub
     }
     HubEntry matched = entry;
     matched.file_name = NameOfMatch(run, entry.file_name);
+    DiagnoseSwitchInRemark(run, entry);
+    run.diagnostics.passed_over.reset();
     DispatchEntry(run, table, matched);
+    DiagnosePassedOver(run, entry);
   }
   ShowOnRow(run, kEntryRow, kDoneColour, line);
   TimedWait(run, 1);
@@ -117,8 +120,9 @@ int WithClaimsTable(Run& run, const ClaimsRecord* claims, int status) {
   std::string refusal;
   HostError error = WriteClaimsTable(*claims, run.host, run.output_guard, refusal);
   if (error.ok()) return status;
-  Diagnose(run, "cannot write the claims table to \"" + claims->file_name +
-                    "\": " + (refusal.empty() ? SystemErrorText(error) : "it " + refusal));
+  Diagnose(run, DiagnosticKind::kFailure,
+           "cannot write the claims table to \"" + claims->file_name +
+               "\": " + (refusal.empty() ? SystemErrorText(error) : "it " + refusal));
   return kExitFailure;
 }
 
