@@ -5,6 +5,7 @@
 #include "base/notice.h"
 #include "host/cp437.h"
 #include "host/dos_errors.h"
+#include "host/dos_names.h"
 #include "host/host_error.h"
 #include "host/path_rules.h"
 #include "host/runtime_error.h"
@@ -87,12 +88,33 @@ std::string ECodeAdvice(int ecode) {
   }
 }
 
-// "FILE: what the system said" or "FILE" or "", for a failure on a file.
-std::string FileAndSystemWords(const std::string& file, const HostError& error) {
+// What the file stands for when the host refused it for being no file: "a folder", "a
+// device or other special file"; "" for a file, for another error, or when it cannot be
+// told.
+std::string NoFileInstead(Run& run, const std::string& file, const HostError& error) {
+  std::string path;
+  EntryKind kind = EntryKind::kRegular;
+  if (file.empty() || error.kind != ErrorKind::kAccessDenied ||
+      !ResolveDosName(run.host, file, ResolveFor::kExisting, path).ok() ||
+      !run.host.file_system.Kind(path, kind).ok()) {
+    return "";
+  }
+  if (kind == EntryKind::kDirectory) return "a folder";
+  if (kind == EntryKind::kOther) return "a device or other special file";
+  return "";
+}
+
+constexpr char kNameAFile[] = "echogrid reads files only: correct the name, or move that away";
+
+// "FILE: what the system said" or "FILE" or "", for a failure on a file; with instead (what
+// the file is instead of a file), "FILE is a folder, not a file".
+std::string FileAndSystemWords(const std::string& file, const HostError& error,
+                               const std::string& instead) {
   std::string text;
   if (!file.empty()) text = Quoted(file);
-  if (!error.ok()) text += (text.empty() ? "" : ": ") + SystemErrorText(error);
-  return text;
+  if (error.ok()) return text;
+  if (!instead.empty()) return text + " is " + instead + ", not a file";
+  return text + (text.empty() ? "" : ": ") + SystemErrorText(error);
 }
 
 // An output that was refused before anything was written to it: the reason is the whole
@@ -106,7 +128,8 @@ std::string TrapExplained(Run& run) {
   int number = run.ErrorNumber;
   if (number <= 0) return NoticeExplained(run, run.TrapNotice);
   if (!run.refusal.empty()) return RefusalExplained(run);
-  std::string text = FileAndSystemWords(run.failed_file, run.host_error);
+  std::string instead = NoFileInstead(run, run.failed_file, run.host_error);
+  std::string text = FileAndSystemWords(run.failed_file, run.host_error, instead);
   if (!text.empty()) text += " ";
   text += "(run-time error " + NumberText(number) + ", " + RuntimeErrorMeaning(number) + ")";
   if (run.writing_log) {
@@ -114,17 +137,19 @@ std::string TrapExplained(Run& run) {
   } else if (!run.TrapNotice.empty()) {
     text += " during: " + ScreenWords(run.TrapNotice);
   }
-  return text + "; " + RuntimeErrorAdvice(number);
+  return text + "; " + (instead.empty() ? RuntimeErrorAdvice(number) : kNameAFile);
 }
 
 std::string ECodeExplained(Run& run, const std::string& record_file) {
   int ecode = run.ECode;
   bool from_host = !run.host_error.ok() && ECodeOf(run.host_error) == ecode;
-  std::string text = FileAndSystemWords(record_file, from_host ? run.host_error : kNoError);
+  HostError error = from_host ? run.host_error : kNoError;
+  std::string instead = NoFileInstead(run, record_file, error);
+  std::string text = FileAndSystemWords(record_file, error, instead);
   if (!text.empty()) text += " ";
   text += "(ECode " + NumberText(ecode) + ", " + ECodeMeaning(ecode) + "; Element " +
           NumberText(run.StoreElement) + ")";
-  return text + "; " + ECodeAdvice(ecode);
+  return text + "; " + (instead.empty() ? ECodeAdvice(ecode) : kNameAFile);
 }
 
 std::string StoreExplained(Run& run) {
@@ -252,7 +277,8 @@ void DiagnoseUntrapped(Run& run, int error_number) {
     Diagnose(run, DiagnosticKind::kFailure, RefusalExplained(run));
     return;
   }
-  std::string text = FileAndSystemWords(run.failed_file, run.host_error);
+  std::string text = FileAndSystemWords(run.failed_file, run.host_error,
+                                        NoFileInstead(run, run.failed_file, run.host_error));
   if (!text.empty()) text += " ";
   Diagnose(run, DiagnosticKind::kFailure,
            text + "(run-time error " + NumberText(error_number) + ", " +

@@ -449,3 +449,56 @@ INSTANTIATE_TEST_SUITE_P(HeadlessRuns, FilesCaseTest, testing::ValuesIn(FilesCas
 
 }  // namespace
 }  // namespace echogrid
+
+namespace echogrid {
+namespace {
+
+// A folder or a device where a file was expected is named for what it is, whichever road
+// the failure takes: a text file's run-time error or a file of records' ECode.
+TEST(NoFileTest, AFolderOrADeviceIsNamedSo) {
+  struct Case {
+    std::string name;
+    bool folder;  // else a device
+    std::string said;
+  };
+  const std::string kAdvice = "; echogrid reads files only: correct the name, or move that away";
+  const std::vector<Case> cases = {
+      {"HUB.CFG", true,
+       "\"HUB.CFG\" is a folder, not a file (run-time error 70, permission denied)" + kAdvice},
+      {"HUB.CFG", false,
+       "\"HUB.CFG\" is a device or other special file, not a file (run-time error 70, "
+       "permission denied)" +
+           kAdvice},
+      {"WMAIL.DAT", true,
+       "\"WMAIL.DAT\" is a folder, not a file (ECode 261, DOS error 5, access denied; Element "
+       "1)" +
+           kAdvice},
+  };
+  for (const Case& c : cases) {
+    FullBbsRun bbs;
+    bbs.t.files.Remove("/bbs/" + c.name);
+    if (c.folder) {
+      bbs.t.files.AddDirectory("/bbs/" + c.name);
+    } else {
+      bbs.t.files.AddOther("/bbs/" + c.name);
+    }
+    EXPECT_EQ(bbs.Run(), 1);
+    EXPECT_EQ(bbs.t.display.diagnostics, std::vector<std::string>{"echogrid: " + c.said}) << c.name;
+  }
+}
+
+// A write-protected report is named so, with what to do; the old report stays.
+TEST(NoFileTest, AWriteProtectedReportIsNamedSoWithItsHint) {
+  FullBbsRun bbs;
+  bbs.t.files.AddFile("/bbs/ECHOGRID.RPT", "old report\r\n");
+  bbs.t.files.SetReadOnly("/bbs/ECHOGRID.RPT");
+  EXPECT_EQ(bbs.Run(), 1);
+  EXPECT_EQ(bbs.t.display.diagnostics,
+            std::vector<std::string>{
+                "echogrid: cannot write \"ECHOGRID.RPT\": it is write-protected: make it "
+                "writable, or remove it; nothing was written to it"});
+  EXPECT_EQ(bbs.Report(), "old report\r\n");
+}
+
+}  // namespace
+}  // namespace echogrid
