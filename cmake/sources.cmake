@@ -117,7 +117,8 @@ set(tests_host
     src/host/read_ahead_test.cpp
     src/host/size_bound_file_system_test.cpp
     src/host/terminal_output_test.cpp
-    src/host/text_file_test.cpp)
+    src/host/text_file_test.cpp
+    src/host/text_screen_test.cpp)
 set(tests_host_posix
     src/posix/dir_reader_posix_test.cpp
     src/posix/file_system_posix_test.cpp

@@ -6,6 +6,7 @@
 // input, when standard input is one.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -84,9 +85,11 @@ ConsoleDisplay::ConsoleDisplay() : output_(GetStdHandle(STD_OUTPUT_HANDLE)) {
   if (room < columns_) columns_ = room;
 }
 
+// A cursor below the screen's last row stands on it: the window does not scroll after it.
 void ConsoleDisplay::PlaceCursor(const TextScreen& screen) {
+  int row = std::min(screen.cursor_row(), screen.rows());
   COORD cursor = {static_cast<SHORT>(origin_.X + screen.cursor_column() - 1),
-                  static_cast<SHORT>(origin_.Y + screen.cursor_row() - 1)};
+                  static_cast<SHORT>(origin_.Y + row - 1)};
   SetConsoleCursorPosition(output_, cursor);
 }
 
