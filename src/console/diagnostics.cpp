@@ -139,6 +139,10 @@ void Diagnose(Run& run, std::string_view what) {
   run.host.display.Diagnose(Printable("echogrid: " + std::string(what)));
 }
 
+std::string StandardOutputFailure(std::string_view what, const HostError& error) {
+  return "cannot write " + std::string(what) + " to standard output: " + SystemErrorText(error);
+}
+
 std::string Printable(std::string text) {
   for (char& c : text) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';

@@ -14,6 +14,12 @@ namespace echogrid {
 // holds more than one line or moves a terminal's cursor.
 void Diagnose(Run& run, std::string_view what);
 
+// What a write to standard output that failed is told as: what was being written there and
+// what the system said ("cannot write the final screen to standard output: No space left on
+// device"). Every output that goes there says it so.
+// REQUIRES: !error.ok().
+std::string StandardOutputFailure(std::string_view what, const HostError& error);
+
 // The text with every control byte shown as "?".
 std::string Printable(std::string text);
 

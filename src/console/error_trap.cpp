@@ -17,6 +17,7 @@ namespace {
 constexpr char kLogRule[] = "-----------------------";
 constexpr char kFiveSecondLine[] = " Program will terminate in 5 seconds - or strike any key ";
 constexpr char kFifteenSecondLine[] = "Program will terminate in 15 seconds - or strike any key";
+constexpr std::string_view kFinalScreenWhat = "the final screen";
 
 // A number as it stands in a message: one blank before it unless it is negative.
 std::string NumberText(int number) {
@@ -159,9 +160,11 @@ void EndProgram(Run& run) {
   text.LiftViewport();
   text.SetCursor(run.screen.ScreenRows, 79);
   text.SetColours(kPlainForeground, kPlainBackground);
-  if (run.screen.interactive || !run.screen.output_taken) run.host.display.Finish(text);
+  HostError printed = kNoError;
+  if (run.screen.interactive || !run.screen.output_taken) printed = run.host.display.Finish(text);
   text.LineFeed();
-  throw ProgramEnd{run.failed ? kExitFailure : kExitSuccess};
+  if (!printed.ok()) Diagnose(run, StandardOutputFailure(kFinalScreenWhat, printed));
+  throw ProgramEnd{run.failed || !printed.ok() ? kExitFailure : kExitSuccess};
 }
 
 void UntrappedError(Run& run, int error_number) {

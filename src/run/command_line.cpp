@@ -8,6 +8,7 @@
 #include "console/error_trap.h"
 #include "host/dos_text.h"
 #include "host/output_guard.h"
+#include "host/standard_output.h"
 #include "run/version.h"
 #include "table/claims.h"
 #include "table/report.h"
@@ -168,30 +169,37 @@ std::string HelpText() { return kHelp; }
 
 std::string VersionText() { return std::string("echogrid ") + kVersion + "\n"; }
 
-int AnswerCommandLine(const CommandLine& command, std::ostream& out, std::ostream& err) {
+CommandAnswer AnswerCommandLine(const CommandLine& command) {
   switch (command.action) {
     case CommandLine::Action::kHelp:
-      out << HelpText() << std::flush;
-      return 0;
+      return {0, "the help", HelpText(), ""};
     case CommandLine::Action::kVersion:
-      out << VersionText() << std::flush;
-      return 0;
+      return {0, "the version", VersionText(), ""};
     default:
       if (!command.clash.empty()) {
-        err << "echogrid: " << command.clash << "\n" << std::flush;
-        return kExitCommandLine;
+        return {kExitCommandLine, "", "", "echogrid: " + command.clash + "\n"};
       }
       if (command.value_missing) {
-        err << "echogrid: option '" << command.refused << "' needs a FILE; try 'echogrid --help'\n"
-            << std::flush;
-        return kExitCommandLine;
+        return {kExitCommandLine, "", "",
+                "echogrid: option '" + command.refused + "' needs a FILE; try 'echogrid --help'\n"};
       }
-      err << "echogrid: "
-          << (command.refused.starts_with("-") ? "unknown option '" : "unexpected argument '")
-          << Printable(command.refused) << "'; try 'echogrid --help'\n"
-          << std::flush;
-      return kExitCommandLine;
+      return {
+          kExitCommandLine, "", "",
+          std::string("echogrid: ") +
+              (command.refused.starts_with("-") ? "unknown option '" : "unexpected argument '") +
+              Printable(command.refused) + "'; try 'echogrid --help'\n"};
   }
+}
+
+int PrintAnswer(const CommandAnswer& answer, std::ostream& err) {
+  if (!answer.out.empty()) {
+    if (HostError error = WriteStandardOutput(answer.out); !error.ok()) {
+      err << "echogrid: " << StandardOutputFailure(answer.what, error) << "\n" << std::flush;
+      return kExitFailure;
+    }
+  }
+  err << answer.err << std::flush;
+  return answer.status;
 }
 
 }  // namespace echogrid

@@ -59,9 +59,19 @@ std::string HelpText();
 // What --version prints.
 std::string VersionText();
 
-// For a command line that does not run the program: prints its answer (help and version
-// on out, a refusal on err) and returns the exit status.
+// What a command line that does not run the program answers.
+struct CommandAnswer {
+  int status = 0;
+  std::string_view what;  // what out is, for a line when it cannot be written: "the help"
+  std::string out;        // for standard output: the help or the version
+  std::string err;        // for standard error: the refusal
+};
+
 // REQUIRES: command.action != CommandLine::Action::kRun.
-int AnswerCommandLine(const CommandLine& command, std::ostream& out, std::ostream& err);
+CommandAnswer AnswerCommandLine(const CommandLine& command);
+
+// Prints the answer, out on standard output and err on err, and returns its status; when
+// standard output does not take out, 1 and one line on err that says what the system said.
+int PrintAnswer(const CommandAnswer& answer, std::ostream& err);
 
 }  // namespace echogrid

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "base/screen_layout.h"
@@ -48,9 +47,8 @@ struct Answer {
 };
 
 Answer AnswerOf(const std::vector<std::string>& arguments) {
-  std::ostringstream out, err;
-  int status = AnswerCommandLine(ParseCommandLine(arguments), out, err);
-  return {status, out.str(), err.str()};
+  CommandAnswer answer = AnswerCommandLine(ParseCommandLine(arguments));
+  return {answer.status, answer.out, answer.err};
 }
 
 TEST(CommandLineAnswerTest, HelpGoesToStandardOutputWithStatusZero) {

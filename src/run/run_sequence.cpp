@@ -2,6 +2,7 @@
 
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/screen_layout.h"
@@ -13,6 +14,7 @@
 #include "files/data_file_locator.h"
 #include "files/file_services.h"
 #include "host/host_error.h"
+#include "host/output_guard.h"
 #include "host/runtime_error.h"
 #include "hubs/tomcat.h"
 #include "run/control_file.h"
@@ -110,16 +112,27 @@ void ReleaseRun(ConferenceTable& table) { ReleaseConferenceTable(table); }
 
 namespace {
 
-// After the end of a run that wrote its report, its claims table when it was asked for;
-// a table that cannot be written is said on standard error and makes the status 1.
+// The status after an output of the run was written to its target (a file, or "-" for
+// standard output): as it was when it was written; otherwise 1, and one line that names
+// the output and says why it was not.
+int OutputStatus(Run& run, std::string_view what, const std::string& target, const HostError& error,
+                 const std::string& refusal, int status) {
+  if (error.ok()) return status;
+  if (target == "-") {
+    Diagnose(run, StandardOutputFailure(what, error));
+  } else {
+    Diagnose(run, "cannot write " + std::string(what) + " to \"" + target +
+                      "\": " + (refusal.empty() ? SystemErrorText(error) : "it " + refusal));
+  }
+  return kExitFailure;
+}
+
+// After the end of a run that wrote its report, its claims table when it was asked for.
 int WithClaimsTable(Run& run, const ClaimsRecord* claims, int status) {
   if (claims == nullptr || run.failed) return status;
   std::string refusal;
   HostError error = WriteClaimsTable(*claims, run.host, run.output_guard, refusal);
-  if (error.ok()) return status;
-  Diagnose(run, "cannot write the claims table to \"" + claims->file_name +
-                    "\": " + (refusal.empty() ? SystemErrorText(error) : "it " + refusal));
-  return kExitFailure;
+  return OutputStatus(run, kClaimsTableWhat, claims->file_name, error, refusal, status);
 }
 
 }  // namespace
