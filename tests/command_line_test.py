@@ -50,7 +50,10 @@ CASES = [
     (["-h"], 0, "Usage: echogrid", ""),
     (["--version"], 0, f"echogrid {os.environ.get('EXPECTED_VERSION', '?')}\n", ""),
     (["--verbose"], 2, "", "echogrid: unknown option '--verbose'; try 'echogrid --help'\n"),
-    (["/?"], 2, "", "echogrid: unexpected argument '/?'; try 'echogrid --help'\n"),
+    (["/?"], 0, "Usage: echogrid", ""),
+    (["--help", "--"], 0, "Usage: echogrid", ""),
+    (["--", "--help"], 2, "", "echogrid: unexpected argument '--help'; try 'echogrid --help'\n"),
+    (["--", "/?"], 2, "", "echogrid: unexpected argument '/?'; try 'echogrid --help'\n"),
     (["sample"], 2, "", "echogrid: unexpected argument 'sample'; try 'echogrid --help'\n"),
     (["--help", "extra"], 2, "", "echogrid: unexpected argument 'extra'; try 'echogrid --help'\n"),
     (["--claims"], 2, "", "echogrid: option '--claims' needs a FILE; try 'echogrid --help'\n"),
@@ -113,7 +116,8 @@ def check_streams(echogrid, work, sample):
     with open(err_path, "wb") as err_file:
         to_file = headless(echogrid, sample, err_file)
     quiet = headless(echogrid, sample, subprocess.DEVNULL)
-    for name, other in (("2>file", to_file), ("2>/dev/null", quiet)):
+    ended = headless(echogrid, sample, subprocess.PIPE, arguments=("--",))
+    for name, other in (("2>file", to_file), ("2>/dev/null", quiet), ("--", ended)):
         if other[:3] != pipe[:3]:
             failures.append(f"status, dump or report differ between 2>pipe and {name}")
 

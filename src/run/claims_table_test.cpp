@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -391,6 +392,27 @@ TEST(ClaimsTableTest, ARunThatFailsWritesNoneAndLeavesAnOldOneAlone) {
   EXPECT_EQ(claimed.screen, plain.screen);
   EXPECT_EQ(claimed.log, plain.log);
   EXPECT_EQ(claimed.diagnostics, plain.diagnostics);
+}
+
+// The example that --help gives of the table: its lines indented by four blanks, the header
+// and rows of the sample BBS's table as the program writes them.
+TEST(ClaimsTableTest, HelpShowsRowsOfTheSampleBbsTable) {
+  std::string table = RunBbs(SampleBbsFiles(), "-").table;
+  std::set<std::string> rows;
+  for (size_t start = 0, end; (end = table.find("\r\n", start)) != std::string::npos;
+       start = end + 2) {
+    rows.insert(table.substr(start, end - start));
+  }
+  std::vector<std::string> example;
+  std::string help = HelpText();
+  for (size_t start = 0, end; (end = help.find('\n', start)) != std::string::npos;
+       start = end + 1) {
+    std::string line = help.substr(start, end - start);
+    if (line.starts_with("    ") && line[4] != ' ') example.push_back(line.substr(4));
+  }
+  ASSERT_EQ(example.size(), 3u) << help;
+  EXPECT_EQ(example[0] + "\r\n", table.substr(0, table.find("\r\n") + 2));
+  for (const std::string& row : example) EXPECT_EQ(rows.count(row), 1u) << row;
 }
 
 TEST(ClaimsTableTest, ToStandardOutputTakesThePlaceOfTheFinalScreen) {

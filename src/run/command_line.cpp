@@ -26,32 +26,38 @@ struct Option {
 constexpr std::array kOptions = {
     Option{"--help", CommandLine::Action::kHelp},
     Option{"-h", CommandLine::Action::kHelp},
+    Option{"/?", CommandLine::Action::kHelp},  // what a DOS user asks first
     Option{"--version", CommandLine::Action::kVersion},
 };
 
-// One line per fact; a new option or variable is one more line.
-constexpr char kHelp[] = R"(Usage: echogrid [--claims FILE | --help | --version]
+// One line per fact, none wider than 80 columns; a new option or variable is one more
+// line. The example rows are rows of the sample BBS's table.
+constexpr char kHelp[] = R"(Usage: echogrid [--claims FILE] [--help | --version] [--]
 
-Cross-references a Wildcat 3.x BBS's conferences with the hubs of its mail-network
-programs. Run it in the BBS's folder; it asks nothing.
+Cross-references a Wildcat 3.x BBS's conferences with the hubs of its
+mail-network programs. Run it in the BBS's folder; it asks nothing.
 
 Reads MAKEWILD.DAT, CONFDESC.DAT, ECHOGRID.CFG and TOMCAT.CFG (from the current
-folder, else from the first folder along PATH that holds them) and every file that
-ECHOGRID.CFG names. Writes ECHOGRID.RPT in the current folder; a failed run appends
-an entry to ECHOGRID.ERR there. Headless (output not a terminal) it prints the final
-screen, and skipped entries and failures are explained on standard error.
+folder, else from the first folder along PATH that holds them) and every file
+that ECHOGRID.CFG names. Writes ECHOGRID.RPT in the current folder; a failed
+run appends an entry to ECHOGRID.ERR there. Headless (output not a terminal) it
+prints the final screen, and skipped entries and failures are explained on
+standard error.
 
 Options:
   --claims FILE      also write the claims table to FILE ("-": standard output,
-                     instead of the final screen): one CSV row for the claims that
-                     a hub file makes on a conference's hub number or description:
+                     instead of the final screen): one CSV row for the claims
+                     that a hub file makes on a conference's hub number or
+                     description, as for conference 3 of the sample BBS:
     conference,description,short_name,entry,kind,file,column,hub,role,claims
-    2,General Chat,GENCHAT,1,TNET,HUB1.CFG,hub number,12,wrote,1
-    2,General Chat,GENCHAT,2,TNET,HUB2.CFG,hub number,7,cross-echo,1
-                     Sort it by conference and read its cross-echo rows: they name
-                     the other hubs of every conference marked with an asterisk.
-  -h, --help         show this text and exit
+    3,Programming: C & C++,CPROG,1,TNET,HUB1.CFG,hub number,12,wrote,1
+    3,Programming: C & C++,CPROG,2,TNET,HUB2.CFG,hub number,240,cross-echo,1
+                     Sort it by conference and read its cross-echo rows: they
+                     name the other hubs of every conference marked with an
+                     asterisk.
+  -h, --help, /?     show this text and exit
   --version          show the name and version and exit
+  --                 end the options; no argument may follow it
 
 Environment:
   PATH               folders searched for the BBS's files
@@ -59,10 +65,10 @@ Environment:
   NO_COLOR           when not empty, the screen is drawn in monochrome
   TERM               dumb or unset: nothing is drawn, as when headless
 
-Exit status: 0 the report was written, 1 the run failed or refused an output
-that would land on a file it reads or names, 2 a command line it does not take
-(such as two outputs to one file), 128+n stopped by signal n. See echogrid(1)
-for the whole story.
+Exit status: 0 the report was written, 1 the run failed, refused an output that
+would land on a file it reads or names, or could not write to standard output,
+2 a command line it does not take (such as two outputs to one file), 128+n
+stopped by signal n. See echogrid(1) for the whole story.
 )";
 
 constexpr std::string_view kClaims = "--claims";
@@ -108,15 +114,31 @@ CommandLine Refusal(std::string_view argument, bool value_missing = false) {
   refusal.action = CommandLine::Action::kRefuse;
   refusal.refused = argument;
   refusal.value_missing = value_missing;
+  refusal.as_option = argument.starts_with("-");
   return refusal;
 }
+
+// An argument after "--": no option, whatever it begins with.
+CommandLine OperandRefusal(std::string_view argument) {
+  CommandLine refusal = Refusal(argument);
+  refusal.as_option = false;
+  return refusal;
+}
+
+constexpr std::string_view kEndOfOptions = "--";
 
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine command;
+  bool options_ended = false;
   for (size_t at = 0; at < arguments.size(); ++at) {
     const std::string& argument = arguments[at];
+    if (options_ended) return OperandRefusal(argument);
+    if (argument == kEndOfOptions) {
+      options_ended = true;
+      continue;
+    }
     if (argument == kClaims || argument.starts_with(std::string(kClaims) + "=")) {
       bool joined = argument.size() > kClaims.size();
       if (!joined && at + 1 == arguments.size()) return Refusal(kClaims, true);
@@ -183,11 +205,10 @@ CommandAnswer AnswerCommandLine(const CommandLine& command) {
         return {kExitCommandLine, "", "",
                 "echogrid: option '" + command.refused + "' needs a FILE; try 'echogrid --help'\n"};
       }
-      return {
-          kExitCommandLine, "", "",
-          std::string("echogrid: ") +
-              (command.refused.starts_with("-") ? "unknown option '" : "unexpected argument '") +
-              Printable(command.refused) + "'; try 'echogrid --help'\n"};
+      return {kExitCommandLine, "", "",
+              std::string("echogrid: ") +
+                  (command.as_option ? "unknown option '" : "unexpected argument '") +
+                  Printable(command.refused) + "'; try 'echogrid --help'\n"};
   }
 }
 

@@ -1,5 +1,6 @@
-// The command line: with no arguments the program runs; --help and --version answer
-// without touching a file; anything else is refused with status 2.
+// The command line: with no arguments the program runs; --help (-h, /?) and --version
+// answer without touching a file; "--" ends the options; anything else is refused with
+// status 2.
 #pragma once
 
 #include <memory>
@@ -19,6 +20,7 @@ struct CommandLine {
   enum class Action { kRun, kHelp, kVersion, kRefuse };
   Action action = Action::kRun;
   std::string refused;         // the argument that was not taken, with kRefuse
+  bool as_option = false;      // with kRefuse: refused as an unknown option, not as a word
   bool value_missing = false;  // with kRefuse: the option wants a value that is not there
   std::string clash;           // with kRefuse: two outputs with one target, in a sentence
   bool claims = false;         // --claims FILE: the claims table is to be written
@@ -26,7 +28,8 @@ struct CommandLine {
 };
 
 // The arguments after the program's name. The first argument that is not taken refuses
-// the whole line; otherwise the first of --help (-h) and --version decides. "--claims
+// the whole line; otherwise the first of --help (-h, /?) and --version decides. After
+// "--" no argument is an option, and every one is refused as a word. "--claims
 // FILE" (or "--claims=FILE") takes the next argument as it is; given again, the last
 // FILE counts; an empty FILE is refused. Two outputs with one target refuse the line as
 // well, --help or not: "-" twice, or two FILEs, the report's and the log's names among
