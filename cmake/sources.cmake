@@ -34,7 +34,8 @@ set(host_posix_sources
     src/posix/keyboard_posix.cpp
     src/posix/output_files_posix.cpp
     src/posix/path_rules_posix.cpp
-    src/posix/pending_files_posix.cpp)
+    src/posix/pending_files_posix.cpp
+    src/posix/standard_output_posix.cpp)
 # The POSIX host's directory reader: getdents64 on Linux, readdir on every other system and
 # wherever ECHOGRID_PORTABLE_DIR_READER is on.
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT ECHOGRID_PORTABLE_DIR_READER)
@@ -49,9 +50,11 @@ set(host_win32_sources
     src/win32/file_system_win32.cpp
     src/win32/host_win32.cpp
     src/win32/path_rules_win32.cpp)
-# The Windows host's rules for its errors, which the tests over the fakes run with too.
+# The Windows host's rules for its errors, and its standard output (the help, the version),
+# which the tests over the fakes run with too.
 set(host_win32_error_sources
-    src/win32/host_error_win32.cpp)
+    src/win32/host_error_win32.cpp
+    src/win32/standard_output_win32.cpp)
 # How a host that is not DOS takes DOS names and PATH: the rules that the fake file system
 # of the tests, with its POSIX paths, is made for.
 set(host_emulated_sources
@@ -118,7 +121,8 @@ set(tests_host
     src/host/read_ahead_test.cpp
     src/host/size_bound_file_system_test.cpp
     src/host/terminal_output_test.cpp
-    src/host/text_file_test.cpp)
+    src/host/text_file_test.cpp
+    src/host/text_screen_test.cpp)
 set(tests_host_posix
     src/posix/dir_reader_posix_test.cpp
     src/posix/file_system_posix_test.cpp

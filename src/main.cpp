@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   echogrid::CommandLine command =
       echogrid::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (command.action != echogrid::CommandLine::Action::kRun) {
-    return echogrid::AnswerCommandLine(command, std::cout, std::cerr);
+    return echogrid::PrintAnswer(echogrid::AnswerCommandLine(command), std::cerr);
   }
   echogrid::PosixHost posix;
   echogrid::Console console(posix.host);

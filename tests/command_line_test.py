@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs the built echogrid as a script would and checks its streams, status and folder.
 
-usage: command_line_test.py {arguments|streams|claims} ECHOGRID MAKE_SAMPLE_BBS
+usage: command_line_test.py {arguments|streams|claims|write_errors} ECHOGRID MAKE_SAMPLE_BBS
 
 arguments: each command line runs in the sample BBS and in an empty folder: the exit
 status, the text on standard output and on standard error, and that no file of the folder
@@ -13,6 +13,10 @@ claims: headless runs of the sample with --claims to a file, to standard output 
 to a folder: the same status, dump, report and standard error as without it, a table in
 CSV and UTF-8 that is the same on standard output as in the file; a folder as FILE gives
 one line on standard error and status 1, with the report written.
+write_errors: --help, --version, a headless run and --claims - with standard output on
+/dev/full: status 1 and one line with the system's words, the report replaced as without
+it; standard output a pipe with no reader, the signal SIGPIPE default or ignored: the
+program ends as by SIGPIPE and says nothing, and "--claims - | head -1" says nothing.
 
 --version is to print the version in the environment's EXPECTED_VERSION (CMake's project
 version, which the test command passes).
@@ -21,8 +25,10 @@ Exits 0 when every check holds, 1 otherwise.
 """
 
 import csv
+import errno
 import io
 import os
+import signal
 import subprocess
 import sys
 import tempfile
@@ -44,7 +50,10 @@ CASES = [
     (["-h"], 0, "Usage: echogrid", ""),
     (["--version"], 0, f"echogrid {os.environ.get('EXPECTED_VERSION', '?')}\n", ""),
     (["--verbose"], 2, "", "echogrid: unknown option '--verbose'; try 'echogrid --help'\n"),
-    (["/?"], 2, "", "echogrid: unexpected argument '/?'; try 'echogrid --help'\n"),
+    (["/?"], 0, "Usage: echogrid", ""),
+    (["--help", "--"], 0, "Usage: echogrid", ""),
+    (["--", "--help"], 2, "", "echogrid: unexpected argument '--help'; try 'echogrid --help'\n"),
+    (["--", "/?"], 2, "", "echogrid: unexpected argument '/?'; try 'echogrid --help'\n"),
     (["sample"], 2, "", "echogrid: unexpected argument 'sample'; try 'echogrid --help'\n"),
     (["--help", "extra"], 2, "", "echogrid: unexpected argument 'extra'; try 'echogrid --help'\n"),
     (["--claims"], 2, "", "echogrid: option '--claims' needs a FILE; try 'echogrid --help'\n"),
@@ -107,7 +116,8 @@ def check_streams(echogrid, work, sample):
     with open(err_path, "wb") as err_file:
         to_file = headless(echogrid, sample, err_file)
     quiet = headless(echogrid, sample, subprocess.DEVNULL)
-    for name, other in (("2>file", to_file), ("2>/dev/null", quiet)):
+    ended = headless(echogrid, sample, subprocess.PIPE, arguments=("--",))
+    for name, other in (("2>file", to_file), ("2>/dev/null", quiet), ("--", ended)):
         if other[:3] != pipe[:3]:
             failures.append(f"status, dump or report differ between 2>pipe and {name}")
 
@@ -183,7 +193,78 @@ def check_claims(echogrid, work, sample):
     return failures
 
 
-CHECKS = {"arguments": check_arguments, "streams": check_streams, "claims": check_claims}
+# With standard output on /dev/full: the arguments and what the one line says could not be
+# written.
+FULL_CASES = [
+    (["--help"], "the help"),
+    (["--version"], "the version"),
+    ([], "the final screen"),
+    (["--claims", "-"], "the claims table"),
+]
+
+
+def leftovers(folder):
+    """Temporary files a run left in the folder."""
+    return [name for name in os.listdir(folder) if name.startswith(".")]
+
+
+def check_write_errors(echogrid, work, sample):
+    failures = []
+    plain = headless(echogrid, sample, subprocess.PIPE)
+    words = os.strerror(errno.ENOSPC)
+    for arguments, what in FULL_CASES:
+        runs = arguments[:1] not in (["--help"], ["--version"])
+        with open(os.path.join(sample, "ECHOGRID.RPT"), "wb") as f:
+            f.write(b"the report of an earlier run\r\n")
+        before = snapshot(sample)
+        with open("/dev/full", "wb") as full:
+            done = subprocess.run([echogrid, *arguments], cwd=sample, stdout=full,
+                                  stderr=subprocess.PIPE, stdin=subprocess.DEVNULL, timeout=60)
+        err = done.stderr.decode("utf-8", "replace")
+        wanted = f"echogrid: cannot write {what} to standard output: {words}\n"
+        name = " ".join(arguments) or "a headless run"
+        if done.returncode != 1 or err != wanted:
+            failures.append(f"{name} >/dev/full: status {done.returncode}, standard error "
+                            f"{err!r}, wanted 1 and {wanted!r}")
+        with open(os.path.join(sample, "ECHOGRID.RPT"), "rb") as f:
+            report = f.read()
+        if runs and report != plain[2]:
+            failures.append(f"{name} >/dev/full: the report was not replaced by the run's")
+        if not runs and snapshot(sample) != before:
+            failures.append(f"{name} >/dev/full: the folder changed")
+        if leftovers(sample):
+            failures.append(f"{name} >/dev/full left {leftovers(sample)}")
+
+    for ignored in (False, True):
+        for arguments in (["--help"], [], ["--claims", "-"]):
+            reader, writer = os.pipe()
+            os.close(reader)
+            ignore = (lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN)) if ignored else None
+            done = subprocess.run([echogrid, *arguments], cwd=sample, stdout=writer,
+                                  stderr=subprocess.PIPE, stdin=subprocess.DEVNULL, timeout=60,
+                                  preexec_fn=ignore)
+            os.close(writer)
+            name = (" ".join(arguments) or "a headless run") + \
+                (" (SIGPIPE ignored)" if ignored else "")
+            if done.returncode != -signal.SIGPIPE or done.stderr:
+                failures.append(f"{name} into a pipe without reader: status {done.returncode}, "
+                                f"standard error {done.stderr!r}")
+
+    done = subprocess.run(f"{shell_quote(echogrid)} --claims - | head -1", shell=True,
+                          cwd=sample, capture_output=True, stdin=subprocess.DEVNULL, timeout=60)
+    header = b"conference,description,"
+    if not done.stdout.startswith(header) or done.stdout.count(b"\n") != 1 or done.stderr:
+        failures.append(f"--claims - | head -1: standard output {done.stdout!r}, standard "
+                        f"error {done.stderr!r}")
+    return failures
+
+
+def shell_quote(text):
+    return "'" + text.replace("'", "'\\''") + "'"
+
+
+CHECKS = {"arguments": check_arguments, "streams": check_streams, "claims": check_claims,
+          "write_errors": check_write_errors}
 
 
 def main():

@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Runs echogrid in a real terminal and checks what a person sees there.
 
-Each scenario starts the program in a tmux pane of 80 by 25 through a small bash wrapper
+Each scenario starts the program in a tmux pane of 80 by 25 (a small_start scenario: of its
+own size) through a small bash wrapper
 that records the terminal mode before and after the run, the start and end times and the
 exit status, and then prints a marker in the terminal's colours of that moment. The pane is
 read with capture-pane -e, so that every cell's character and colours can be checked.
 
 usage: terminal_test.py SCENARIO ECHOGRID MAKE_SAMPLE_BBS
-scenarios: walk, skipped, key, ctrl_c, error_colour, error_mono, mono_steps, resize, suspend, dumb
+scenarios: walk, skipped, key, ctrl_c, error_colour, error_mono, mono_steps, resize, suspend, dumb,
+small_start_60x18, small_start_40x10
 
 Exits 0 when every check holds, 1 when one fails and 77 (skipped) when tmux is missing.
 However the test ends (passed, failed, an unexpected exception, Ctrl-C, SIGTERM or SIGHUP),
@@ -39,6 +41,8 @@ BRIGHT_YELLOW = 11
 BRIGHT_CYAN = 14
 
 TITLE_LINE_1 = " ECHOGRID version 1.20, for Wildcat 3.x BBS data files "
+TITLE_LINE_2 = " Conference and mail-network hub cross reference "
+TITLE_LINE_3 = " Written by the ECHOGRID developers "
 BBS_NAME = "THE HARBOR LIGHTS BBS"
 TWO_ENTRY_CONTROL_FILE = "TNET=HUB2.CFG\r\nWILDMAIL=WMAIL.DAT\r\n"
 WRITING_REPORT = "Writing output file:  ECHOGRID.RPT"
@@ -164,15 +168,16 @@ def text_of(cells):
 
 
 class Pane:
-    """One tmux server of the test's own, with one session of 80 by 25."""
+    """One tmux server of the test's own, with one session of 80 by 25 or the size given."""
 
-    def __init__(self, folder, command, environment):
+    def __init__(self, folder, command, environment, columns=COLUMNS, rows=ROWS):
         self.socket = os.path.join(folder, "tmux.sock")
         self.environment = environment
-        self.tmux("new-session", "-d", "-x", str(COLUMNS), "-y", str(ROWS), "-s", "echogrid",
+        self.rows = rows
+        self.tmux("new-session", "-d", "-x", str(columns), "-y", str(rows), "-s", "echogrid",
                   command)
         size = self.display("#{pane_width}x#{pane_height}")
-        check(size == f"{COLUMNS}x{ROWS}", f"the pane is {size}, not {COLUMNS}x{ROWS}")
+        check(size == f"{columns}x{rows}", f"the pane is {size}, not {columns}x{rows}")
 
     def tmux(self, *arguments):
         result = subprocess.run(["tmux", "-S", self.socket, "-f", "/dev/null", *arguments],
@@ -192,23 +197,25 @@ class Pane:
                                        "-t", "echogrid"))
 
     def screen(self):
-        """The visible 25 rows, each of 80 cells (blank cells added where tmux left them off)."""
+        """The visible rows (25 unless the pane is smaller), each of 80 cells (blank cells
+        added where tmux left them off)."""
         lines = self.lines()
-        check(len(lines) >= ROWS, f"the capture has {len(lines)} lines, not {ROWS}")
-        return [pad(line) for line in lines[:ROWS]]
+        check(len(lines) >= self.rows, f"the capture has {len(lines)} lines, not {self.rows}")
+        return [pad(line) for line in lines[:self.rows]]
 
     def screen_after_end(self):
         """The program's screen once it ended: the end's line feed scrolled the top border
-        into the history, so the screen is the 25 lines from the top border on; then the
+        into the history, so the screen is the pane's rows from the top border on; then the
         lines below it (each line that the terminal wrapped joined again), and those above."""
         lines = self.lines(with_history=True, joined=True)
         tops = [n for n, line in enumerate(lines) if text_of(line).startswith("╔═")]
         check(tops, "no top border of the frame anywhere in the pane or its history:\n" +
               "\n".join(text_of(line).rstrip() for line in lines))
         top = tops[-1]
-        check(len(lines) > top + ROWS, "the pane ends before the frame's last row and the line "
+        rows = self.rows
+        check(len(lines) > top + rows, "the pane ends before the frame's last row and the line "
               "below it")
-        return ([pad(line) for line in lines[top:top + ROWS]], lines[top + ROWS:], lines[:top])
+        return ([pad(line) for line in lines[top:top + rows]], lines[top + rows:], lines[:top])
 
     def send(self, *keys):
         self.tmux("send-keys", "-t", "echogrid", *keys)
@@ -398,7 +405,7 @@ exec sleep 300
 
 class Run:
     def __init__(self, work, bbs_folder, echogrid, colour, job_control=False,
-                 stderr_to_file=False):
+                 stderr_to_file=False, size=(COLUMNS, ROWS)):
         self.results = os.path.join(work, "results")
         os.makedirs(self.results)
         wrapper = os.path.join(work, "wrapper.sh")
@@ -412,7 +419,7 @@ class Run:
         command = " ".join(shell_quote(part) for part in
                            ("bash", "--noprofile", "--norc", wrapper, bbs_folder, self.results,
                             echogrid))
-        self.pane = Pane(work, command, environment)
+        self.pane = Pane(work, command, environment, *size)
 
     def result(self, name):
         path = os.path.join(self.results, name)
@@ -734,6 +741,62 @@ def scenario_resize(work, echogrid, make_sample_bbs):
     check_walk_screen(run.check_terminal_restored(), "OLDLINK.DAT", BRIGHT_CYAN)
 
 
+def failure_frame(rows):
+    """The 79 columns of each row of a screen of rows rows that a failure before the first
+    step leaves: the frame and the title block, the rest of the rows empty."""
+    drawn = {1: "╔" + "═" * 77 + "╗", 2: centred_row(TITLE_LINE_1), 3: centred_row(TITLE_LINE_2),
+             4: centred_row(TITLE_LINE_3), 5: "╠" + "═" * 77 + "╣", rows: "╚" + "═" * 77 + "╝"}
+    return [drawn.get(row, "║" + " " * 77 + "║") for row in range(1, rows + 1)]
+
+
+def check_clipped_frame(lines, columns, rows, when):
+    """The pane's rows are the frame of the terminal's rows, cut at its last column, with
+    nothing of the error rows below it anywhere; every cell of it on blue."""
+    wanted = [row[:columns] for row in failure_frame(rows)]
+    shown = "\n".join(text_of(line)[:columns].rstrip() for line in lines)
+    check(len(lines) >= rows, f"{when}: the pane shows {len(lines)} lines, not {rows}")
+    for row in range(1, rows + 1):
+        cells = lines[row - 1]
+        check(len(cells) <= columns, f"{when}: row {row} runs past column {columns}")
+        text = text_of(cells)[:columns]
+        check(text == wanted[row - 1], f"{when}: row {row} reads\n{text!r}\ninstead of\n"
+              f"{wanted[row - 1]!r}\n{shown}")
+        for column, cell in enumerate(cells, start=1):
+            check(cell.bg == BLUE, f"{when}: row {row} column {column} is not on blue: "
+                  f"{describe(cell)}")
+
+
+def scenario_small_start(work, echogrid, make_sample_bbs, columns, rows):
+    """Started in a terminal smaller than the screen with MAKEWILD.DAT missing: the frame
+    drawn for the terminal's rows and cut at its last column; the error rows, which lie
+    below the last row, are drawn nowhere, so the last row is the frame's bottom rule
+    alone. The failure still rings, waits for a key, ends with status 1, is logged and is
+    told on standard error (sent to a file)."""
+    bbs = make_bbs(work, make_sample_bbs, empty=True)
+    run = Run(work, bbs, echogrid, True, stderr_to_file=True, size=(columns, rows))
+    deadline = time.time() + 10
+    while not run.pane.rang_bell():
+        check(time.time() < deadline and not run.ended(),
+              "no bell for the failure:\n" + show(run.pane.screen()))
+        time.sleep(0.02)
+    time.sleep(0.5)  # the error rows are drawn right after the bell
+    check_clipped_frame(run.pane.lines(), columns, rows, "during the wait")
+    check(not run.ended(), "the program did not wait on its error screen")
+    run.pane.send("q")
+    status = run.wait_for_end(5)
+    check(status == 1, f"exit status {status}, not 1")
+    screen, _, _ = run.pane.screen_after_end()
+    check_clipped_frame([line[:columns] for line in screen], columns, rows, "after the end")
+    run.check_terminal_restored()
+    everything = "\n".join(text_of(line) for line in run.pane.lines(with_history=True))
+    for text in ERROR_ROWS.values():
+        check(text.strip()[:20] not in everything, f"{text.strip()!r} was drawn:\n{everything}")
+    check_error_log(bbs)
+    errors = run.result("stderr.txt")
+    check(errors is not None and errors.startswith('echogrid: "MAKEWILD.DAT" was not found')
+          and len(errors.splitlines()) == 1, f"standard error, sent to a file, holds {errors!r}")
+
+
 def scenario_suspend(work, echogrid, make_sample_bbs):
     """Ctrl-Z in the walk gives the terminal back (modes, cursor) and stops; after fg the
     screen is drawn anew, whole, and the run ends normally."""
@@ -804,6 +867,8 @@ SCENARIOS = {
     "resize": scenario_resize,
     "suspend": scenario_suspend,
     "dumb": scenario_dumb,
+    "small_start_60x18": lambda *a: scenario_small_start(*a, columns=60, rows=18),
+    "small_start_40x10": lambda *a: scenario_small_start(*a, columns=40, rows=10),
 }
 
 

@@ -179,6 +179,10 @@ void DiagnoseLinesLeftOut(Console& console) {
   }
 }
 
+std::string StandardOutputFailure(std::string_view what, const HostError& error) {
+  return "cannot write " + std::string(what) + " to standard output: " + SystemErrorText(error);
+}
+
 std::string Printable(std::string text) {
   for (char& c : text) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';

@@ -20,6 +20,12 @@ void Diagnose(Console& console, DiagnosticKind kind, std::string_view what);
 // the end of the program says it before the screen is finished.
 void DiagnoseLinesLeftOut(Console& console);
 
+// What a write to standard output that failed is told as: what was being written there and
+// what the system said ("cannot write the final screen to standard output: No space left on
+// device"). Every output that goes there says it so.
+// REQUIRES: !error.ok().
+std::string StandardOutputFailure(std::string_view what, const HostError& error);
+
 // The text with every control byte shown as "?".
 std::string Printable(std::string text);
 

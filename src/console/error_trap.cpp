@@ -17,6 +17,7 @@ namespace {
 constexpr char kLogRule[] = "-----------------------";
 constexpr char kFiveSecondLine[] = " Program will terminate in 5 seconds - or strike any key ";
 constexpr char kFifteenSecondLine[] = "Program will terminate in 15 seconds - or strike any key";
+constexpr std::string_view kFinalScreenWhat = "the final screen";
 
 // A number as it stands in a message: one blank before it unless it is negative.
 std::string NumberText(int number) {
@@ -161,9 +162,15 @@ void EndProgram(Console& console) {
   text.SetCursor(console.screen.ScreenRows, 79);
   text.SetColours(kPlainForeground, kPlainBackground);
   DiagnoseLinesLeftOut(console);
-  if (console.screen.interactive || !console.screen.output_taken) console.host.display.Finish(text);
+  HostError printed = kNoError;
+  if (console.screen.interactive || !console.screen.output_taken) {
+    printed = console.host.display.Finish(text);
+  }
   text.LineFeed();
-  throw ProgramEnd{console.failed ? kExitFailure : kExitSuccess};
+  if (!printed.ok()) {
+    Diagnose(console, DiagnosticKind::kFailure, StandardOutputFailure(kFinalScreenWhat, printed));
+  }
+  throw ProgramEnd{console.failed || !printed.ok() ? kExitFailure : kExitSuccess};
 }
 
 void UntrappedError(Console& console, int error_number) {

@@ -31,7 +31,8 @@ void SwitchTrappingOn(Console& console);
 // fixed-length records that gave the ECode ("" for none).
 [[noreturn]] void ECodeExit(Console& console, const std::string& record_file);
 // Closes the text files, resets the screen and stops; the top of the run then gives back
-// what the run still holds (ReleaseRun).
+// what the run still holds (ReleaseRun). A final screen that could not be printed to
+// standard output is told in one line and makes the status 1.
 [[noreturn]] void EndProgram(Console& console);
 // A run-time error raised while trapping is off: shown and ended with status 1.
 [[noreturn]] void UntrappedError(Console& console, int error_number);

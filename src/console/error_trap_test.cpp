@@ -339,5 +339,30 @@ TEST_F(ErrorTrapTest, UntrappedErrorIsShownAboveTheLastRowAndFails) {
   EXPECT_FALSE(early.files.Contents("ECHOGRID.ERR").has_value());
 }
 
+// The error rows stand below a short terminal's last row: the failure leaves every row of
+// the frame as it was drawn, the bottom rule on the last row whole, and is still logged and
+// told on standard error.
+TEST(ErrorTrapShortScreenTest, FailureBelowTheLastRowLeavesTheFrameAsDrawn) {
+  for (int rows : {18, 10}) {
+    TestRun t;
+    t.display.info.rows = rows;
+    t.console.ErrorLogName = "ECHOGRID.ERR";
+    DrawFrame(t.console, {" ECHOGRID version 1.20 ", "origin", "credit"});
+    SwitchTrappingOn(t.console);
+    std::vector<std::string> drawn;
+    for (int row = 1; row <= rows; ++row) drawn.push_back(t.Row(row));
+    t.console.ErrorNotice = {NoticeKind::kUnableToLocate, "MAKEWILD.DAT"};
+    EXPECT_EQ(t.EndStatus([&] { ErrorTrap(t.console, 0); }), kExitFailure) << rows;
+    for (int row = 1; row <= rows; ++row) {
+      EXPECT_EQ(t.Row(row), drawn[static_cast<size_t>(row - 1)]) << rows << " rows, row " << row;
+    }
+    EXPECT_NE(t.files.Contents("ECHOGRID.ERR").value_or("").find("Unable to locate MAKEWILD.DAT"),
+              std::string::npos)
+        << rows;
+    EXPECT_EQ(t.display.diagnostics.size(), 1u) << rows;
+    EXPECT_EQ(t.display.bells, (std::vector<int>{660, 550})) << rows;
+  }
+}
+
 }  // namespace
 }  // namespace echogrid

@@ -25,8 +25,9 @@ class Display {
   virtual void Bell(int frequency) = 0;
   // The end of the program, with the screen as it stands before the final line feed:
   // a terminal gets the line feed, normal colours and a visible cursor; headless, the
-  // screen is printed.
-  virtual void Finish(const TextScreen& screen) = 0;
+  // screen is printed to standard output. Returns kNoError, or the host's error when the
+  // screen could not be printed.
+  virtual HostError Finish(const TextScreen& screen) = 0;
   // One line of diagnostics ("echogrid: ..." without its line end) for whoever reads
   // standard error: written there when it is not the terminal the screen is drawn on;
   // when it is, kept until Finish has given the terminal back and written below the screen
@@ -35,8 +36,9 @@ class Display {
   // Called between the samples of a wait: brings what the user sees up to date after
   // something happened to the terminal (a resize, a return from a stop).
   virtual void Attend() = 0;
-  // Writes the bytes to standard output as they are, for output that the user sends there
-  // instead of the final screen. Returns kNoError or the host's error.
+  // Writes the bytes to standard output as they are (host/standard_output.h), for output
+  // that the user sends there instead of the final screen. Returns kNoError or the host's
+  // error.
   virtual HostError WriteOutput(std::string_view bytes) = 0;
 };
 

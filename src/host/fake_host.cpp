@@ -5,6 +5,11 @@
 
 namespace echogrid {
 
+HostError FakeDisplay::Finish(const TextScreen& screen) {
+  final_screen = screen;
+  return info.interactive ? kNoError : output_error;
+}
+
 HostError FakeDisplay::WriteOutput(std::string_view bytes) {
   if (!output_error.ok()) return output_error;
   output += bytes;

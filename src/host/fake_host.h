@@ -23,12 +23,12 @@ class FakeDisplay : public Display {
   std::optional<TextScreen> final_screen;  // set by Finish
   std::vector<std::string> diagnostics;    // every line of diagnostics, in order
   std::string output;                      // every byte of WriteOutput
-  HostError output_error;                  // when not ok, WriteOutput fails with it
+  HostError output_error;  // when not ok, WriteOutput and a headless Finish fail with it
 
   DisplayInfo Query() override { return info; }
   void Refresh(const TextScreen&) override { ++refreshes; }
   void Bell(int frequency) override { bells.push_back(frequency); }
-  void Finish(const TextScreen& screen) override { final_screen = screen; }
+  HostError Finish(const TextScreen& screen) override;
   void Diagnose(std::string_view line) override { diagnostics.emplace_back(line); }
   void Attend() override { ++attends; }
   HostError WriteOutput(std::string_view bytes) override;

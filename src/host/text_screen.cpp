@@ -17,11 +17,10 @@ void TextScreen::Resize(int rows) {
   viewport_top_ = std::min(viewport_top_, rows_);
   viewport_bottom_ = std::min(viewport_bottom_, rows_);
   if (viewport_bottom_ < viewport_top_) LiftViewport();
-  cursor_row_ = std::min(cursor_row_, rows_);
 }
 
 void TextScreen::SetCursor(int row, int column) {
-  cursor_row_ = std::clamp(row, 1, rows_);
+  cursor_row_ = std::max(row, 1);
   SetColumn(column);
 }
 
@@ -36,9 +35,8 @@ void TextScreen::SetColours(int foreground, int background) {
 void TextScreen::Write(std::string_view text) {
   for (char c : text) {
     if (cursor_column_ > kColumns) LineFeed();
-    Cell& cell = CellAt(cursor_row_, cursor_column_);
-    cell.character = static_cast<uint8_t>(c);
-    cell.attribute = attribute_;
+    if (cursor_row_ <= rows_)
+      CellAt(cursor_row_, cursor_column_) = Cell{static_cast<uint8_t>(c), attribute_};
     ++cursor_column_;
   }
   if (cursor_column_ > kColumns) LineFeed();

@@ -24,13 +24,16 @@ class TextScreen {
   explicit TextScreen(int rows = 25);
 
   int rows() const { return rows_; }
-  // Keeps the content of the rows that remain; new rows are blank.
+  // Keeps the content of the rows that remain; new rows are blank. The cursor stays where
+  // it is, below the last row if the screen became shorter.
   void Resize(int rows);
 
-  // Rows and columns count from 1; positions outside the screen are clamped to it.
+  // Rows and columns count from 1. A column is kept within 1 to 80 and a row at 1 or more;
+  // a row below the last is off the screen, clipped as a terminal with fewer rows clips:
+  // what is written there is not kept, and no row of the screen changes for it.
   void SetCursor(int row, int column);
   void SetColumn(int column);
-  int cursor_row() const { return cursor_row_; }
+  int cursor_row() const { return cursor_row_; }  // may be below the last row
   int cursor_column() const { return cursor_column_; }
   bool cursor_visible() const { return cursor_visible_; }
   void SetCursorVisible(bool visible) { cursor_visible_ = visible; }
@@ -41,9 +44,10 @@ class TextScreen {
 
   // Writes the bytes at the cursor in the current colours and moves the cursor on.
   // Past column 80 the text goes on at column 1 of the next row; below the viewport's
-  // last row the viewport scrolls up by one row.
+  // last row the viewport scrolls up by one row. Off the screen nothing is kept.
   void Write(std::string_view text);
-  // Cursor to column 1 of the next row, scrolling the viewport at its last row.
+  // Cursor to column 1 of the next row, scrolling the viewport at its last row; off the
+  // screen the cursor stays on its row.
   void LineFeed();
 
   // Scrolling and clearing are confined to rows top to bottom.
@@ -54,6 +58,7 @@ class TextScreen {
   // Fills the viewport with blanks in the current colours; cursor to its first row, column 1.
   void ClearViewport();
 
+  // Positions outside the screen read the nearest cell on it.
   const Cell& At(int row, int column) const;
   // The 80 characters of a row, as bytes.
   std::string RowText(int row) const;

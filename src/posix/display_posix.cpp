@@ -21,8 +21,9 @@
 #include <string_view>
 #include <vector>
 
+#include "host/standard_output.h"
 #include "host/terminal_output.h"
-#include "posix/host_error_posix.h"
+#include "posix/descriptors_posix.h"
 #include "posix/keyboard_posix.h"
 
 namespace echogrid {
@@ -46,16 +47,10 @@ bool MonochromeWanted() {
 // its scrollback, and the cursor goes home.
 std::string ScrollAway(int rows) { return "\x1b[999;1H" + std::string(rows, '\n') + "\x1b[H"; }
 
-// Returns 0 or the errno of the write that failed.
-int Send(std::string_view bytes, int fd = STDOUT_FILENO) {
-  while (!bytes.empty()) {
-    ssize_t written = write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0) return errno;
-    if (written == 0) return EIO;
-    bytes.remove_prefix(static_cast<size_t>(written));
-  }
-  return 0;
+// The terminal's bytes, or a diagnostic on standard error. A write that fails is let go:
+// the screen has nowhere else to go.
+void Send(std::string_view bytes, int fd = STDOUT_FILENO) {
+  WriteAll(fd, bytes.data(), bytes.size());
 }
 
 class TerminalDisplay : public Display {
@@ -66,10 +61,10 @@ class TerminalDisplay : public Display {
   DisplayInfo Query() override { return info_; }
   void Refresh(const TextScreen& screen) override;
   void Bell(int frequency) override;
-  void Finish(const TextScreen& screen) override;
+  HostError Finish(const TextScreen& screen) override;
   void Diagnose(std::string_view line) override;
   void Attend() override;
-  HostError WriteOutput(std::string_view bytes) override { return HostErrorFromErrno(Send(bytes)); }
+  HostError WriteOutput(std::string_view bytes) override { return WriteStandardOutput(bytes); }
 
  private:
   void MeasureTerminal();
@@ -153,11 +148,8 @@ void TerminalDisplay::Bell(int) {
   }
 }
 
-void TerminalDisplay::Finish(const TextScreen& screen) {
-  if (!info_.interactive) {
-    Send(ScreenDump(screen));
-    return;
-  }
+HostError TerminalDisplay::Finish(const TextScreen& screen) {
+  if (!info_.interactive) return WriteStandardOutput(ScreenDump(screen));
   Refresh(screen);
   Send("\x1b[" + std::to_string(screen.cursor_row()) + ";" +
        std::to_string(screen.cursor_column()) + "H" + kResetColours + "\r\n" + kShowCursor);
@@ -167,6 +159,7 @@ void TerminalDisplay::Finish(const TextScreen& screen) {
   for (const std::string& line : kept_) below += line + "\n";
   kept_.clear();
   if (!below.empty()) Send(below, STDERR_FILENO);
+  return kNoError;
 }
 
 void TerminalDisplay::Attend() {

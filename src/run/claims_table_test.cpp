@@ -2,6 +2,7 @@
 // control bytes, and asking for it changes nothing else that the run shows or writes.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 #include <memory>
 #include <optional>
@@ -452,6 +453,28 @@ TEST(ClaimsTableTest, ARunThatFailsWritesNoneAndLeavesAnOldOneAlone) {
   EXPECT_EQ(claimed.diagnostics, plain.diagnostics);
 }
 
+// The example that --help gives of the table: its lines indented by four blanks, the header
+// and rows of the sample BBS's table as the program writes them.
+TEST(ClaimsTableTest, HelpShowsRowsOfTheSampleBbsTable) {
+  std::string table = RunBbs(SampleBbsFiles(), "-").table;
+  std::set<std::string> rows;
+  for (size_t start = 0, end; (end = table.find("\r\n", start)) != std::string::npos;
+       start = end + 2) {
+    rows.insert(table.substr(start, end - start));
+  }
+  std::vector<std::string> example;
+  std::string help = HelpText();
+  for (size_t start = 0, end; (end = help.find('\n', start)) != std::string::npos;
+       start = end + 1) {
+    std::string line = help.substr(start, end - start);
+    if (line.starts_with("  ") && std::isdigit(static_cast<unsigned char>(line[2])) != 0) {
+      example.push_back(line.substr(2));
+    }
+  }
+  ASSERT_EQ(example.size(), 2u) << help;
+  for (const std::string& row : example) EXPECT_EQ(rows.count(row), 1u) << row;
+}
+
 TEST(ClaimsTableTest, ToStandardOutputTakesThePlaceOfTheFinalScreen) {
   Outcome to_file = RunBbs(FullBbsFilesBytes(), "claims.csv");
   BbsRun to_output(FullBbsFilesBytes(), "-");
@@ -484,14 +507,16 @@ TEST_P(UnwritableClaimsFileTest, IsSaidOnStandardErrorWithStatusOne) {
   claimed.files.AddFile("/bbs/LOCKED.CSV", "old");
   claimed.files.SetReadOnly("/bbs/LOCKED.CSV");
   claimed.files.FailWrite("/bbs/BROKEN.CSV", ErrorKind::kMediaError);
-  claimed.display.output_error = MakeHostError(ErrorKind::kMediaError);
+  // Standard output fails for "-" alone: the final screen of the other runs is printed.
+  if (c.file == "-") claimed.display.output_error = MakeHostError(ErrorKind::kMediaError);
   Outcome outcome = claimed.Go();
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.report, plain.report);
   EXPECT_EQ(outcome.log, "<none>");
   std::vector<std::string> expected = plain.diagnostics;
-  expected.push_back("echogrid: cannot write the claims table to \"" + c.file +
-                     "\": " + (c.why.empty() ? SystemErrorText(MakeHostError(c.error)) : c.why));
+  std::string target = c.file == "-" ? "standard output" : "\"" + c.file + "\"";
+  expected.push_back("echogrid: cannot write the claims table to " + target + ": " +
+                     (c.why.empty() ? SystemErrorText(MakeHostError(c.error)) : c.why));
   EXPECT_EQ(outcome.diagnostics, expected);
 }
 
@@ -505,6 +530,45 @@ INSTANTIATE_TEST_SUITE_P(
                     Unwritable{"write_fails", "BROKEN.CSV", ErrorKind::kMediaError},
                     Unwritable{"standard_output_closed", "-", ErrorKind::kMediaError}),
     [](const testing::TestParamInfo<Unwritable>& info) { return info.param.name; });
+
+struct RefusedScreen {
+  std::string name;
+  std::optional<std::string> claims_file;
+  bool run_fails;  // MAKEWILD.DAT is missing
+  ErrorKind error;
+};
+
+std::ostream& operator<<(std::ostream& out, const RefusedScreen& c) { return out << c.name; }
+
+class RefusedFinalScreenTest : public testing::TestWithParam<RefusedScreen> {};
+
+// A headless final screen that standard output does not take: one line more, with the
+// system's words, and status 1; the report, the log and a claims table to a file are what
+// they are when standard output takes it.
+TEST_P(RefusedFinalScreenTest, IsToldInOneLineWithStatusOne) {
+  const RefusedScreen& c = GetParam();
+  Files bbs = FullBbsFilesBytes();
+  if (c.run_fails) bbs.erase("MAKEWILD.DAT");
+  Outcome taken = RunBbs(bbs, c.claims_file);
+  BbsRun refused(bbs, c.claims_file);
+  refused.display.output_error = MakeHostError(c.error);
+  Outcome outcome = refused.Go();
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.report, taken.report);
+  EXPECT_EQ(outcome.log, taken.log);
+  EXPECT_EQ(outcome.table, taken.table);
+  std::vector<std::string> expected = taken.diagnostics;
+  expected.push_back("echogrid: cannot write the final screen to standard output: " +
+                     SystemErrorText(MakeHostError(c.error)));
+  EXPECT_EQ(outcome.diagnostics, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, RefusedFinalScreenTest,
+    testing::Values(RefusedScreen{"disk_full", std::nullopt, false, ErrorKind::kDiskFull},
+                    RefusedScreen{"with_claims_file", "claims.csv", false, ErrorKind::kMediaError},
+                    RefusedScreen{"failed_run", std::nullopt, true, ErrorKind::kDiskFull}),
+    [](const testing::TestParamInfo<RefusedScreen>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace echogrid

@@ -8,6 +8,7 @@
 #include "console/error_trap.h"
 #include "host/dos_text.h"
 #include "host/output_guard.h"
+#include "host/standard_output.h"
 #include "run/version.h"
 #include "table/claims.h"
 #include "table/report.h"
@@ -25,33 +26,40 @@ struct Option {
 constexpr std::array kOptions = {
     Option{"--help", CommandLine::Action::kHelp},
     Option{"-h", CommandLine::Action::kHelp},
+    Option{"/?", CommandLine::Action::kHelp},  // what a DOS user asks first
     Option{"--version", CommandLine::Action::kVersion},
 };
 
-// One line per fact; a new option or variable is one more line.
-constexpr char kHelp[] = R"(Usage: echogrid [--quiet] [--claims FILE | --help | --version]
+// One line per fact, none wider than 80 columns; a new option or variable is one more
+// line. The example rows are rows of the sample BBS's table.
+constexpr char kHelp[] = R"(Usage: echogrid [--quiet] [--claims FILE] [--help | --version] [--]
 
-Cross-references a Wildcat 3.x BBS's conferences with the hubs of its mail-network
-programs. Run it in the BBS's folder; it asks nothing.
+Cross-references a Wildcat 3.x BBS's conferences with the hubs of its
+mail-network programs. Run it in the BBS's folder; it asks nothing.
 
 Reads MAKEWILD.DAT, CONFDESC.DAT, ECHOGRID.CFG and TOMCAT.CFG (from the current
-folder, else from the first folder along PATH that holds them) and every file that
-ECHOGRID.CFG names. Writes ECHOGRID.RPT in the current folder; a failed run appends
-an entry to ECHOGRID.ERR there. Headless (output not a terminal) it prints the final
-screen, and skipped entries and failures are explained on standard error.
+folder, else from the first folder along PATH that holds them) and every file
+that ECHOGRID.CFG names. Writes ECHOGRID.RPT in the current folder; a failed
+run appends an entry to ECHOGRID.ERR there. Headless (output not a terminal) it
+prints the final screen, and skipped entries and failures are explained on
+standard error.
 
 Options:
   --claims FILE      also write the claims table to FILE ("-": standard output,
-                     instead of the final screen): one CSV row for the claims that
-                     a hub file makes on a conference's hub number or description:
-    conference,description,short_name,entry,kind,file,column,hub,role,claims
-    2,General Chat,GENCHAT,1,TNET,HUB1.CFG,hub number,12,wrote,1
-    2,General Chat,GENCHAT,2,TNET,HUB2.CFG,hub number,7,cross-echo,1
-                     Sort it by conference and read its cross-echo rows: they name
-                     the other hubs of every conference marked with an asterisk.
+                     instead of the final screen): one CSV row for the claims
+                     that a hub file makes on a conference's hub number or
+                     description, as for conference 3 of the sample BBS (the
+                     table's first row names its columns; the last, entries,
+                     counts the control entries that claim the conference):
+  3,Programming: C & C++,CPROG,1,TNET,HUB1.CFG,hub number,12,wrote,1,2
+  3,Programming: C & C++,CPROG,2,TNET,HUB2.CFG,hub number,240,cross-echo,1,2
+                     Sort it by conference and read its cross-echo rows: they
+                     name the other hubs of every conference marked with an
+                     asterisk.
   -q, --quiet        leave out the notes; warnings and failures stay
-  -h, --help         show this text and exit
+  -h, --help, /?     show this text and exit
   --version          show the name and version and exit
+  --                 end the options; no argument may follow it
 
 Environment:
   PATH               folders searched for the BBS's files
@@ -59,10 +67,10 @@ Environment:
   NO_COLOR           when not empty, the screen is drawn in monochrome
   TERM               dumb or unset: nothing is drawn, as when headless
 
-Exit status: 0 the report was written, 1 the run failed or refused an output
-that would land on a file it reads or names, 2 a command line it does not take
-(such as two outputs to one file), 128+n stopped by signal n. See echogrid(1)
-for the whole story.
+Exit status: 0 the report was written, 1 the run failed, refused an output that
+would land on a file it reads or names, or could not write to standard output,
+2 a command line it does not take (such as two outputs to one file), 128+n
+stopped by signal n. See echogrid(1) for the whole story.
 )";
 
 constexpr std::string_view kClaims = "--claims";
@@ -108,15 +116,31 @@ CommandLine Refusal(std::string_view argument, bool value_missing = false) {
   refusal.action = CommandLine::Action::kRefuse;
   refusal.refused = argument;
   refusal.value_missing = value_missing;
+  refusal.as_option = argument.starts_with("-");
   return refusal;
 }
+
+// An argument after "--": no option, whatever it begins with.
+CommandLine OperandRefusal(std::string_view argument) {
+  CommandLine refusal = Refusal(argument);
+  refusal.as_option = false;
+  return refusal;
+}
+
+constexpr std::string_view kEndOfOptions = "--";
 
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine command;
+  bool options_ended = false;
   for (size_t at = 0; at < arguments.size(); ++at) {
     const std::string& argument = arguments[at];
+    if (options_ended) return OperandRefusal(argument);
+    if (argument == kEndOfOptions) {
+      options_ended = true;
+      continue;
+    }
     if (argument == kClaims || argument.starts_with(std::string(kClaims) + "=")) {
       bool joined = argument.size() > kClaims.size();
       if (!joined && at + 1 == arguments.size()) return Refusal(kClaims, true);
@@ -174,30 +198,36 @@ std::string HelpText() { return kHelp; }
 
 std::string VersionText() { return std::string("echogrid ") + kVersion + "\n"; }
 
-int AnswerCommandLine(const CommandLine& command, std::ostream& out, std::ostream& err) {
+CommandAnswer AnswerCommandLine(const CommandLine& command) {
   switch (command.action) {
     case CommandLine::Action::kHelp:
-      out << HelpText() << std::flush;
-      return 0;
+      return {0, "the help", HelpText(), ""};
     case CommandLine::Action::kVersion:
-      out << VersionText() << std::flush;
-      return 0;
+      return {0, "the version", VersionText(), ""};
     default:
       if (!command.clash.empty()) {
-        err << "echogrid: " << command.clash << "\n" << std::flush;
-        return kExitCommandLine;
+        return {kExitCommandLine, "", "", "echogrid: " + command.clash + "\n"};
       }
       if (command.value_missing) {
-        err << "echogrid: option '" << command.refused << "' needs a FILE; try 'echogrid --help'\n"
-            << std::flush;
-        return kExitCommandLine;
+        return {kExitCommandLine, "", "",
+                "echogrid: option '" + command.refused + "' needs a FILE; try 'echogrid --help'\n"};
       }
-      err << "echogrid: "
-          << (command.refused.starts_with("-") ? "unknown option '" : "unexpected argument '")
-          << Printable(command.refused) << "'; try 'echogrid --help'\n"
-          << std::flush;
-      return kExitCommandLine;
+      return {kExitCommandLine, "", "",
+              std::string("echogrid: ") +
+                  (command.as_option ? "unknown option '" : "unexpected argument '") +
+                  Printable(command.refused) + "'; try 'echogrid --help'\n"};
   }
+}
+
+int PrintAnswer(const CommandAnswer& answer, std::ostream& err) {
+  if (!answer.out.empty()) {
+    if (HostError error = WriteStandardOutput(answer.out); !error.ok()) {
+      err << "echogrid: " << StandardOutputFailure(answer.what, error) << "\n" << std::flush;
+      return kExitFailure;
+    }
+  }
+  err << answer.err << std::flush;
+  return answer.status;
 }
 
 }  // namespace echogrid

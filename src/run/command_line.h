@@ -1,5 +1,6 @@
-// The command line: with no arguments the program runs; --help and --version answer
-// without touching a file; anything else is refused with status 2.
+// The command line: with no arguments the program runs; --help (-h, /?) and --version
+// answer without touching a file; "--" ends the options; anything else is refused with
+// status 2.
 #pragma once
 
 #include <memory>
@@ -19,6 +20,7 @@ struct CommandLine {
   enum class Action { kRun, kHelp, kVersion, kRefuse };
   Action action = Action::kRun;
   std::string refused;         // the argument that was not taken, with kRefuse
+  bool as_option = false;      // with kRefuse: refused as an unknown option, not as a word
   bool value_missing = false;  // with kRefuse: the option wants a value that is not there
   std::string clash;           // with kRefuse: two outputs with one target, in a sentence
   bool claims = false;         // --claims FILE: the claims table is to be written
@@ -27,7 +29,8 @@ struct CommandLine {
 };
 
 // The arguments after the program's name. The first argument that is not taken refuses
-// the whole line; otherwise the first of --help (-h) and --version decides. "--claims
+// the whole line; otherwise the first of --help (-h, /?) and --version decides. After
+// "--" no argument is an option, and every one is refused as a word. "--claims
 // FILE" (or "--claims=FILE") takes the next argument as it is; given again, the last
 // FILE counts; an empty FILE is refused. Two outputs with one target refuse the line as
 // well, --help or not: "-" twice, or two FILEs, the report's and the log's names among
@@ -61,9 +64,19 @@ std::string HelpText();
 // What --version prints.
 std::string VersionText();
 
-// For a command line that does not run the program: prints its answer (help and version
-// on out, a refusal on err) and returns the exit status.
+// What a command line that does not run the program answers.
+struct CommandAnswer {
+  int status = 0;
+  std::string_view what;  // what out is, for a line when it cannot be written: "the help"
+  std::string out;        // for standard output: the help or the version
+  std::string err;        // for standard error: the refusal
+};
+
 // REQUIRES: command.action != CommandLine::Action::kRun.
-int AnswerCommandLine(const CommandLine& command, std::ostream& out, std::ostream& err);
+CommandAnswer AnswerCommandLine(const CommandLine& command);
+
+// Prints the answer, out on standard output and err on err, and returns its status; when
+// standard output does not take out, 1 and one line on err that says what the system said.
+int PrintAnswer(const CommandAnswer& answer, std::ostream& err);
 
 }  // namespace echogrid

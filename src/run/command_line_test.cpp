@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,18 +29,22 @@ TEST_P(CommandLineTest, TakesOrRefuses) {
   EXPECT_EQ(command.refused, GetParam().refused);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, CommandLineTest,
-                         testing::Values(LineCase{{}, Action::kRun, ""},
-                                         LineCase{{"--help"}, Action::kHelp, ""},
-                                         LineCase{{"-h"}, Action::kHelp, ""},
-                                         LineCase{{"--version"}, Action::kVersion, ""},
-                                         LineCase{{"--version", "-h"}, Action::kVersion, ""},
-                                         LineCase{{"--verbose"}, Action::kRefuse, "--verbose"},
-                                         LineCase{{"/?"}, Action::kRefuse, "/?"},
-                                         LineCase{{"sample"}, Action::kRefuse, "sample"},
-                                         LineCase{{""}, Action::kRefuse, ""},
-                                         LineCase{{"--help", "--HELP"}, Action::kRefuse, "--HELP"},
-                                         LineCase{{"--help="}, Action::kRefuse, "--help="}));
+INSTANTIATE_TEST_SUITE_P(
+    Lines, CommandLineTest,
+    testing::Values(
+        LineCase{{}, Action::kRun, ""}, LineCase{{"--help"}, Action::kHelp, ""},
+        LineCase{{"-h"}, Action::kHelp, ""}, LineCase{{"--version"}, Action::kVersion, ""},
+        LineCase{{"--version", "-h"}, Action::kVersion, ""},
+        LineCase{{"--verbose"}, Action::kRefuse, "--verbose"}, LineCase{{"/?"}, Action::kHelp, ""},
+        LineCase{{"/?", "--version"}, Action::kHelp, ""}, LineCase{{"/?x"}, Action::kRefuse, "/?x"},
+        LineCase{{"--"}, Action::kRun, ""}, LineCase{{"--help", "--"}, Action::kHelp, ""},
+        LineCase{{"--", "--help"}, Action::kRefuse, "--help"},
+        LineCase{{"--", "/?"}, Action::kRefuse, "/?"},
+        LineCase{{"--", "--"}, Action::kRefuse, "--"},
+        LineCase{{"--claims", "--"}, Action::kRun, ""},
+        LineCase{{"sample"}, Action::kRefuse, "sample"}, LineCase{{""}, Action::kRefuse, ""},
+        LineCase{{"--help", "--HELP"}, Action::kRefuse, "--HELP"},
+        LineCase{{"--help="}, Action::kRefuse, "--help="}));
 
 // -q and --quiet are taken with any other option and make the run leave out its notes.
 TEST(CommandLineQuietTest, QuietIsTakenAndSetsTheRunUp) {
@@ -76,9 +79,8 @@ struct Answer {
 };
 
 Answer AnswerOf(const std::vector<std::string>& arguments) {
-  std::ostringstream out, err;
-  int status = AnswerCommandLine(ParseCommandLine(arguments), out, err);
-  return {status, out.str(), err.str()};
+  CommandAnswer answer = AnswerCommandLine(ParseCommandLine(arguments));
+  return {answer.status, answer.out, answer.err};
 }
 
 TEST(CommandLineAnswerTest, HelpGoesToStandardOutputWithStatusZero) {
@@ -91,6 +93,19 @@ TEST(CommandLineAnswerTest, HelpGoesToStandardOutputWithStatusZero) {
     EXPECT_NE(answer.out.find(fact), std::string::npos) << fact;
   }
   EXPECT_EQ(AnswerOf({"-h"}).out, answer.out);
+}
+
+// Every line fits a terminal of 80 columns.
+TEST(CommandLineAnswerTest, HelpFitsEightyColumns) {
+  std::string help = HelpText();
+  for (size_t start = 0, end; start < help.size(); start = end + 1) {
+    end = help.find('\n', start);
+    ASSERT_NE(end, std::string::npos) << "the help does not end with a line end";
+    EXPECT_LE(end - start, 80u) << help.substr(start, end - start);
+  }
+  EXPECT_NE(help.find("/?"), std::string::npos);
+  EXPECT_NE(help.find("\n  --  "), std::string::npos);
+  EXPECT_EQ(AnswerOf({"/?"}).out, help);
 }
 
 TEST(CommandLineAnswerTest, VersionIsOneLine) {
@@ -116,6 +131,18 @@ TEST(CommandLineAnswerTest, RefusalIsOneLineOnStandardErrorWithStatusTwo) {
   Answer word = AnswerOf({"sample"});
   EXPECT_EQ(word.status, 2);
   EXPECT_EQ(word.err, "echogrid: unexpected argument 'sample'; try 'echogrid --help'\n");
+}
+
+// After "--" nothing is an option: an argument that would be one is refused as a word.
+TEST(CommandLineAnswerTest, ArgumentAfterTheEndOfTheOptionsIsRefusedAsAWord) {
+  for (const char* argument : {"--help", "-h", "--verbose", "--", "/?", "-"}) {
+    Answer answer = AnswerOf({"--", argument});
+    EXPECT_EQ(answer.status, 2) << argument;
+    EXPECT_EQ(answer.out, "") << argument;
+    EXPECT_EQ(answer.err, std::string("echogrid: unexpected argument '") + argument +
+                              "'; try 'echogrid --help'\n")
+        << argument;
+  }
 }
 
 struct ClashCase {

@@ -2,6 +2,7 @@
 
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/screen_layout.h"
@@ -13,6 +14,7 @@
 #include "files/data_file_locator.h"
 #include "files/file_services.h"
 #include "host/host_error.h"
+#include "host/output_guard.h"
 #include "host/runtime_error.h"
 #include "hubs/tomcat.h"
 #include "run/control_file.h"
@@ -113,17 +115,28 @@ void ReleaseRun(ConferenceTable& table) { ReleaseConferenceTable(table); }
 
 namespace {
 
-// After the end of a run that wrote its report, its claims table when it was asked for;
-// a table that cannot be written is said on standard error and makes the status 1.
+// The status after an output of the run was written to its target (a file, or "-" for
+// standard output): as it was when it was written; otherwise 1, and one line that names
+// the output and says why it was not.
+int OutputStatus(Console& console, std::string_view what, const std::string& target,
+                 const HostError& error, const std::string& refusal, int status) {
+  if (error.ok()) return status;
+  if (target == "-") {
+    Diagnose(console, DiagnosticKind::kFailure, StandardOutputFailure(what, error));
+  } else {
+    Diagnose(console, DiagnosticKind::kFailure,
+             "cannot write " + std::string(what) + " to \"" + target +
+                 "\": " + (refusal.empty() ? SystemErrorText(error) : "it " + refusal));
+  }
+  return kExitFailure;
+}
+
+// After the end of a run that wrote its report, its claims table when it was asked for.
 int WithClaimsTable(Console& console, const ClaimsRecord* claims, int status) {
   if (claims == nullptr || console.failed) return status;
   std::string refusal;
   HostError error = WriteClaimsTable(*claims, console.host, console.output_guard, refusal);
-  if (error.ok()) return status;
-  Diagnose(console, DiagnosticKind::kFailure,
-           "cannot write the claims table to \"" + claims->file_name +
-               "\": " + (refusal.empty() ? SystemErrorText(error) : "it " + refusal));
-  return kExitFailure;
+  return OutputStatus(console, kClaimsTableWhat, claims->file_name, error, refusal, status);
 }
 
 }  // namespace

@@ -6,12 +6,14 @@
 // input, when standard input is one.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "host/cp437.h"
+#include "host/standard_output.h"
 #include "host/terminal_output.h"
 #include "win32/host_win32.h"
 
@@ -29,17 +31,17 @@ bool MonochromeWanted() {
   return no_colour != nullptr && *no_colour != '\0';
 }
 
-// Returns 0 or the system's error code of the write that failed.
-DWORD Send(HANDLE output, std::string_view bytes) {
+// The console's line feed, or a diagnostic on standard error. A write that fails is let
+// go: the screen has nowhere else to go.
+void Send(HANDLE output, std::string_view bytes) {
   while (!bytes.empty()) {
     DWORD written = 0;
-    if (!WriteFile(output, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) {
-      return GetLastError();
+    if (!WriteFile(output, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+        written == 0) {
+      return;
     }
-    if (written == 0) return ERROR_WRITE_FAULT;
     bytes.remove_prefix(written);
   }
-  return 0;
 }
 
 class ConsoleDisplay : public Display {
@@ -49,13 +51,11 @@ class ConsoleDisplay : public Display {
   DisplayInfo Query() override { return info_; }
   void Refresh(const TextScreen& screen) override;
   void Bell(int frequency) override;
-  void Finish(const TextScreen& screen) override;
+  HostError Finish(const TextScreen& screen) override;
   void Diagnose(std::string_view line) override;
   // The console keeps the window's cells itself; nothing needs drawing anew.
   void Attend() override {}
-  HostError WriteOutput(std::string_view bytes) override {
-    return HostErrorFromSystemCode(Send(output_, bytes));
-  }
+  HostError WriteOutput(std::string_view bytes) override { return WriteStandardOutput(bytes); }
 
  private:
   void PlaceCursor(const TextScreen& screen);
@@ -87,9 +87,11 @@ ConsoleDisplay::ConsoleDisplay() : output_(GetStdHandle(STD_OUTPUT_HANDLE)) {
   if (room < columns_) columns_ = room;
 }
 
+// A cursor below the screen's last row stands on it: the window does not scroll after it.
 void ConsoleDisplay::PlaceCursor(const TextScreen& screen) {
+  int row = std::min(screen.cursor_row(), screen.rows());
   COORD cursor = {static_cast<SHORT>(origin_.X + screen.cursor_column() - 1),
-                  static_cast<SHORT>(origin_.Y + screen.cursor_row() - 1)};
+                  static_cast<SHORT>(origin_.Y + row - 1)};
   SetConsoleCursorPosition(output_, cursor);
 }
 
@@ -116,11 +118,8 @@ void ConsoleDisplay::Bell(int frequency) {
 }
 
 // The console keeps the colours it had for its own text: only the cells were coloured.
-void ConsoleDisplay::Finish(const TextScreen& screen) {
-  if (!info_.interactive) {
-    Send(output_, ScreenDump(screen));
-    return;
-  }
+HostError ConsoleDisplay::Finish(const TextScreen& screen) {
+  if (!info_.interactive) return WriteStandardOutput(ScreenDump(screen));
   Refresh(screen);
   Send(output_, "\r\n");
   finished_ = true;
@@ -128,6 +127,7 @@ void ConsoleDisplay::Finish(const TextScreen& screen) {
   for (const std::string& line : kept_) below += line + "\r\n";
   kept_.clear();
   if (!below.empty()) Send(GetStdHandle(STD_ERROR_HANDLE), below);
+  return kNoError;
 }
 
 // Standard error that is a console shows the same window as the screen.
