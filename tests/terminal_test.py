@@ -766,14 +766,15 @@ def check_clipped_frame(lines, columns, rows, when):
                   f"{describe(cell)}")
 
 
-def scenario_small_start(work, echogrid, make_sample_bbs, columns, rows):
+def scenario_small_start(work, echogrid, make_sample_bbs, columns, rows, stderr_to_file):
     """Started in a terminal smaller than the screen with MAKEWILD.DAT missing: the frame
     drawn for the terminal's rows and cut at its last column; the error rows, which lie
     below the last row, are drawn nowhere, so the last row is the frame's bottom rule
     alone. The failure still rings, waits for a key, ends with status 1, is logged and is
-    told on standard error (sent to a file)."""
+    told on standard error: below the screen once the run ended when standard error is the
+    terminal, in the file when it is sent to one."""
     bbs = make_bbs(work, make_sample_bbs, empty=True)
-    run = Run(work, bbs, echogrid, True, stderr_to_file=True, size=(columns, rows))
+    run = Run(work, bbs, echogrid, True, stderr_to_file=stderr_to_file, size=(columns, rows))
     deadline = time.time() + 10
     while not run.pane.rang_bell():
         check(time.time() < deadline and not run.ended(),
@@ -787,14 +788,16 @@ def scenario_small_start(work, echogrid, make_sample_bbs, columns, rows):
     check(status == 1, f"exit status {status}, not 1")
     screen, _, _ = run.pane.screen_after_end()
     check_clipped_frame([line[:columns] for line in screen], columns, rows, "after the end")
-    run.check_terminal_restored()
+    said = () if stderr_to_file else (NOT_FOUND + bbs + NOT_FOUND_REST,)
+    run.check_terminal_restored(said=said)
     everything = "\n".join(text_of(line) for line in run.pane.lines(with_history=True))
     for text in ERROR_ROWS.values():
         check(text.strip()[:20] not in everything, f"{text.strip()!r} was drawn:\n{everything}")
     check_error_log(bbs)
-    errors = run.result("stderr.txt")
-    check(errors is not None and errors.startswith('echogrid: "MAKEWILD.DAT" was not found')
-          and len(errors.splitlines()) == 1, f"standard error, sent to a file, holds {errors!r}")
+    if stderr_to_file:
+        errors = run.result("stderr.txt")
+        check(errors == NOT_FOUND + bbs + NOT_FOUND_REST,
+              f"standard error, sent to a file, holds {errors!r}")
 
 
 def scenario_suspend(work, echogrid, make_sample_bbs):
@@ -867,8 +870,10 @@ SCENARIOS = {
     "resize": scenario_resize,
     "suspend": scenario_suspend,
     "dumb": scenario_dumb,
-    "small_start_60x18": lambda *a: scenario_small_start(*a, columns=60, rows=18),
-    "small_start_40x10": lambda *a: scenario_small_start(*a, columns=40, rows=10),
+    "small_start_60x18": lambda *a: scenario_small_start(*a, columns=60, rows=18,
+                                                         stderr_to_file=False),
+    "small_start_40x10": lambda *a: scenario_small_start(*a, columns=40, rows=10,
+                                                         stderr_to_file=True),
 }
 
 
