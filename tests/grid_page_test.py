@@ -486,7 +486,8 @@ def check_print(echogrid, work, make_sample_bbs):
     if len(grid_pages) < 2:
         failures.append(f"the grid is on {len(grid_pages)} page(s): nothing shows a repeat")
     for number, grid_page in enumerate(grid_pages, 1):
-        if "Short name" not in grid_page or "Description" not in grid_page:
+        if not all(word in grid_page.split() for word in ("Mark", "No.", "Description",
+                                                          "Short", "HUB1.CFG")):
             failures.append(f"grid page {number} lacks the header row")
     if "Fed by two or more" in text or "Search" in text:
         failures.append("the controls are printed")

@@ -5,6 +5,7 @@
 "use strict";
 (function () {
   const FILTERS = ["all", "multi", "star", "none"];
+  const SEARCHED = ["num", "desc", "short"];
   const grid = document.getElementById("grid");
   const controls = document.getElementById("controls");
   const search = document.getElementById("search");
@@ -20,16 +21,19 @@
   let searchTexts = null;
 
   // The text a search looks in: number, description, short name and every hub value of the
-  // row (without the value's mark), one per line, in lower case. Made once, on first use.
+  // row (without the value's mark), one per line, in lower case. Made once for every row,
+  // when the browser is idle after the page is ready, or at the first search before that.
   function rowSearchText(row) {
     const parts = [];
-    for (const name of ["num", "desc", "short"]) {
-      const cell = row.querySelector("td." + name);
-      if (cell) parts.push(cell.textContent);
-    }
-    for (const value of row.querySelectorAll("td[data-entry] .v")) {
-      const text = value.textContent;
-      parts.push(text.slice(text.indexOf(" ") + 1));
+    for (const cell of row.cells) {
+      if (cell.hasAttribute("data-entry")) {
+        for (const value of cell.children) {
+          const text = value.textContent;
+          parts.push(text.slice(text.indexOf(" ") + 1));
+        }
+      } else if (SEARCHED.includes(cell.className)) {
+        parts.push(cell.textContent);
+      }
     }
     return parts.join("\n").toLowerCase();
   }
@@ -155,4 +159,6 @@
   readFragment();
   apply();
   document.documentElement.dataset.ready = "1";
+  if (window.requestIdleCallback) window.requestIdleCallback(texts);
+  else window.setTimeout(texts, 0);
 })();
