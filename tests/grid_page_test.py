@@ -270,6 +270,8 @@ def check_filters(echogrid, work, make_sample_bbs):
             compare(failures, f"buttons pressed under {kind}", pressed, [kind])
         type_search(page, "chess")
         compare(failures, "search chess", shown(page), ["26"])
+        type_search(page, "✕ 240")
+        compare(failures, "a search for a value's mark", shown(page), [])
         type_search(page, "")
         heads = page.evaluate("Array.from(document.querySelectorAll('#grid thead th.entry'))"
                               ".map(h => h.dataset.entry)")
