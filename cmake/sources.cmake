@@ -98,6 +98,7 @@ set(testing_sources
     src/testing/full_bbs.cpp
     src/testing/hub_reader_run.cpp
     src/testing/large_bbs.cpp
+    src/testing/multi_fed_bbs.cpp
     src/testing/sample_bbs.cpp
     src/testing/test_run.cpp)
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/conference_row.h"
 #include "bbsdata/confdesc.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/fuzz_target.h"
@@ -25,13 +26,13 @@ void Fuzz(const std::string& input) {
   std::string file = input.substr(2);
   TestRun t;
   t.display.info.interactive = false;
-  StartUp(t.run, t.table);
+  StartUp(t.console, t.run, t.table);
   t.run.ShareFlag = 64;
   t.run.MaxConference = static_cast<int16_t>(max_conference);
   t.files.AddFile("/bbs/CONFDESC.DAT", file);
-  ReaderEnd end = RunReader([&] { ReadConfdescFile(t.run, t.table); });
+  ReaderEnd end = RunReader([&] { ReadConfdescFile(t.console, t.run, t.table); });
   Check(end.returned, "the reader returns");
-  Check(t.run.ErrorNotice.empty(), "notice emptied");
+  Check(t.console.ErrorNotice.empty(), "notice emptied");
   Check(t.files.open_count() == 0, "file closed");
 
   int rows = std::min(max_conference + 1, static_cast<int>(file.size() / 600));

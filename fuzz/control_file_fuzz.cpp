@@ -31,14 +31,14 @@ void CheckEntry(const std::string& entry) {
 void Fuzz(const std::string& bytes) {
   TestRun t;
   t.display.info.interactive = false;
-  StartUp(t.run, t.table);
+  StartUp(t.console, t.run, t.table);
   t.files.AddFile("/bbs/ECHOGRID.CFG", bytes);
   t.files.AddFile("/bbs/HUB.CFG", "");
   t.files.AddFile("/bbs/SUB/HUB.CFG", "");
   std::vector<HubEntry> entries;
-  ReaderEnd end = RunReader([&] { entries = ReadControlFile(t.run); });
+  ReaderEnd end = RunReader([&] { entries = ReadControlFile(t.console); });
   Check(end.returned, "the reader returns");
-  Check(t.run.text_files.open_count() == 0 && t.files.open_count() == 0, "file closed");
+  Check(t.console.text_files.open_count() == 0 && t.files.open_count() == 0, "file closed");
   Check(entries.size() <= kMaxControlEntries, "entry count");
   int previous_line = 0;
   for (const HubEntry& entry : entries) {
@@ -54,7 +54,7 @@ void Fuzz(const std::string& bytes) {
     Check(file.size() >= display.size() &&
               file.compare(file.size() - display.size(), display.size(), display) == 0,
           "the display name ends the file name");
-    Check(CountMatchingFiles(t.run, file) >= 0, "count");
+    Check(CountMatchingFiles(t.console, file) >= 0, "count");
   }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/conference_row.h"
 #include "run/run_sequence.h"
 
 namespace echogrid {
@@ -75,7 +76,7 @@ const PreparedTable& Prepared() {
 
 ReaderRun::ReaderRun() : rows_before(Prepared().rows) {
   t.display.info.interactive = false;
-  StartUp(t.run, t.table);
+  StartUp(t.console, t.run, t.table);
   t.table.store = Prepared().store;
   t.table.LongestRowLength = Prepared().longest_row_length;
   t.run.MaxConference = 999;
@@ -103,7 +104,7 @@ bool Boolean(int16_t flag) { return flag == kFalse || flag == kTrue; }
 void CheckTableAfterReader(ReaderRun& reader_run, const std::vector<Columns>& owned) {
   TestRun& t = reader_run.t;
   Check(t.files.open_count() == 0, "a file is left open");
-  Check(t.run.text_files.open_count() == 0, "a text file is left open");
+  Check(t.console.text_files.open_count() == 0, "a text file is left open");
   Check(t.table.LongestRowLength == kRowLength, "a row of another length was stored");
   bool any_cross_echo = false;
   for (int conference = 0; conference <= 999; ++conference) {
@@ -122,13 +123,14 @@ void CheckTableAfterReader(ReaderRun& reader_run, const std::vector<Columns>& ow
 }
 
 void FuzzHubDescriptionReader(const std::string& bytes,
-                              void (*reader)(Run&, ConferenceTable&, const HubEntry&)) {
+                              void (*reader)(Console&, const Run&, ConferenceTable&,
+                                             const HubEntry&)) {
   ReaderRun reader_run;
   TestRun& t = reader_run.t;
   t.files.AddFile("/bbs/HUB.DAT", bytes);
   HubEntry entry;
   entry.file_name = "HUB.DAT";
-  ReaderEnd end = RunReader([&] { reader(t.run, t.table, entry); });
+  ReaderEnd end = RunReader([&] { reader(t.console, t.run, t.table, entry); });
   Check(end.returned, "the reader returns");
   CheckTableAfterReader(reader_run, {{58, 71}});
 }

@@ -82,6 +82,7 @@ void CheckTableAfterReader(ReaderRun& reader_run, const std::vector<Columns>& ow
 // A reader of the hub-description columns (WILDMAIL, GOMAIL, POSTLINK) over the bytes as
 // its file: it returns, and changes nothing but columns 58-71.
 void FuzzHubDescriptionReader(const std::string& bytes,
-                              void (*reader)(Run&, ConferenceTable&, const HubEntry&));
+                              void (*reader)(Console&, const Run&, ConferenceTable&,
+                                             const HubEntry&));
 
 }  // namespace echogrid

@@ -21,10 +21,10 @@ std::string Record(const std::string& bytes) {
 void Fuzz(const std::string& bytes) {
   TestRun t;
   t.display.info.interactive = false;
-  StartUp(t.run, t.table);
+  StartUp(t.console, t.run, t.table);
   t.run.ShareFlag = 64;
   t.files.AddFile("/bbs/MAKEWILD.DAT", bytes);
-  ReaderEnd end = RunReader([&] { ReadMakewildFile(t.run, "MAKEWILD.DAT"); });
+  ReaderEnd end = RunReader([&] { ReadMakewildFile(t.console, t.run, "MAKEWILD.DAT"); });
 
   std::string record = Record(bytes);
   size_t length = static_cast<uint8_t>(record[64]);
@@ -32,17 +32,17 @@ void Fuzz(const std::string& bytes) {
   int count = static_cast<uint8_t>(record[803]) | static_cast<uint8_t>(record[804]) << 8;
   Check(t.run.BbsName == name, "BBS name");
   // An ended program shows the screen as it stood before its final line feed.
-  if (t.display.final_screen) t.run.screen.text = *t.display.final_screen;
+  if (t.display.final_screen) t.console.screen.text = *t.display.final_screen;
   Check(t.Row(6).find(name) != std::string::npos, "BBS name on row 6");
   if (count < 1 || count > 1000) {
     Check(end.status == kExitFailure, "an unusable count ends the run");
-    Check(ScreenWords(t.run.TrapNotice) == "Unable to determine maximum conference number.",
+    Check(ScreenWords(t.console.TrapNotice) == "Unable to determine maximum conference number.",
           "notice");
     return;
   }
   Check(end.returned, "a usable count lets the run go on");
   Check(t.run.MaxConference == count - 1, "MaxConference");
-  Check(t.run.ErrorNotice.empty(), "notice emptied");
+  Check(t.console.ErrorNotice.empty(), "notice emptied");
   Check(t.files.open_count() == 0, "file closed");
 }
 

@@ -22,7 +22,7 @@ void Fuzz(const std::string& input) {
   HubEntry entry;
   entry.file_name = "HUB.CFG";
   entry.d_switch = (input[0] & 1) != 0;
-  ReaderEnd end = RunReader([&] { ReadTnetHubFile(t.run, t.table, entry); });
+  ReaderEnd end = RunReader([&] { ReadTnetHubFile(t.console, t.run, t.table, entry); });
   Check(end.returned, "the reader returns");
   CheckTableAfterReader(reader_run, {{51, 54}, {58, 71}});
 }

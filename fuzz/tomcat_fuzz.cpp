@@ -13,7 +13,7 @@ void Fuzz(const std::string& bytes) {
   ReaderRun reader_run;
   TestRun& t = reader_run.t;
   t.files.AddFile("/bbs/TOMCAT.CFG", bytes);
-  ReaderEnd end = RunReader([&] { ReadTomcatNames(t.run, t.table); });
+  ReaderEnd end = RunReader([&] { ReadTomcatNames(t.console, t.table, t.run.MaxConference); });
   Check(end.returned, "the reader returns");
   Check(t.Row(14).find("Reading data from TOMCAT.CFG") != std::string::npos, "row 14");
   CheckTableAfterReader(reader_run, {{34, 43}});

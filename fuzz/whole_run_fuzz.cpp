@@ -66,9 +66,9 @@ void Fuzz(const std::string& input) {
     AddEntry(t, kBbsNames[k], parts[k]);
   }
   std::unique_ptr<ClaimsRecord> claims =
-      PrepareRun(t.run, ParseCommandLine({"--claims", "/claims/claims.csv"}));
+      PrepareRun(t.console, ParseCommandLine({"--claims", "/claims/claims.csv"}));
   t.files.AddDirectory("/claims");
-  int status = RunProgram(t.run, claims.get());
+  int status = RunProgram(t.console, claims.get());
   Check(status == kExitSuccess || status == kExitFailure, "exit status");
   Check(t.display.final_screen.has_value(), "the screen is shown at the end");
   const TextScreen& screen = *t.display.final_screen;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "base/run.h"
+#include "console/console.h"
 #include "posix/host_posix.h"
 #include "run/command_line.h"
 #include "run/run_sequence.h"
@@ -16,9 +16,9 @@ int main(int argc, char** argv) {
     return echogrid::AnswerCommandLine(command, std::cout, std::cerr);
   }
   echogrid::PosixHost posix;
-  echogrid::Run run(posix.host);
-  std::unique_ptr<echogrid::ClaimsRecord> claims = echogrid::PrepareRun(run, command);
-  int status = echogrid::RunProgram(run, claims.get());
+  echogrid::Console console(posix.host);
+  std::unique_ptr<echogrid::ClaimsRecord> claims = echogrid::PrepareRun(console, command);
+  int status = echogrid::RunProgram(console, claims.get());
   posix.Restore();
   return status;
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "base/run.h"
+#include "console/console.h"
 #include "run/command_line.h"
 #include "run/run_sequence.h"
 #include "win32/host_win32.h"
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     return echogrid::AnswerCommandLine(command, std::cout, std::cerr);
   }
   echogrid::Win32Host windows;
-  echogrid::Run run(windows.host);
-  std::unique_ptr<echogrid::ClaimsRecord> claims = echogrid::PrepareRun(run, command);
-  return echogrid::RunProgram(run, claims.get());
+  echogrid::Console console(windows.host);
+  std::unique_ptr<echogrid::ClaimsRecord> claims = echogrid::PrepareRun(console, command);
+  return echogrid::RunProgram(console, claims.get());
 }

@@ -158,11 +158,11 @@ def check_claims(echogrid, work, sample):
     with open(os.path.join(sample, "claims.csv"), "rb") as f:
         table = f.read()
     rows = table_rows(table)
-    header = "conference,description,short_name,entry,kind,file,column,hub,role,claims"
+    header = "conference,description,short_name,entry,kind,file,column,hub,role,claims,entries"
     if rows is None or rows[0] != header.split(",") or len(rows) < 10:
         failures.append(f"the table is no CSV claims table: {table[:200]!r}")
-    elif any(len(row) != 10 for row in rows):
-        failures.append("a row of the table has not ten fields")
+    elif any(len(row) != 11 for row in rows):
+        failures.append("a row of the table has not eleven fields")
     status, out, report, err = headless(echogrid, sample, subprocess.PIPE,
                                         arguments=("--claims", "-"))
     if (status, report, err) != (plain[0], plain[2], plain[3]) or out != table:

@@ -70,8 +70,10 @@ case "$mode" in
     [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single echogrid_*.deb"
     deb=${debs[0]}
     [ "$(dpkg-deb -f "$deb" Package)" = echogrid ] || fail "wrong package name"
-    [ "$(dpkg-deb -f "$deb" Maintainer)" = "ECHOGRID developers <echogrid@example.org>" ] ||
-      fail "wrong maintainer"
+    maintainer=$(sed -n 's/^ECHOGRID_MAINTAINER:[A-Z]*=//p' "$build/CMakeCache.txt")
+    [ -n "$maintainer" ] || fail "no ECHOGRID_MAINTAINER in the build's cache"
+    [ "$(dpkg-deb -f "$deb" Maintainer)" = "$maintainer" ] ||
+      fail "the maintainer is '$(dpkg-deb -f "$deb" Maintainer)', not '$maintainer'"
     dpkg-deb -f "$deb" Depends | grep -q 'libc6' || fail "the package does not depend on libc6"
     dpkg-deb -c "$deb" | awk '{print $6}' >"$work/contents"
     for file in ./usr/bin/echogrid ./usr/share/man/man1/echogrid.1.gz \
@@ -80,6 +82,13 @@ case "$mode" in
     done
     dpkg-deb -x "$deb" "$work/unpacked" || fail "dpkg-deb -x failed"
     check_manual_installed "$work/unpacked/usr/share/man/man1/echogrid.1.gz"
+    docs="$work/unpacked/usr/share/doc/echogrid"
+    trailer=$(zcat "$docs/changelog.gz" | grep '^ -- ')
+    [[ "$trailer" == " -- $maintainer  "* ]] ||
+      fail "the changelog's trailer '$trailer' does not name '$maintainer'"
+    grep -qx 'License: Expat' "$docs/copyright" &&
+      grep -qx 'Copyright: 2026 The ECHOGRID developers' "$docs/copyright" ||
+      fail "the copyright file does not give the MIT (Expat) licence: $(cat "$docs/copyright")"
     run_from_path "$work/unpacked/usr/bin" "$3"
     ;;
 

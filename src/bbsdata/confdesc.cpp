@@ -19,26 +19,26 @@ constexpr uint16_t kRecordLength = 600;
 constexpr int kNameLength = static_cast<int>(kDescriptionField.width);
 
 // The conference's row: its name in the description field, then blanks to the row's length.
-void StoreConferenceRow(Run& run, ConferenceTable& table, std::string_view record, int n) {
+void StoreConferenceRow(Console& console, ConferenceTable& table, std::string_view record, int n) {
   std::string name = ReadTextField(record, 0, kNameLength).text;
   table.CurrentRow = CutOrFilled(name, kRowLength);
-  StoreRow(run, table, ElementOf(n));
+  StoreRow(console, table, ElementOf(n));
 }
 
 }  // namespace
 
-void ReadConfdescFile(Run& run, ConferenceTable& table) {
+void ReadConfdescFile(Console& console, const Run& run, ConferenceTable& table) {
   std::string name = "CONFDESC.DAT";
-  DataFileLocator(run, name, LocatorForm::kRequired);
-  run.ErrorNotice = {NoticeKind::kErrorReading, "CONFDESC.DAT"};
-  RecordFile file(run.host.file_system, kRecordLength);
-  OpenRecordFile(run, file, name, kReadOnly);
+  DataFileLocator(console, name, LocatorForm::kRequired);
+  console.ErrorNotice = {NoticeKind::kErrorReading, "CONFDESC.DAT"};
+  RecordFile file(console.host.file_system, kRecordLength);
+  OpenRecordFile(console, file, name, run.ShareFlag, kReadOnly);
   for (int n = 0; n <= run.MaxConference; ++n) {
-    if (!ReadRecord(run, file, static_cast<uint32_t>(n))) break;
-    StoreConferenceRow(run, table, file.buffer, n);
+    if (!ReadRecord(console, file, static_cast<uint32_t>(n))) break;
+    StoreConferenceRow(console, table, file.buffer, n);
   }
-  CloseRecordFile(run, file);
-  run.ErrorNotice = {};
+  CloseRecordFile(console, file);
+  console.ErrorNotice = {};
 }
 
 }  // namespace echogrid

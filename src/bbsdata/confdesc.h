@@ -2,12 +2,13 @@
 #pragma once
 
 #include "base/run.h"
+#include "console/console.h"
 #include "table/conference_table.h"
 
 namespace echogrid {
 
-// Locates CONFDESC.DAT and stores a row for every conference 0 to MaxConference that has
-// a whole record.
-void ReadConfdescFile(Run& run, ConferenceTable& table);
+// Locates CONFDESC.DAT and stores a row for every conference 0 to the run's MaxConference
+// that has a whole record; it is opened with the run's ShareFlag.
+void ReadConfdescFile(Console& console, const Run& run, ConferenceTable& table);
 
 }  // namespace echogrid

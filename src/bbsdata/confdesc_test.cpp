@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "base/conference_row.h"
 #include "testing/bbs_files.h"
 #include "testing/test_run.h"
 
@@ -30,7 +31,7 @@ void Start(TestRun& t, int max_conference, const std::string& confdesc) {
 // Reads CONFDESC.DAT. Returns the exit status, -1 when the reader returned.
 int Read(TestRun& t) {
   t.display.info.interactive = false;
-  return t.EndStatus([&] { ReadConfdescFile(t.run, t.table); });
+  return t.EndStatus([&] { ReadConfdescFile(t.console, t.run, t.table); });
 }
 
 TEST(ReadConfdescFileTest, EachRecordGivesItsConferenceARow) {
@@ -43,7 +44,7 @@ TEST(ReadConfdescFileTest, EachRecordGivesItsConferenceARow) {
   EXPECT_EQ(t.RowOf(1), RowWith("Sysop's corner"));
   EXPECT_EQ(t.RowOf(2), RowWith(std::string(25, 'Z')));
   EXPECT_EQ(t.RowOf(3), RowWith(std::string(" lower \xE9", 8)));
-  EXPECT_TRUE(t.run.ErrorNotice.empty());
+  EXPECT_TRUE(t.console.ErrorNotice.empty());
   EXPECT_EQ(t.files.open_count(), 0);
 }
 

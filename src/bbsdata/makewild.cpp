@@ -27,26 +27,26 @@ int32_t ConferenceCount(std::string_view record) {
 
 }  // namespace
 
-void ReadMakewildFile(Run& run, const std::string& located_name) {
-  run.ErrorNotice = {NoticeKind::kErrorReading, "MAKEWILD.DAT"};
-  run.ECode = 0;
+void ReadMakewildFile(Console& console, Run& run, const std::string& located_name) {
+  console.ErrorNotice = {NoticeKind::kErrorReading, "MAKEWILD.DAT"};
+  console.ECode = 0;
   // A file shorter than the record leaves the rest of the buffer blank.
-  RecordFile file(run.host.file_system, kRecordLength);
-  OpenRecordFile(run, file, located_name, kReadOnly);
-  ReadRecord(run, file, 0);
+  RecordFile file(console.host.file_system, kRecordLength);
+  OpenRecordFile(console, file, located_name, run.ShareFlag, kReadOnly);
+  ReadRecord(console, file, 0);
 
   run.BbsName = ReadTextField(file.buffer, kNameOffset, kNameLength).text;
-  ShowOnRow(run, kBbsNameRow, kBbsNameColour, run.BbsName);
+  ShowOnRow(console, kBbsNameRow, kBbsNameColour, run.BbsName);
 
   int32_t conferences = ConferenceCount(file.buffer);
   if (conferences == 0) {
-    run.ErrorNotice = {NoticeKind::kNoConferenceCount, "MAKEWILD.DAT"};
-    ErrorTrap(run, 0);
+    console.ErrorNotice = {NoticeKind::kNoConferenceCount, "MAKEWILD.DAT"};
+    ErrorTrap(console, 0);
   }
   run.MaxConference = static_cast<int16_t>(conferences - 1);
 
-  CloseRecordFile(run, file);
-  run.ErrorNotice = {};
+  CloseRecordFile(console, file);
+  console.ErrorNotice = {};
 }
 
 }  // namespace echogrid

@@ -4,10 +4,12 @@
 #include <string>
 
 #include "base/run.h"
+#include "console/console.h"
 
 namespace echogrid {
 
-// Reads the located MAKEWILD.DAT into BbsName and MaxConference.
-void ReadMakewildFile(Run& run, const std::string& located_name);
+// Reads the located MAKEWILD.DAT into the run's BbsName and MaxConference; it is opened with
+// the run's ShareFlag.
+void ReadMakewildFile(Console& console, Run& run, const std::string& located_name);
 
 }  // namespace echogrid

@@ -18,7 +18,7 @@ constexpr char kNoCount[] = "Unable to determine maximum conference number.";
 
 // A run past start-up, on DOS 3.00 or later, with MAKEWILD.DAT in the current directory.
 void Start(TestRun& t, const std::string& makewild) {
-  StartRun(t.run, t.table);
+  StartRun(t.console, t.run, t.table);
   t.run.ShareFlag = 64;
   t.display.info.interactive = false;
   t.files.AddFile("/bbs/MAKEWILD.DAT", makewild);
@@ -26,7 +26,7 @@ void Start(TestRun& t, const std::string& makewild) {
 
 // Reads MAKEWILD.DAT. Returns the exit status, -1 when the reader returned.
 int Read(TestRun& t) {
-  return t.EndStatus([&] { ReadMakewildFile(t.run, "MAKEWILD.DAT"); });
+  return t.EndStatus([&] { ReadMakewildFile(t.console, t.run, "MAKEWILD.DAT"); });
 }
 
 TEST(ReadMakewildFileTest, TakesTheNameAndTheHighestConference) {
@@ -47,7 +47,7 @@ TEST(ReadMakewildFileTest, TakesTheNameAndTheHighestConference) {
     EXPECT_EQ(Read(t), -1) << c.name;
     EXPECT_EQ(t.run.BbsName, c.name);
     EXPECT_EQ(t.run.MaxConference, c.max_conference);
-    EXPECT_TRUE(t.run.ErrorNotice.empty());
+    EXPECT_TRUE(t.console.ErrorNotice.empty());
   }
 }
 
@@ -56,7 +56,7 @@ TEST(ReadMakewildFileTest, ShowsTheNameOnRowSixInColourFifteen) {
   Start(t, MakewildBytes("The Wildcat Corner", 20));
   ASSERT_EQ(Read(t), -1);
   TestRun shown;
-  ShowOnRow(shown.run, 6, 15, "The Wildcat Corner");
+  ShowOnRow(shown.console, 6, 15, "The Wildcat Corner");
   EXPECT_EQ(t.Row(6), shown.Row(6));
   int column = shown.TextColumn(6);
   EXPECT_EQ(t.ForegroundAt(6, column), shown.ForegroundAt(6, column));

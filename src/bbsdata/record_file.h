@@ -8,14 +8,14 @@
 #include <string>
 #include <string_view>
 
-#include "base/run.h"
+#include "console/console.h"
 #include "host/file_system.h"
 
 namespace echogrid {
 
 // The function code of OpenFile that every data file is opened with: read only, so that
-// data on a read-only mount or of another owner is read as any other. ShareFlag + the code
-// is the open mode.
+// data on a read-only mount or of another owner is read as any other. The run's ShareFlag +
+// the code is the open mode.
 constexpr int16_t kReadOnly = 0;
 
 // One file of records of record_length bytes: its handle (0 while none is open), the buffer
@@ -37,18 +37,19 @@ struct RecordFile {
   std::string name;
 };
 
-// Opens an existing file into file.
+// Opens an existing file into file, with the open mode share_flag + function_code.
 // REQUIRES: file has no file open.
-void OpenRecordFile(Run& run, RecordFile& file, const std::string& name, int16_t function_code);
+void OpenRecordFile(Console& console, RecordFile& file, const std::string& name, int16_t share_flag,
+                    int16_t function_code);
 
 // Closes the file when one is open; file then has none open. A close that fails ends the
 // run through ECodeExit with the handle kept, which the RecordFile closes again as it goes.
-void CloseRecordFile(Run& run, RecordFile& file);
+void CloseRecordFile(Console& console, RecordFile& file);
 
 // Reads record k of the open file into file.buffer; the record at offset 0 is read after
 // FileSize, which puts the file at its start. False when the file holds no whole record k
 // (also for one that would start beyond 4 GiB); the bytes it did read are in the buffer.
-bool ReadRecord(Run& run, RecordFile& file, uint32_t k);
+bool ReadRecord(Console& console, RecordFile& file, uint32_t k);
 
 // Records k, k + 1, ... of the open file as one view of whole records, each as ReadRecord
 // reads it: as many as the file system holds in memory already from record k on (read
@@ -59,6 +60,6 @@ bool ReadRecord(Run& run, RecordFile& file, uint32_t k);
 // It keeps the reads of ReadRecord and gains the calls for each record: asking the file
 // system again for every record cost 80.9 million instructions on the largest BBS, this
 // view 71.5 (docs/performance.md, item 32).
-bool ViewRecords(Run& run, RecordFile& file, uint32_t k, std::string_view& records);
+bool ViewRecords(Console& console, RecordFile& file, uint32_t k, std::string_view& records);
 
 }  // namespace echogrid

@@ -19,6 +19,9 @@
 namespace echogrid {
 namespace {
 
+// The share flag of a run before start-up: no sharing bits in the open mode.
+constexpr int16_t kNoSharing = 0;
+
 // A file system that counts the calls of Close.
 class CloseCounter : public FileSystemWrapper {
  public:
@@ -45,7 +48,7 @@ struct RecordRun {
   SizeBoundFileSystem bounded_ahead{ahead};
   SizeBoundFileSystem bounded{counted};
   Host host;
-  Run run{host};
+  Console console{host};
 };
 
 struct Reading {
@@ -67,10 +70,11 @@ Reading ReadAll(const std::string& bytes, uint16_t length, uint32_t first, bool 
   Reading reading;
   try {
     RecordFile file(t.host.file_system, length);
-    OpenRecordFile(t.run, file, "HUB.DAT", kReadOnly);
+    OpenRecordFile(t.console, file, "HUB.DAT", kNoSharing, kReadOnly);
     for (uint32_t k = first;;) {
       std::string_view records;
-      bool whole = by_view ? ViewRecords(t.run, file, k, records) : ReadRecord(t.run, file, k);
+      bool whole =
+          by_view ? ViewRecords(t.console, file, k, records) : ReadRecord(t.console, file, k);
       if (!by_view) records = file.buffer;
       if (!whole) break;
       EXPECT_TRUE(!records.empty() && records.size() % length == 0) << records.size();
@@ -78,9 +82,9 @@ Reading ReadAll(const std::string& bytes, uint16_t length, uint32_t first, bool 
         reading.records.emplace_back(records.substr(0, length));
       }
     }
-    CloseRecordFile(t.run, file);
+    CloseRecordFile(t.console, file);
   } catch (const ProgramEnd&) {
-    reading.ecode = t.run.ECode;
+    reading.ecode = t.console.ECode;
   }
   reading.reads = t.files.calls.read;
   reading.left_open = t.files.open_count();
@@ -152,7 +156,7 @@ TEST(ViewRecordsTest, ARecordReadElsewhereIsSeenByTheViewsAfterIt) {
   RecordRun t(true);
   t.files.AddFile("/bbs/HUB.DAT", bytes);
   RecordFile file(t.host.file_system, 956);
-  OpenRecordFile(t.run, file, "HUB.DAT", kReadOnly);
+  OpenRecordFile(t.console, file, "HUB.DAT", kNoSharing, kReadOnly);
   struct Step {
     uint32_t k;
     bool by_view;
@@ -168,15 +172,15 @@ TEST(ViewRecordsTest, ARecordReadElsewhereIsSeenByTheViewsAfterIt) {
     SCOPED_TRACE(step.k);
     std::string_view records;
     if (step.by_view) {
-      ASSERT_TRUE(ViewRecords(t.run, file, step.k, records));
+      ASSERT_TRUE(ViewRecords(t.console, file, step.k, records));
     } else {
-      ASSERT_TRUE(ReadRecord(t.run, file, step.k));
+      ASSERT_TRUE(ReadRecord(t.console, file, step.k));
       records = file.buffer;
     }
     ASSERT_FALSE(records.empty());
     EXPECT_EQ(records, std::string_view(bytes).substr(step.k * 956, records.size()));
   }
-  CloseRecordFile(t.run, file);
+  CloseRecordFile(t.console, file);
 }
 
 // Holds the given bytes read ahead at every position of every file.
@@ -196,20 +200,20 @@ TEST(ViewRecordsTest, NoRecordStartsBeyondFourGibibytes) {
   RecordRun t(false);
   HeldEverywhere held(t.files, std::string(3 * 956, 'h'));
   Host host{t.display, t.keyboard, t.clock, held, {}};
-  echogrid::Run run{host};
+  Console console{host};
   t.files.AddFile("/bbs/HUB.DAT", "");
   RecordFile file(held, 956);
-  OpenRecordFile(run, file, "HUB.DAT", kReadOnly);
+  OpenRecordFile(console, file, "HUB.DAT", kNoSharing, kReadOnly);
   const uint32_t last = UINT32_MAX / 956;  // the last record that starts at or below 4 GiB
   for (uint32_t k : {last - 2, last - 1, last}) {
     SCOPED_TRACE(k);
     std::string_view records;
-    ASSERT_TRUE(ViewRecords(run, file, k, records));
+    ASSERT_TRUE(ViewRecords(console, file, k, records));
     EXPECT_EQ(records.size(), (last - k + 1) * 956);
   }
   std::string_view records;
-  EXPECT_FALSE(ViewRecords(run, file, last + 1, records));
-  CloseRecordFile(run, file);
+  EXPECT_FALSE(ViewRecords(console, file, last + 1, records));
+  CloseRecordFile(console, file);
 }
 
 // A reader left while its file is open, by an error raised while it works on a record or by
@@ -222,7 +226,7 @@ TEST(RecordFileTest, AFileLeftOpenByAnErrorIsClosedOnTheWayOut) {
   int open_inside = 0;
   try {
     RecordFile file(t.host.file_system, 956);
-    OpenRecordFile(t.run, file, "HUB.DAT", kReadOnly);
+    OpenRecordFile(t.console, file, "HUB.DAT", kNoSharing, kReadOnly);
     open_inside = t.files.open_count();
     throw RuntimeError{kDiskMediaError};
   } catch (const RuntimeError&) {
@@ -234,8 +238,8 @@ TEST(RecordFileTest, AFileLeftOpenByAnErrorIsClosedOnTheWayOut) {
   std::optional<int> ended;
   try {
     RecordFile file(t.host.file_system, 956);
-    OpenRecordFile(t.run, file, "HUB.DAT", kReadOnly);
-    for (uint32_t k = 0; ReadRecord(t.run, file, k); ++k) {
+    OpenRecordFile(t.console, file, "HUB.DAT", kNoSharing, kReadOnly);
+    for (uint32_t k = 0; ReadRecord(t.console, file, k); ++k) {
     }
   } catch (const ProgramEnd& end) {
     ended = end.status;

@@ -97,46 +97,46 @@ std::string FileAndSystemWords(const std::string& file, const HostError& error) 
 
 // An output that was refused before anything was written to it: the reason is the whole
 // story, and the system had no say in it.
-std::string RefusalExplained(Run& run) {
-  return "cannot write " + Quoted(run.failed_file) + ": it " + run.refusal +
+std::string RefusalExplained(Console& console) {
+  return "cannot write " + Quoted(console.failed_file) + ": it " + console.refusal +
          "; nothing was written to it";
 }
 
-std::string TrapExplained(Run& run) {
-  int number = run.ErrorNumber;
-  if (number <= 0) return NoticeExplained(run, run.TrapNotice);
-  if (!run.refusal.empty()) return RefusalExplained(run);
-  std::string text = FileAndSystemWords(run.failed_file, run.host_error);
+std::string TrapExplained(Console& console) {
+  int number = console.ErrorNumber;
+  if (number <= 0) return NoticeExplained(console, console.TrapNotice);
+  if (!console.refusal.empty()) return RefusalExplained(console);
+  std::string text = FileAndSystemWords(console.failed_file, console.host_error);
   if (!text.empty()) text += " ";
   text += "(run-time error " + NumberText(number) + ", " + RuntimeErrorMeaning(number) + ")";
-  if (run.writing_log) {
-    text += " while the entry was appended to " + run.ErrorLogName;
-  } else if (!run.TrapNotice.empty()) {
-    text += " during: " + ScreenWords(run.TrapNotice);
+  if (console.writing_log) {
+    text += " while the entry was appended to " + console.ErrorLogName;
+  } else if (!console.TrapNotice.empty()) {
+    text += " during: " + ScreenWords(console.TrapNotice);
   }
   return text + "; " + RuntimeErrorAdvice(number);
 }
 
-std::string ECodeExplained(Run& run, const std::string& record_file) {
-  int ecode = run.ECode;
-  bool from_host = !run.host_error.ok() && ECodeOf(run.host_error) == ecode;
-  std::string text = FileAndSystemWords(record_file, from_host ? run.host_error : kNoError);
+std::string ECodeExplained(Console& console, const std::string& record_file) {
+  int ecode = console.ECode;
+  bool from_host = !console.host_error.ok() && ECodeOf(console.host_error) == ecode;
+  std::string text = FileAndSystemWords(record_file, from_host ? console.host_error : kNoError);
   if (!text.empty()) text += " ";
   text += "(ECode " + NumberText(ecode) + ", " + ECodeMeaning(ecode) + "; Element " +
-          NumberText(run.StoreElement) + ")";
+          NumberText(console.StoreElement) + ")";
   return text + "; " + ECodeAdvice(ecode);
 }
 
-std::string StoreExplained(Run& run) {
-  return "the conference table's memory failed (ECode " + NumberText(run.ECode) +
-         ", the store's code for element " + NumberText(run.StoreElement) +
+std::string StoreExplained(Console& console) {
+  return "the conference table's memory failed (ECode " + NumberText(console.ECode) +
+         ", the store's code for element " + NumberText(console.StoreElement) +
          "); this should not happen with 1000 conferences or fewer, please report it";
 }
 
 }  // namespace
 
-void Diagnose(Run& run, std::string_view what) {
-  run.host.display.Diagnose(Printable("echogrid: " + std::string(what)));
+void Diagnose(Console& console, std::string_view what) {
+  console.host.display.Diagnose(Printable("echogrid: " + std::string(what)));
 }
 
 std::string Printable(std::string text) {
@@ -151,9 +151,9 @@ std::string Quoted(std::string_view dos_text) {
   return "\"" + Cp437ToUtf8(dos_text.substr(0, kLongestQuoted)) + "...\"";
 }
 
-std::string WhereDataFilesAreLooked(Run& run) {
-  std::string where = "in the current folder (" + run.host.file_system.CurrentDirectory() + ")";
-  std::optional<std::string> path = PathValue(run.host);
+std::string WhereDataFilesAreLooked(Console& console) {
+  std::string where = "in the current folder (" + console.host.file_system.CurrentDirectory() + ")";
+  std::optional<std::string> path = PathValue(console.host);
   if (!path || path->empty()) return where + " and PATH is not set";
   std::string doubled(2, PathSeparator());
   bool empty_element = path->front() == PathSeparator() || path->back() == PathSeparator() ||
@@ -162,11 +162,11 @@ std::string WhereDataFilesAreLooked(Run& run) {
   return where + " nor along PATH";
 }
 
-std::string NoticeExplained(Run& run, const Notice& notice, const NoticeTable& table) {
+std::string NoticeExplained(Console& console, const Notice& notice, const NoticeTable& table) {
   std::string_view diagnostic = NoticeTextOf(notice.kind, table).diagnostic;
   // Where the files are looked for is asked of the host only for a notice that says it.
   bool says_where = diagnostic.find(kWhereMark) != std::string_view::npos;
-  std::string where = says_where ? WhereDataFilesAreLooked(run) : "";
+  std::string where = says_where ? WhereDataFilesAreLooked(console) : "";
   return FilledIn(diagnostic, {{kFileMark, notice.subject},
                                {kQuotedMark, Quoted(notice.subject)},
                                {kWhereMark, where},
@@ -215,31 +215,32 @@ std::string ECodeMeaning(int ecode) {
   return "an unknown code";
 }
 
-void DiagnoseFailure(Run& run, Failure failure) {
+void DiagnoseFailure(Console& console, Failure failure) {
   switch (failure) {
     case Failure::kTrap:
-      Diagnose(run, TrapExplained(run));
+      Diagnose(console, TrapExplained(console));
       return;
     case Failure::kStore:
-      Diagnose(run, StoreExplained(run));
+      Diagnose(console, StoreExplained(console));
       return;
   }
 }
 
-void DiagnoseECode(Run& run, const std::string& record_file) {
-  Diagnose(run, ECodeExplained(run, record_file));
+void DiagnoseECode(Console& console, const std::string& record_file) {
+  Diagnose(console, ECodeExplained(console, record_file));
 }
 
-void DiagnoseUntrapped(Run& run, int error_number) {
-  if (!run.refusal.empty()) {
-    Diagnose(run, RefusalExplained(run));
+void DiagnoseUntrapped(Console& console, int error_number) {
+  if (!console.refusal.empty()) {
+    Diagnose(console, RefusalExplained(console));
     return;
   }
-  std::string text = FileAndSystemWords(run.failed_file, run.host_error);
+  std::string text = FileAndSystemWords(console.failed_file, console.host_error);
   if (!text.empty()) text += " ";
-  Diagnose(run, text + "(run-time error " + NumberText(error_number) + ", " +
-                    RuntimeErrorMeaning(error_number) + ") before the status screen was drawn; " +
-                    RuntimeErrorAdvice(error_number));
+  Diagnose(console, text + "(run-time error " + NumberText(error_number) + ", " +
+                        RuntimeErrorMeaning(error_number) +
+                        ") before the status screen was drawn; " +
+                        RuntimeErrorAdvice(error_number));
 }
 
 }  // namespace echogrid

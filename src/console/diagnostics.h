@@ -6,13 +6,13 @@
 #include <string>
 #include <string_view>
 
-#include "base/run.h"
+#include "console/console.h"
 
 namespace echogrid {
 
 // Sends "echogrid: " + what; a control byte in it is shown as "?", so that no line ever
 // holds more than one line or moves a terminal's cursor.
-void Diagnose(Run& run, std::string_view what);
+void Diagnose(Console& console, std::string_view what);
 
 // The text with every control byte shown as "?".
 std::string Printable(std::string text);
@@ -23,10 +23,11 @@ std::string Quoted(std::string_view dos_text);
 
 // Where a data file was looked for: the current folder, and PATH as far as the search
 // goes along it (an empty element ends it).
-std::string WhereDataFilesAreLooked(Run& run);
+std::string WhereDataFilesAreLooked(Console& console);
 
 // The diagnostic of a notice, from the table's row of its kind.
-std::string NoticeExplained(Run& run, const Notice& notice, const NoticeTable& table = kNotices);
+std::string NoticeExplained(Console& console, const Notice& notice,
+                            const NoticeTable& table = kNotices);
 
 // What the meaning of a number is, for the messages and the manual's list.
 std::string RuntimeErrorMeaning(int number);
@@ -39,10 +40,10 @@ enum class Failure {
 
 // One line on the failure that the error path is handling: the file, what the system said,
 // the number and what it means, and what to do next.
-void DiagnoseFailure(Run& run, Failure failure);
+void DiagnoseFailure(Console& console, Failure failure);
 // The same for ECodeExit: a file service's ECode on the file of fixed-length records.
-void DiagnoseECode(Run& run, const std::string& record_file);
+void DiagnoseECode(Console& console, const std::string& record_file);
 // The same for a run-time error raised before the status screen was drawn.
-void DiagnoseUntrapped(Run& run, int error_number);
+void DiagnoseUntrapped(Console& console, int error_number);
 
 }  // namespace echogrid

@@ -17,14 +17,14 @@ using testing::ElementsAre;
 
 TEST(DiagnosticsTest, OneLineEachWithTheProgramsName) {
   TestRun t;
-  Diagnose(t.run, "first");
-  Diagnose(t.run, "second");
+  Diagnose(t.console, "first");
+  Diagnose(t.console, "second");
   EXPECT_THAT(t.display.diagnostics, ElementsAre("echogrid: first", "echogrid: second"));
 }
 
 TEST(DiagnosticsTest, ControlBytesNeverReachStandardError) {
   TestRun t;
-  Diagnose(t.run, "a\nb\x1b[2J\r\x7f");
+  Diagnose(t.console, "a\nb\x1b[2J\r\x7f");
   EXPECT_THAT(t.display.diagnostics, ElementsAre("echogrid: a?b?[2J??"));
 }
 
@@ -57,11 +57,11 @@ TEST(DiagnosticsTest, EveryNoticeKindIsExplainedFromTheTable) {
   ASSERT_EQ(NoticeCases().size(), kNoticeKinds);
   for (const NoticeCase& c : NoticeCases()) {
     TestRun t;
-    t.run.ErrorLogName = kLogName;
-    t.run.ErrorNotice = c.notice;
-    t.EndStatus([&] { ErrorTrap(t.run, 0); });
+    t.console.ErrorLogName = kLogName;
+    t.console.ErrorNotice = c.notice;
+    t.EndStatus([&] { ErrorTrap(t.console, 0); });
     EXPECT_THAT(t.display.diagnostics, ElementsAre("echogrid: " + c.diagnostic));
-    EXPECT_EQ(NoticeExplained(t.run, c.notice), c.diagnostic);
+    EXPECT_EQ(NoticeExplained(t.console, c.notice), c.diagnostic);
   }
 }
 
@@ -75,7 +75,7 @@ TEST(DiagnosticsTest, RewordedScreenWordsKeepTheirDiagnostic) {
     bool repeats_screen =
         NoticeTextOf(c.notice.kind).diagnostic.find(kScreenMark) != std::string_view::npos;
     std::string expected = repeats_screen ? "failed: Reworded " + c.notice.subject : c.diagnostic;
-    EXPECT_EQ(NoticeExplained(t.run, c.notice, reworded), expected);
+    EXPECT_EQ(NoticeExplained(t.console, c.notice, reworded), expected);
   }
 }
 

@@ -40,33 +40,33 @@ std::string TimeLine(const LocalDateTime& now) {
 }
 
 // The text on the row, centred, in the current colours.
-void ShowText(Run& run, int row, const std::string& text) {
-  run.screen.text.SetCursor(row, 1);
-  ShowCentred(run, text);
+void ShowText(Console& console, int row, const std::string& text) {
+  console.screen.text.SetCursor(row, 1);
+  ShowCentred(console, text);
 }
 
-void AppendLogEntry(Run& run) {
-  std::vector<std::string> entry = {"", kLogRule, TimeLine(run.host.clock.Now())};
-  if (run.ErrorNumber > 0) entry.push_back(TracebackLine(run.ErrorNumber));
-  if (run.ECode > 0) entry.push_back(" ++ ECode: " + NumberText(run.ECode));
-  if (!run.TrapNotice.empty()) entry.push_back(ScreenWords(run.TrapNotice));
+void AppendLogEntry(Console& console) {
+  std::vector<std::string> entry = {"", kLogRule, TimeLine(console.host.clock.Now())};
+  if (console.ErrorNumber > 0) entry.push_back(TracebackLine(console.ErrorNumber));
+  if (console.ECode > 0) entry.push_back(" ++ ECode: " + NumberText(console.ECode));
+  if (!console.TrapNotice.empty()) entry.push_back(ScreenWords(console.TrapNotice));
   entry.push_back(kLogRule);
-  TextFiles& files = run.text_files;
-  int log = files.OpenAppend(run.ErrorLogName, run.output_guard, kLogWhat);
+  TextFiles& files = console.text_files;
+  int log = files.OpenAppend(console.ErrorLogName, console.output_guard, kLogWhat);
   files.WriteLines(log, entry);
   files.Close(log);
 }
 
 // The log entry could not be written: the error is shown, and the program ends without a
 // second attempt, which would only fail the same way.
-[[noreturn]] void LogWriteFailed(Run& run) {
-  run.writing_log = false;
-  run.text_files.CloseAll();
-  if (run.ErrorNumber > 0) ShowText(run, kTracebackRow, TracebackLine(run.ErrorNumber));
-  ShowText(run, kMessageRow, "Unable to write " + run.ErrorLogName);
-  ShowText(run, kCountdownRow, kFiveSecondLine);
-  TimedWait(run, 5);
-  EndProgram(run);
+[[noreturn]] void LogWriteFailed(Console& console) {
+  console.writing_log = false;
+  console.text_files.CloseAll();
+  if (console.ErrorNumber > 0) ShowText(console, kTracebackRow, TracebackLine(console.ErrorNumber));
+  ShowText(console, kMessageRow, "Unable to write " + console.ErrorLogName);
+  ShowText(console, kCountdownRow, kFiveSecondLine);
+  TimedWait(console, 5);
+  EndProgram(console);
 }
 
 const char* DiskErrorMessage(int error_number) {
@@ -84,92 +84,93 @@ const char* DiskErrorMessage(int error_number) {
 
 }  // namespace
 
-void SwitchTrappingOn(Run& run) { run.trapping = true; }
+void SwitchTrappingOn(Console& console) { console.trapping = true; }
 
-void ErrorTrap(Run& run, int error_number) {
-  run.failed = true;
-  ClearRows(run, kNoticeRow, kCountdownRow);
-  run.screen.text.SetCursor(kNoticeRow, 1);
-  Beep(run, 660);
-  Beep(run, 550);
-  run.ErrorNumber = static_cast<int16_t>(error_number);
-  if (run.TrapNotice.empty()) run.TrapNotice = run.ErrorNotice;
-  DiagnoseFailure(run, Failure::kTrap);
-  if (!run.TrapNotice.empty()) {
-    ShowText(run, kNoticeRow, ScreenWords(run.TrapNotice));
-    run.screen.StatusText = "";
+void ErrorTrap(Console& console, int error_number) {
+  console.failed = true;
+  ClearRows(console, kNoticeRow, kCountdownRow);
+  console.screen.text.SetCursor(kNoticeRow, 1);
+  Beep(console, 660);
+  Beep(console, 550);
+  console.ErrorNumber = static_cast<int16_t>(error_number);
+  if (console.TrapNotice.empty()) console.TrapNotice = console.ErrorNotice;
+  DiagnoseFailure(console, Failure::kTrap);
+  if (!console.TrapNotice.empty()) {
+    ShowText(console, kNoticeRow, ScreenWords(console.TrapNotice));
+    console.screen.StatusText = "";
   }
-  if (run.ErrorNumber >= kPermissionDenied) DiskErrorExit(run);
-  if (run.writing_log) LogWriteFailed(run);
-  run.text_files.CloseAll();
-  if (run.ErrorNumber == 0) WriteErrorLog(run);
-  ShowText(run, kTracebackRow, TracebackLine(run.ErrorNumber));
-  WriteErrorLog(run);
+  if (console.ErrorNumber >= kPermissionDenied) DiskErrorExit(console);
+  if (console.writing_log) LogWriteFailed(console);
+  console.text_files.CloseAll();
+  if (console.ErrorNumber == 0) WriteErrorLog(console);
+  ShowText(console, kTracebackRow, TracebackLine(console.ErrorNumber));
+  WriteErrorLog(console);
 }
 
-void WriteErrorLog(Run& run) {
-  if (!run.failed) DiagnoseFailure(run, Failure::kStore);
-  run.failed = true;
-  run.text_files.CloseAll();
-  run.writing_log = true;
-  AppendLogEntry(run);
-  run.writing_log = false;
-  run.text_files.CloseAll();
-  ClearRows(run, kMessageRow, kCountdownRow);
-  ShowText(run, kMessageRow, ">>PLEASE WRITE DOWN THE ERROR INFORMATION<<");
-  run.text_files.CloseAll();
-  ShowText(run, kCountdownRow, kFiveSecondLine);
-  TimedWait(run, 5);
-  EndProgram(run);
+void WriteErrorLog(Console& console) {
+  if (!console.failed) DiagnoseFailure(console, Failure::kStore);
+  console.failed = true;
+  console.text_files.CloseAll();
+  console.writing_log = true;
+  AppendLogEntry(console);
+  console.writing_log = false;
+  console.text_files.CloseAll();
+  ClearRows(console, kMessageRow, kCountdownRow);
+  ShowText(console, kMessageRow, ">>PLEASE WRITE DOWN THE ERROR INFORMATION<<");
+  console.text_files.CloseAll();
+  ShowText(console, kCountdownRow, kFiveSecondLine);
+  TimedWait(console, 5);
+  EndProgram(console);
 }
 
-void DiskErrorExit(Run& run) {
-  run.failed = true;
-  run.writing_log = false;
-  const char* message = DiskErrorMessage(run.ErrorNumber);
-  ClearRows(run, kMessageRow, kCountdownRow);
+void DiskErrorExit(Console& console) {
+  console.failed = true;
+  console.writing_log = false;
+  const char* message = DiskErrorMessage(console.ErrorNumber);
+  ClearRows(console, kMessageRow, kCountdownRow);
   // Without a message of its own the error shows again the text shown last.
-  ShowText(run, kMessageRow, message != nullptr ? message : run.screen.StatusText);
+  ShowText(console, kMessageRow, message != nullptr ? message : console.screen.StatusText);
   if (message != nullptr) {
-    run.screen.text.SetColours(kPlainForeground, kPlainBackground);
-    run.text_files.CloseAll();
-    ShowText(run, kCountdownRow, kFifteenSecondLine);
-    TimedWait(run, 15);
+    console.screen.text.SetColours(kPlainForeground, kPlainBackground);
+    console.text_files.CloseAll();
+    ShowText(console, kCountdownRow, kFifteenSecondLine);
+    TimedWait(console, 15);
   }
-  EndProgram(run);
+  EndProgram(console);
 }
 
-void ECodeExit(Run& run, const std::string& record_file) {
-  run.failed = true;
-  DiagnoseECode(run, record_file);
-  ClearRows(run, kTracebackRow, kCountdownRow);
-  std::string message = run.screen.StatusText;  // without an ECode, the text shown last
-  if (run.ECode != 0) {
-    message = "ECode error:" + NumberText(run.ECode) + ", Element:" + NumberText(run.StoreElement);
+void ECodeExit(Console& console, const std::string& record_file) {
+  console.failed = true;
+  DiagnoseECode(console, record_file);
+  ClearRows(console, kTracebackRow, kCountdownRow);
+  std::string message = console.screen.StatusText;  // without an ECode, the text shown last
+  if (console.ECode != 0) {
+    message = "ECode error:" + NumberText(console.ECode) +
+              ", Element:" + NumberText(console.StoreElement);
   }
-  ShowText(run, kMessageRow, message);
-  EndProgram(run);
+  ShowText(console, kMessageRow, message);
+  EndProgram(console);
 }
 
-void EndProgram(Run& run) {
-  run.trapping = false;
-  run.text_files.CloseAll();
-  QueryDisplay(run);
-  TextScreen& text = run.screen.text;
+void EndProgram(Console& console) {
+  console.trapping = false;
+  console.text_files.CloseAll();
+  QueryDisplay(console);
+  TextScreen& text = console.screen.text;
   text.LiftViewport();
-  text.SetCursor(run.screen.ScreenRows, 79);
+  text.SetCursor(console.screen.ScreenRows, 79);
   text.SetColours(kPlainForeground, kPlainBackground);
-  if (run.screen.interactive || !run.screen.output_taken) run.host.display.Finish(text);
+  if (console.screen.interactive || !console.screen.output_taken) console.host.display.Finish(text);
   text.LineFeed();
-  throw ProgramEnd{run.failed ? kExitFailure : kExitSuccess};
+  throw ProgramEnd{console.failed ? kExitFailure : kExitSuccess};
 }
 
-void UntrappedError(Run& run, int error_number) {
-  run.failed = true;
-  DiagnoseUntrapped(run, error_number);
-  QueryDisplay(run);
-  ShowText(run, run.screen.ScreenRows - 1, "Run-time error" + NumberText(error_number));
-  EndProgram(run);
+void UntrappedError(Console& console, int error_number) {
+  console.failed = true;
+  DiagnoseUntrapped(console, error_number);
+  QueryDisplay(console);
+  ShowText(console, console.screen.ScreenRows - 1, "Run-time error" + NumberText(error_number));
+  EndProgram(console);
 }
 
 }  // namespace echogrid

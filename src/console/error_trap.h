@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "base/run.h"
+#include "console/console.h"
 
 namespace echogrid {
 
@@ -19,21 +19,21 @@ constexpr char kLogName[] = "ECHOGRID.ERR";
 constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;
 
-void SwitchTrappingOn(Run& run);
+void SwitchTrappingOn(Console& console);
 
 // Entered through trapping with the run-time error's number, or directly with 0.
-[[noreturn]] void ErrorTrap(Run& run, int error_number);
+[[noreturn]] void ErrorTrap(Console& console, int error_number);
 // Appends the entry to ErrorLogName, asks the user to write it down, waits 5 seconds.
-[[noreturn]] void WriteErrorLog(Run& run);
+[[noreturn]] void WriteErrorLog(Console& console);
 // The messages of the disk errors 70 to 72 and the 15-second wait.
-[[noreturn]] void DiskErrorExit(Run& run);
+[[noreturn]] void DiskErrorExit(Console& console);
 // Shows ECode and StoreElement and ends at once; the diagnostic names the file of
 // fixed-length records that gave the ECode ("" for none).
-[[noreturn]] void ECodeExit(Run& run, const std::string& record_file);
+[[noreturn]] void ECodeExit(Console& console, const std::string& record_file);
 // Closes the text files, resets the screen and stops; the top of the run then gives back
 // what the run still holds (ReleaseRun).
-[[noreturn]] void EndProgram(Run& run);
+[[noreturn]] void EndProgram(Console& console);
 // A run-time error raised while trapping is off: shown and ended with status 1.
-[[noreturn]] void UntrappedError(Run& run, int error_number);
+[[noreturn]] void UntrappedError(Console& console, int error_number);
 
 }  // namespace echogrid

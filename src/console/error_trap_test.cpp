@@ -27,9 +27,9 @@ std::string LogEntry(const std::vector<std::string>& middle) {
 class ErrorTrapTest : public TestRun, public ::testing::Test {
  protected:
   void SetUp() override {
-    run.ErrorLogName = "ECHOGRID.ERR";
-    DrawFrame(run, {" ECHOGRID version 1.20 ", "origin", "credit"});
-    SwitchTrappingOn(run);
+    console.ErrorLogName = "ECHOGRID.ERR";
+    DrawFrame(console, {" ECHOGRID version 1.20 ", "origin", "credit"});
+    SwitchTrappingOn(console);
     start_ = clock.seconds;
   }
 
@@ -44,7 +44,7 @@ class ErrorTrapTest : public TestRun, public ::testing::Test {
           code();
         } else {
           ++traps;
-          ErrorTrap(run, pending);
+          ErrorTrap(console, pending);
         }
         return -1;
       } catch (const ProgramEnd& end) {
@@ -71,8 +71,8 @@ class ErrorTrapTest : public TestRun, public ::testing::Test {
 };
 
 TEST_F(ErrorTrapTest, MissingDataFileIsShownLoggedAndWaitedFor) {
-  run.ErrorNotice = {NoticeKind::kUnableToLocate, "MAKEWILD.DAT"};
-  EXPECT_EQ(EndStatus([&] { ErrorTrap(run, 0); }), kExitFailure);
+  console.ErrorNotice = {NoticeKind::kUnableToLocate, "MAKEWILD.DAT"};
+  EXPECT_EQ(EndStatus([&] { ErrorTrap(console, 0); }), kExitFailure);
   EXPECT_EQ(display.bells, (std::vector<int>{660, 550}));
   EXPECT_EQ(TextColumn(20), 26);
   EXPECT_EQ(RowFrom(20, 26), "Unable to locate MAKEWILD.DAT");
@@ -82,35 +82,35 @@ TEST_F(ErrorTrapTest, MissingDataFileIsShownLoggedAndWaitedFor) {
   EXPECT_EQ(Row(23).substr(11, 57), kFiveSeconds);
   EXPECT_EQ(Log(), LogEntry({"Unable to locate MAKEWILD.DAT"}));
   EXPECT_NEAR(Waited(), 5.0, 0.15);
-  EXPECT_EQ(run.ErrorNumber, 0);
-  EXPECT_EQ(ScreenWords(run.TrapNotice), "Unable to locate MAKEWILD.DAT");
-  EXPECT_EQ(run.text_files.open_count(), 0);
-  EXPECT_FALSE(run.trapping);
+  EXPECT_EQ(console.ErrorNumber, 0);
+  EXPECT_EQ(ScreenWords(console.TrapNotice), "Unable to locate MAKEWILD.DAT");
+  EXPECT_EQ(console.text_files.open_count(), 0);
+  EXPECT_FALSE(console.trapping);
 }
 
 TEST_F(ErrorTrapTest, RunTimeErrorShowsItsTracebackAndLogsIt) {
-  run.ErrorNotice = {NoticeKind::kErrorReading, "CONFDESC.DAT"};
+  console.ErrorNotice = {NoticeKind::kErrorReading, "CONFDESC.DAT"};
   EXPECT_EQ(Trapped([&] { throw RuntimeError{9}; }), kExitFailure);
   EXPECT_EQ(RowFrom(20, 27), "ERROR reading CONFDESC.DAT");
   EXPECT_EQ(Row(21).substr(31, 16), " ++ TRACEBACK: 9");
   EXPECT_EQ(TextColumn(21), 33);
   EXPECT_EQ(RowFrom(22, 19), kWriteItDown);
   EXPECT_EQ(Log(), LogEntry({" ++ TRACEBACK: 9", "ERROR reading CONFDESC.DAT"}));
-  EXPECT_EQ(run.ErrorNumber, 9);
+  EXPECT_EQ(console.ErrorNumber, 9);
   EXPECT_EQ(display.bells, (std::vector<int>{660, 550}));
 }
 
 TEST_F(ErrorTrapTest, TrapClosesTheTextFilesOpenAtTheError) {
   files.AddFile("ECHOGRID.CFG", "TNET=HUB.CFG\r\n");
-  run.text_files.OpenInput("ECHOGRID.CFG");
+  console.text_files.OpenInput("ECHOGRID.CFG");
   EXPECT_EQ(Trapped([&] { throw RuntimeError{62}; }), kExitFailure);
-  EXPECT_EQ(run.text_files.open_count(), 0);
+  EXPECT_EQ(console.text_files.open_count(), 0);
   EXPECT_EQ(files.open_count(), 0);
   EXPECT_EQ(Log(), LogEntry({" ++ TRACEBACK: 62"}));
 }
 
 TEST_F(ErrorTrapTest, DoorOpenErrorShowsItsMessageAndWaitsFifteenSeconds) {
-  ShowOnRow(run, 18, 15, "Writing output file:  ECHOGRID.RPT");
+  ShowOnRow(console, 18, 15, "Writing output file:  ECHOGRID.RPT");
   EXPECT_EQ(Trapped([&] { throw RuntimeError{71}; }), kExitFailure);
   EXPECT_EQ(display.bells, (std::vector<int>{660, 550}));
   EXPECT_TRUE(RowBlank(20));
@@ -134,8 +134,8 @@ TEST_F(ErrorTrapTest, DiskErrorMessages) {
                {72, "FAULTY FLOPPY DISK - PLEASE USE ANOTHER"}};
   for (const auto& c : cases) {
     TestRun other;
-    other.run.ErrorLogName = "ECHOGRID.ERR";
-    EXPECT_EQ(other.EndStatus([&] { ErrorTrap(other.run, c.error); }), kExitFailure);
+    other.console.ErrorLogName = "ECHOGRID.ERR";
+    EXPECT_EQ(other.EndStatus([&] { ErrorTrap(other.console, c.error); }), kExitFailure);
     EXPECT_EQ(other.TrimmedRow(22).substr(static_cast<size_t>(other.TextColumn(22) - 1)),
               c.message);
     EXPECT_EQ(other.TrimmedRow(23).substr(11), kFifteenSeconds);
@@ -144,21 +144,21 @@ TEST_F(ErrorTrapTest, DiskErrorMessages) {
 }
 
 TEST_F(ErrorTrapTest, ErrorAbove72AfterANoticeEndsWithAnEmptyRow22AndNoWait) {
-  run.ErrorNotice = {NoticeKind::kErrorReading, "MAKEWILD.DAT"};
-  ShowOnRow(run, 22, 15, "left over");
-  ShowOnRow(run, 23, 15, "left over too");
+  console.ErrorNotice = {NoticeKind::kErrorReading, "MAKEWILD.DAT"};
+  ShowOnRow(console, 22, 15, "left over");
+  ShowOnRow(console, 23, 15, "left over too");
   EXPECT_EQ(Trapped([&] { throw RuntimeError{75}; }), kExitFailure);
   EXPECT_EQ(display.bells, (std::vector<int>{660, 550}));
   EXPECT_EQ(RowFrom(20, 27), "ERROR reading MAKEWILD.DAT");
   EXPECT_TRUE(RowBlank(22));
   EXPECT_TRUE(RowBlank(23));
-  EXPECT_EQ(run.screen.StatusText, "");
+  EXPECT_EQ(console.screen.StatusText, "");
   EXPECT_EQ(clock.pauses, 0);
   EXPECT_EQ(Log(), "<none>");
 }
 
 TEST_F(ErrorTrapTest, ErrorAbove72WithoutANoticeShowsTheLastProgressTextOnRow22) {
-  ShowOnRow(run, 18, 15, "Writing output file:  ECHOGRID.RPT");
+  ShowOnRow(console, 18, 15, "Writing output file:  ECHOGRID.RPT");
   EXPECT_EQ(Trapped([&] { throw RuntimeError{99}; }), kExitFailure);
   EXPECT_TRUE(RowBlank(20));
   EXPECT_EQ(RowFrom(22, 23), "Writing output file:  ECHOGRID.RPT");
@@ -176,14 +176,14 @@ TEST_F(ErrorTrapTest, ECodeExitShowsTheCodeAndTheElementAndEndsAtOnce) {
                {339, -1, "ECode error: 339, Element:-1"}};
   for (const auto& c : cases) {
     TestRun other;
-    other.run.ErrorLogName = "ECHOGRID.ERR";
-    other.run.screen.text.SetCursor(21, 2);
-    other.run.screen.text.Write("junk on 21");
-    other.run.screen.text.SetCursor(23, 2);
-    other.run.screen.text.Write("junk on 23");
-    other.run.ECode = c.ecode;
-    other.run.StoreElement = c.element;
-    EXPECT_EQ(other.EndStatus([&] { ECodeExit(other.run, ""); }), kExitFailure);
+    other.console.ErrorLogName = "ECHOGRID.ERR";
+    other.console.screen.text.SetCursor(21, 2);
+    other.console.screen.text.Write("junk on 21");
+    other.console.screen.text.SetCursor(23, 2);
+    other.console.screen.text.Write("junk on 23");
+    other.console.ECode = c.ecode;
+    other.console.StoreElement = c.element;
+    EXPECT_EQ(other.EndStatus([&] { ECodeExit(other.console, ""); }), kExitFailure);
     int column = other.TextColumn(22);
     EXPECT_EQ(other.TrimmedRow(22).substr(static_cast<size_t>(column - 1)), c.shown);
     EXPECT_EQ(column, 40 - static_cast<int>(std::string(c.shown).size() / 2));
@@ -196,8 +196,8 @@ TEST_F(ErrorTrapTest, ECodeExitShowsTheCodeAndTheElementAndEndsAtOnce) {
 }
 
 TEST_F(ErrorTrapTest, StoreFailureLogsTheECodeWithoutABeep) {
-  run.ECode = 10;
-  EXPECT_EQ(EndStatus([&] { WriteErrorLog(run); }), kExitFailure);
+  console.ECode = 10;
+  EXPECT_EQ(EndStatus([&] { WriteErrorLog(console); }), kExitFailure);
   EXPECT_TRUE(display.bells.empty());
   EXPECT_EQ(Log(), LogEntry({" ++ ECode:  10"}));
   EXPECT_EQ(RowFrom(22, 19), kWriteItDown);
@@ -207,15 +207,15 @@ TEST_F(ErrorTrapTest, StoreFailureLogsTheECodeWithoutABeep) {
 
 TEST_F(ErrorTrapTest, LogEntryKeepsTheTimeLineFormat) {
   clock.now = LocalDateTime{1999, 1, 2, 23, 0, 59};
-  run.ErrorNotice = {NoticeKind::kUnableToLocate, "x"};
-  EndStatus([&] { ErrorTrap(run, 0); });
+  console.ErrorNotice = {NoticeKind::kUnableToLocate, "x"};
+  EndStatus([&] { ErrorTrap(console, 0); });
   EXPECT_NE(Log().find("\r\nError occurred at: 23:00:59 on 01-02-1999\r\n"), std::string::npos);
 }
 
 TEST_F(ErrorTrapTest, KeyDuringTheFiveSecondWaitEndsIt) {
   keyboard.PressAt(start_ + 1.23);
-  run.ErrorNotice = {NoticeKind::kUnableToLocate, "CONFDESC.DAT"};
-  EXPECT_EQ(EndStatus([&] { ErrorTrap(run, 0); }), kExitFailure);
+  console.ErrorNotice = {NoticeKind::kUnableToLocate, "CONFDESC.DAT"};
+  EXPECT_EQ(EndStatus([&] { ErrorTrap(console, 0); }), kExitFailure);
   EXPECT_NEAR(Waited(), 1.3, 0.1);
   EXPECT_EQ(keyboard.waiting(), 0);
 }
@@ -227,20 +227,20 @@ TEST_F(ErrorTrapTest, KeyDuringTheFifteenSecondWaitEndsIt) {
 }
 
 TEST_F(ErrorTrapTest, TwoFailedRunsLeaveTwoEntries) {
-  run.ErrorNotice = {NoticeKind::kUnableToLocate, "ECHOGRID.CFG"};
-  EndStatus([&] { ErrorTrap(run, 0); });
+  console.ErrorNotice = {NoticeKind::kUnableToLocate, "ECHOGRID.CFG"};
+  EndStatus([&] { ErrorTrap(console, 0); });
   TestRun second;
-  second.run.ErrorLogName = "ECHOGRID.ERR";
+  second.console.ErrorLogName = "ECHOGRID.ERR";
   second.files.AddFile("ECHOGRID.ERR", Log());
-  second.run.ECode = 7;
-  EXPECT_EQ(second.EndStatus([&] { WriteErrorLog(second.run); }), kExitFailure);
+  second.console.ECode = 7;
+  EXPECT_EQ(second.EndStatus([&] { WriteErrorLog(second.console); }), kExitFailure);
   EXPECT_EQ(second.files.Contents("ECHOGRID.ERR"),
             LogEntry({"Unable to locate ECHOGRID.CFG"}) + LogEntry({" ++ ECode:  7"}));
 }
 
 TEST_F(ErrorTrapTest, FullDiskWhileWritingTheLogEndsOnceWithoutLooping) {
   files.SetSpaceLeft(0);
-  run.ErrorNotice = {NoticeKind::kErrorReading, "MAKEWILD.DAT"};
+  console.ErrorNotice = {NoticeKind::kErrorReading, "MAKEWILD.DAT"};
   EXPECT_EQ(Trapped([&] { throw RuntimeError{9}; }), kExitFailure);
   EXPECT_EQ(traps, 2);
   EXPECT_EQ(display.bells, (std::vector<int>{660, 550, 660, 550}));
@@ -249,8 +249,8 @@ TEST_F(ErrorTrapTest, FullDiskWhileWritingTheLogEndsOnceWithoutLooping) {
   EXPECT_EQ(RowFrom(22, 26), "Unable to write ECHOGRID.ERR");
   EXPECT_EQ(Row(23).substr(11, 57), kFiveSeconds);
   EXPECT_NEAR(Waited(), 5.0, 0.15);
-  EXPECT_EQ(run.text_files.open_count(), 0);
-  EXPECT_FALSE(run.writing_log);
+  EXPECT_EQ(console.text_files.open_count(), 0);
+  EXPECT_FALSE(console.writing_log);
   EXPECT_TRUE(display.final_screen.has_value());
 }
 
@@ -258,7 +258,7 @@ TEST_F(ErrorTrapTest, FullDiskWhileWritingTheLogEndsOnceWithoutLooping) {
 TEST_F(ErrorTrapTest, AnEntryThatDoesNotFitLeavesNoPartOfItInTheLog) {
   files.AddFile("ECHOGRID.ERR", "an old entry\r\n");
   files.SetSpaceLeft(60);
-  run.ErrorNotice = {NoticeKind::kErrorReading, "MAKEWILD.DAT"};
+  console.ErrorNotice = {NoticeKind::kErrorReading, "MAKEWILD.DAT"};
   EXPECT_EQ(Trapped([&] { throw RuntimeError{9}; }), kExitFailure);
   EXPECT_EQ(RowFrom(22, 26), "Unable to write ECHOGRID.ERR");
   EXPECT_EQ(Log(), "an old entry\r\n");
@@ -266,8 +266,8 @@ TEST_F(ErrorTrapTest, AnEntryThatDoesNotFitLeavesNoPartOfItInTheLog) {
 
 TEST_F(ErrorTrapTest, StoreFailureOnAFullDiskEndsOnce) {
   files.FailWrite("ECHOGRID.ERR", ErrorKind::kDiskFull);
-  run.ECode = 10;
-  EXPECT_EQ(Trapped([&] { WriteErrorLog(run); }), kExitFailure);
+  console.ECode = 10;
+  EXPECT_EQ(Trapped([&] { WriteErrorLog(console); }), kExitFailure);
   EXPECT_EQ(traps, 1);
   EXPECT_EQ(RowFrom(22, 26), "Unable to write ECHOGRID.ERR");
   EXPECT_EQ(Row(21).substr(31, 17), " ++ TRACEBACK: 61");
@@ -275,8 +275,8 @@ TEST_F(ErrorTrapTest, StoreFailureOnAFullDiskEndsOnce) {
 
 TEST_F(ErrorTrapTest, DeviceErrorWhileWritingTheLogTakesTheDiskErrorPath) {
   files.FailWrite("ECHOGRID.ERR", ErrorKind::kMediaError);
-  run.ErrorNotice = {NoticeKind::kUnableToLocate, "TOMCAT.CFG"};
-  EXPECT_EQ(Trapped([&] { ErrorTrap(run, 0); }), kExitFailure);
+  console.ErrorNotice = {NoticeKind::kUnableToLocate, "TOMCAT.CFG"};
+  EXPECT_EQ(Trapped([&] { ErrorTrap(console, 0); }), kExitFailure);
   EXPECT_EQ(traps, 1);
   EXPECT_EQ(display.bells, (std::vector<int>{660, 550, 660, 550}));
   EXPECT_EQ(RowFrom(20, 27), "Unable to locate TOMCAT.CFG");
@@ -286,13 +286,13 @@ TEST_F(ErrorTrapTest, DeviceErrorWhileWritingTheLogTakesTheDiskErrorPath) {
 }
 
 TEST_F(ErrorTrapTest, NormalEndResetsTheScreenAndSucceeds) {
-  ShowOnRow(run, 18, 11, "Writing output file:  ECHOGRID.RPT");
+  ShowOnRow(console, 18, 11, "Writing output file:  ECHOGRID.RPT");
   std::string row25 = Row(25);
-  run.screen.text.SetViewport(3, 10);
+  console.screen.text.SetViewport(3, 10);
   // The live screen after the end, with its final line feed, is what this test reads.
   int status = -1;
   try {
-    EndProgram(run);
+    EndProgram(console);
   } catch (const ProgramEnd& end) {
     status = end.status;
   }
@@ -305,34 +305,34 @@ TEST_F(ErrorTrapTest, NormalEndResetsTheScreenAndSucceeds) {
   EXPECT_EQ(shown.RowText(25), row25);
   EXPECT_EQ(shown.RowText(18), Row(17));  // the screen scrolled by the final line feed
   EXPECT_EQ(Row(24), row25);
-  EXPECT_EQ(run.screen.text.cursor_row(), 25);
-  EXPECT_EQ(run.screen.text.cursor_column(), 1);
+  EXPECT_EQ(console.screen.text.cursor_row(), 25);
+  EXPECT_EQ(console.screen.text.cursor_column(), 1);
   EXPECT_TRUE(display.bells.empty());
   EXPECT_EQ(clock.pauses, 0);
   EXPECT_EQ(Log(), "<none>");
-  EXPECT_FALSE(run.trapping);
+  EXPECT_FALSE(console.trapping);
 }
 
 TEST_F(ErrorTrapTest, EndClosesTheTextFiles) {
   files.AddFile("ECHOGRID.RPT", "");
-  run.text_files.OpenOutput("ECHOGRID.RPT");
-  EXPECT_EQ(EndStatus([&] { EndProgram(run); }), kExitSuccess);
-  EXPECT_EQ(run.text_files.open_count(), 0);
+  console.text_files.OpenOutput("ECHOGRID.RPT");
+  EXPECT_EQ(EndStatus([&] { EndProgram(console); }), kExitSuccess);
+  EXPECT_EQ(console.text_files.open_count(), 0);
   EXPECT_EQ(files.open_count(), 0);
 }
 
 TEST_F(ErrorTrapTest, EndFollowsTheRowsTheDisplayOffersNow) {
   display.info.rows = 1;
-  EndStatus([&] { EndProgram(run); });
+  EndStatus([&] { EndProgram(console); });
   ASSERT_TRUE(display.final_screen.has_value());
-  EXPECT_EQ(run.screen.ScreenRows, 24);
+  EXPECT_EQ(console.screen.ScreenRows, 24);
   EXPECT_EQ(display.final_screen->cursor_row(), 24);
   EXPECT_EQ(display.final_screen->viewport_bottom(), 24);
 }
 
 TEST_F(ErrorTrapTest, UntrappedErrorIsShownAboveTheLastRowAndFails) {
   TestRun early;
-  EXPECT_EQ(early.EndStatus([&] { UntrappedError(early.run, 7); }), kExitFailure);
+  EXPECT_EQ(early.EndStatus([&] { UntrappedError(early.console, 7); }), kExitFailure);
   EXPECT_EQ(early.TrimmedRow(24).substr(31), "Run-time error 7");
   EXPECT_EQ(early.TextColumn(24), 32);
   EXPECT_TRUE(early.display.final_screen.has_value());

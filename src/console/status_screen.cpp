@@ -61,48 +61,48 @@ void AdaptToColour(Colours& colours) {
 }
 
 // The time of day in tenths of a second, modulo 1000.
-int ClockSample(Run& run) {
-  double tenths = std::round(run.host.clock.SecondsSinceMidnight() * 10.0);
+int ClockSample(Console& console) {
+  double tenths = std::round(console.host.clock.SecondsSinceMidnight() * 10.0);
   return static_cast<int>(std::fmod(tenths, 1000.0));
 }
 
 // Returns once the sample differs from the one taken on entry.
-void AwaitNextTenth(Run& run) {
-  int first = ClockSample(run);
+void AwaitNextTenth(Console& console) {
+  int first = ClockSample(console);
   do {
-    run.host.clock.Pause();
-    run.host.display.Attend();
-  } while (ClockSample(run) == first);
+    console.host.clock.Pause();
+    console.host.display.Attend();
+  } while (ClockSample(console) == first);
 }
 
 }  // namespace
 
-void QueryDisplay(Run& run) {
-  DisplayInfo info = run.host.display.Query();
-  StatusScreen& screen = run.screen;
+void QueryDisplay(Console& console) {
+  DisplayInfo info = console.host.display.Query();
+  StatusScreen& screen = console.screen;
   screen.ScreenRows = static_cast<int16_t>(info.rows < 2 ? 24 : info.rows);
   screen.MonochromeDisplay = info.monochrome ? kTrue : kFalse;
   screen.interactive = info.interactive;
   if (screen.text.rows() != screen.ScreenRows) screen.text.Resize(screen.ScreenRows);
 }
 
-Colours SetColours(Run& run, int16_t foreground, int16_t background) {
-  QueryDisplay(run);
+Colours SetColours(Console& console, int16_t foreground, int16_t background) {
+  QueryDisplay(console);
   Colours colours{foreground, background};
-  if (run.screen.MonochromeDisplay != kFalse) {
+  if (console.screen.MonochromeDisplay != kFalse) {
     AdaptToMonochrome(colours);
   } else {
     AdaptToColour(colours);
   }
-  run.screen.text.SetColours(colours.foreground, colours.background);
+  console.screen.text.SetColours(colours.foreground, colours.background);
   return colours;
 }
 
-int16_t DrawFrame(Run& run, const std::array<std::string, 3>& title_lines) {
-  StatusScreen& screen = run.screen;
+int16_t DrawFrame(Console& console, const std::array<std::string, 3>& title_lines) {
+  StatusScreen& screen = console.screen;
   TextScreen& text = screen.text;
-  SetColours(run, kPlainForeground, kPlainBackground);
-  QueryDisplay(run);
+  SetColours(console, kPlainForeground, kPlainBackground);
+  QueryDisplay(console);
   int rows = screen.ScreenRows;
   text.SetViewport(1, rows);
   text.ClearViewport();
@@ -119,50 +119,50 @@ int16_t DrawFrame(Run& run, const std::array<std::string, 3>& title_lines) {
     const std::string& title = title_lines[static_cast<size_t>(k - 1)];
     if (title.empty()) continue;
     text.SetCursor(k + 1, 1);
-    ShowCentred(run, title);
+    ShowCentred(console, title);
     separator_row = static_cast<int16_t>(k + 2);
   }
   if (separator_row != 0) DrawRule(text, separator_row, kTeeLeft, kTeeRight);
-  run.host.display.Refresh(text);
+  console.host.display.Refresh(text);
   return separator_row;
 }
 
-void ShowCentred(Run& run, std::string text) {
-  StatusScreen& screen = run.screen;
+void ShowCentred(Console& console, std::string text) {
+  StatusScreen& screen = console.screen;
   if (text.size() > kLongestCentred) text.resize(kLongestCentred);
   screen.StatusText = std::move(text);
   int column = 40 - static_cast<int>(screen.StatusText.size() / 2);
   screen.text.SetColumn(column);
   screen.text.Write(screen.StatusText);
-  run.host.display.Refresh(screen.text);
+  console.host.display.Refresh(screen.text);
 }
 
-void ClearRows(Run& run, int16_t from, int16_t to) {
+void ClearRows(Console& console, int16_t from, int16_t to) {
   if (from > to) return;
   for (int row = from; row <= to; ++row) {
-    run.screen.text.SetCursor(row, 2);
-    run.screen.text.Write(std::string(kInsideWidth, ' '));
+    console.screen.text.SetCursor(row, 2);
+    console.screen.text.Write(std::string(kInsideWidth, ' '));
   }
-  run.host.display.Refresh(run.screen.text);
+  console.host.display.Refresh(console.screen.text);
 }
 
-void TimedWait(Run& run, int16_t seconds) {
-  if (!run.screen.interactive) return;
+void TimedWait(Console& console, int16_t seconds) {
+  if (!console.screen.interactive) return;
   int16_t tenths = static_cast<int16_t>(seconds * 10);
   if (tenths < 1) return;
   do {
-    AwaitNextTenth(run);
+    AwaitNextTenth(console);
     --tenths;
-    if (run.host.keyboard.TakeKey()) tenths = 0;
+    if (console.host.keyboard.TakeKey()) tenths = 0;
   } while (tenths > 0);
 }
 
-void Beep(Run& run, int16_t frequency) { run.host.display.Bell(frequency); }
+void Beep(Console& console, int16_t frequency) { console.host.display.Bell(frequency); }
 
-void ShowOnRow(Run& run, int row, int16_t colour, const std::string& text) {
-  SetColours(run, colour, kPlainBackground);
-  run.screen.text.SetCursor(row, 1);
-  ShowCentred(run, text);
+void ShowOnRow(Console& console, int row, int16_t colour, const std::string& text) {
+  SetColours(console, colour, kPlainBackground);
+  console.screen.text.SetCursor(row, 1);
+  ShowCentred(console, text);
 }
 
 }  // namespace echogrid

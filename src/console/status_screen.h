@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "base/run.h"
+#include "console/console.h"
 
 namespace echogrid {
 
@@ -17,25 +17,25 @@ struct Colours {
 };
 
 // ScreenRows and MonochromeDisplay from the display; a row count below 2 becomes 24.
-void QueryDisplay(Run& run);
+void QueryDisplay(Console& console);
 // Adapts the colours to the display, makes them current and returns them as adapted.
-Colours SetColours(Run& run, int16_t foreground, int16_t background);
+Colours SetColours(Console& console, int16_t foreground, int16_t background);
 // Clears the screen and draws the frame, the title lines that are not empty on rows 2 to 4,
 // and the separator below the last of them. Returns the separator's row, 0 when all three
 // title lines are empty.
-int16_t DrawFrame(Run& run, const std::array<std::string, 3>& title_lines);
+int16_t DrawFrame(Console& console, const std::array<std::string, 3>& title_lines);
 // The text (cut to 76 characters) centred on the cursor's row, in the current colours; it
 // stays in StatusText.
-void ShowCentred(Run& run, std::string text);
+void ShowCentred(Console& console, std::string text);
 // Blanks columns 2 to 78 of rows from to to.
-void ClearRows(Run& run, int16_t from, int16_t to);
+void ClearRows(Console& console, int16_t from, int16_t to);
 // Waits about the seconds; a key ends the wait early and is consumed. Headless it returns
 // at once.
-void TimedWait(Run& run, int16_t seconds);
+void TimedWait(Console& console, int16_t seconds);
 // The frequency in hertz for 2 clock ticks.
-void Beep(Run& run, int16_t frequency);
+void Beep(Console& console, int16_t frequency);
 
 // Showing a text on row R in colour F: SetColours with F on 0, cursor to row R, ShowCentred.
-void ShowOnRow(Run& run, int row, int16_t colour, const std::string& text);
+void ShowOnRow(Console& console, int row, int16_t colour, const std::string& text);
 
 }  // namespace echogrid

@@ -21,12 +21,12 @@ std::string Rule(int left, int right) {
 class StatusScreenTest : public TestRun, public ::testing::Test {
  protected:
   void ShowOn(int row, const std::string& text) {
-    run.screen.text.SetCursor(row, 1);
-    ShowCentred(run, text);
+    console.screen.text.SetCursor(row, 1);
+    ShowCentred(console, text);
   }
   // The separator's row.
   int16_t Frame(const std::string& line1, const std::string& line2, const std::string& line3) {
-    return DrawFrame(run, {line1, line2, line3});
+    return DrawFrame(console, {line1, line2, line3});
   }
 };
 
@@ -43,9 +43,9 @@ TEST_F(StatusScreenTest, ShowCentredPlacesTextByHalfItsLength) {
     ShowOn(10, text);
     EXPECT_EQ(TextColumn(10), c.first_column) << c.length;
     EXPECT_EQ(Row(10).substr(static_cast<size_t>(c.first_column - 1), c.length), text);
-    EXPECT_EQ(run.screen.text.cursor_column(), c.first_column + static_cast<int>(c.length));
-    run.screen.text.SetCursor(10, 1);
-    run.screen.text.Write(std::string(80, ' '));
+    EXPECT_EQ(console.screen.text.cursor_column(), c.first_column + static_cast<int>(c.length));
+    console.screen.text.SetCursor(10, 1);
+    console.screen.text.Write(std::string(80, ' '));
   }
 }
 
@@ -55,10 +55,10 @@ TEST_F(StatusScreenTest, ShowCentredWithTheNoticeOfTheErrorTrap) {
 }
 
 TEST_F(StatusScreenTest, EmptyTextMovesTheCursorToColumn40AndWritesNothing) {
-  run.screen.text.SetCursor(7, 3);
-  ShowCentred(run, "");
-  EXPECT_EQ(run.screen.text.cursor_row(), 7);
-  EXPECT_EQ(run.screen.text.cursor_column(), 40);
+  console.screen.text.SetCursor(7, 3);
+  ShowCentred(console, "");
+  EXPECT_EQ(console.screen.text.cursor_row(), 7);
+  EXPECT_EQ(console.screen.text.cursor_column(), 40);
   EXPECT_EQ(TrimmedRow(7), "");
 }
 
@@ -66,7 +66,7 @@ TEST_F(StatusScreenTest, LongTextIsCutTo76AndStatusTextKeepsTheCut) {
   std::string text;
   for (int n = 0; n < 80; ++n) text += static_cast<char>('A' + n % 26);
   ShowOn(8, text);
-  EXPECT_EQ(run.screen.StatusText, text.substr(0, 76));
+  EXPECT_EQ(console.screen.StatusText, text.substr(0, 76));
   EXPECT_EQ(Row(8), " " + text.substr(0, 76) + "   ");
 }
 
@@ -85,7 +85,7 @@ TEST_F(StatusScreenTest, ShowCentredRefreshesTheDisplay) {
 
 TEST_F(StatusScreenTest, FrameWithAllThreeTitleLines) {
   EXPECT_EQ(Frame(kTitle1, "origin", "credit"), 5);
-  EXPECT_EQ(run.screen.ScreenRows, 25);
+  EXPECT_EQ(console.screen.ScreenRows, 25);
   EXPECT_EQ(Row(1), Rule(201, 187));
   EXPECT_EQ(Row(25), Rule(200, 188));
   EXPECT_EQ(Row(5), Rule(204, 185));
@@ -136,22 +136,22 @@ TEST_F(StatusScreenTest, FrameFollowsTheRowsTheDisplayOffers) {
   for (const auto& c : cases) {
     display.info.rows = c.offered;
     Frame("", "", "");
-    EXPECT_EQ(run.screen.ScreenRows, c.used) << c.offered;
-    EXPECT_EQ(run.screen.text.rows(), c.used) << c.offered;
+    EXPECT_EQ(console.screen.ScreenRows, c.used) << c.offered;
+    EXPECT_EQ(console.screen.text.rows(), c.used) << c.offered;
     EXPECT_EQ(Row(c.used), Rule(200, 188)) << c.offered;
   }
 }
 
 TEST_F(StatusScreenTest, QueryDisplayTakesMonochromeAndHeadlessFromTheDisplay) {
   display.info = DisplayInfo{30, true, false};
-  QueryDisplay(run);
-  EXPECT_EQ(run.screen.ScreenRows, 30);
-  EXPECT_EQ(run.screen.MonochromeDisplay, kTrue);
-  EXPECT_FALSE(run.screen.interactive);
+  QueryDisplay(console);
+  EXPECT_EQ(console.screen.ScreenRows, 30);
+  EXPECT_EQ(console.screen.MonochromeDisplay, kTrue);
+  EXPECT_FALSE(console.screen.interactive);
   display.info = DisplayInfo{25, false, true};
-  QueryDisplay(run);
-  EXPECT_EQ(run.screen.MonochromeDisplay, kFalse);
-  EXPECT_TRUE(run.screen.interactive);
+  QueryDisplay(console);
+  EXPECT_EQ(console.screen.MonochromeDisplay, kFalse);
+  EXPECT_TRUE(console.screen.interactive);
 }
 
 struct ColourCase {
@@ -170,13 +170,13 @@ TEST_F(StatusScreenTest, SetColoursAdaptsToTheDisplay) {
   };
   for (const ColourCase& c : cases) {
     display.info.monochrome = c.monochrome;
-    Colours used = SetColours(run, c.foreground, c.background);
+    Colours used = SetColours(console, c.foreground, c.background);
     EXPECT_EQ(used.foreground, c.used_foreground)
         << c.monochrome << " " << c.foreground << "/" << c.background;
     EXPECT_EQ(used.background, c.used_background)
         << c.monochrome << " " << c.foreground << "/" << c.background;
-    run.screen.text.SetCursor(1, 1);
-    run.screen.text.Write("x");
+    console.screen.text.SetCursor(1, 1);
+    console.screen.text.Write("x");
     EXPECT_EQ(ForegroundAt(1, 1), c.used_foreground);
     EXPECT_EQ(BackgroundAt(1, 1), c.used_background);
   }
@@ -187,11 +187,11 @@ TEST_F(StatusScreenTest, SetColoursAdaptsToTheDisplay) {
 TEST_F(StatusScreenTest, MonochromeTellsTheFrameARunningAndAFinishedStepApart) {
   display.info.monochrome = true;
   Frame(kTitle1, "", "");
-  ShowOnRow(run, 8, 15, "running");
-  ShowOnRow(run, 10, 11, "done");
-  int frame = run.screen.text.At(1, 1).attribute;
-  int running = run.screen.text.At(8, 37).attribute;
-  int done = run.screen.text.At(10, 38).attribute;
+  ShowOnRow(console, 8, 15, "running");
+  ShowOnRow(console, 10, 11, "done");
+  int frame = console.screen.text.At(1, 1).attribute;
+  int running = console.screen.text.At(8, 37).attribute;
+  int done = console.screen.text.At(10, 38).attribute;
   EXPECT_EQ(frame, 0x07);
   EXPECT_EQ(running, 0x70);
   EXPECT_EQ(done, 0x0F);
@@ -201,11 +201,11 @@ TEST_F(StatusScreenTest, MonochromeTellsTheFrameARunningAndAFinishedStepApart) {
 }
 
 TEST_F(StatusScreenTest, ShowOnRowUsesTheAdaptedColourOnBlack) {
-  ShowOnRow(run, 8, 15, "Reading MAKEWILD.DAT info");
+  ShowOnRow(console, 8, 15, "Reading MAKEWILD.DAT info");
   EXPECT_EQ(TextColumn(8), 28);
   EXPECT_EQ(ForegroundAt(8, 28), 14);
   EXPECT_EQ(BackgroundAt(8, 28), 1);
-  EXPECT_EQ(run.screen.StatusText, "Reading MAKEWILD.DAT info");
+  EXPECT_EQ(console.screen.StatusText, "Reading MAKEWILD.DAT info");
 }
 
 TEST_F(StatusScreenTest, ClearRowsBlanksTheInsideAndKeepsTheSides) {
@@ -213,7 +213,7 @@ TEST_F(StatusScreenTest, ClearRowsBlanksTheInsideAndKeepsTheSides) {
   ShowOn(20, std::string(76, '#'));
   ShowOn(21, "error");
   ShowOn(22, "other");
-  ClearRows(run, 20, 21);
+  ClearRows(console, 20, 21);
   for (int row = 20; row <= 21; ++row) {
     EXPECT_EQ(Row(row), Box(186) + std::string(77, ' ') + Box(186) + " ") << row;
   }
@@ -222,33 +222,33 @@ TEST_F(StatusScreenTest, ClearRowsBlanksTheInsideAndKeepsTheSides) {
 
 TEST_F(StatusScreenTest, ClearRowsDoesNothingWhenFromIsAfterTo) {
   ShowOn(10, "kept");
-  ClearRows(run, 11, 10);
+  ClearRows(console, 11, 10);
   EXPECT_EQ(TextColumn(10), 38);
 }
 
 TEST_F(StatusScreenTest, TimedWaitOfOneSecondTakesAboutOneSecond) {
   double start = clock.seconds;
-  TimedWait(run, 1);
+  TimedWait(console, 1);
   EXPECT_NEAR(clock.seconds - start, 1.0, 0.1);
 }
 
 TEST_F(StatusScreenTest, TimedWaitCountsChangesOfTheSampleNotPauses) {
   clock.pause_step = 0.03;
   double start = clock.seconds;
-  TimedWait(run, 5);
+  TimedWait(console, 5);
   EXPECT_NEAR(clock.seconds - start, 5.0, 0.2);
 }
 
 // A terminal that was resized or continued during a wait is drawn anew while it waits.
 TEST_F(StatusScreenTest, TimedWaitAttendsToTheDisplayBetweenSamples) {
-  TimedWait(run, 1);
+  TimedWait(console, 1);
   EXPECT_EQ(display.attends, clock.pauses);
   EXPECT_GT(display.attends, 0);
 }
 
 TEST_F(StatusScreenTest, TimedWaitOfZeroReturnsAtOnceAndLeavesTheKey) {
   keyboard.PressNow();
-  TimedWait(run, 0);
+  TimedWait(console, 0);
   EXPECT_EQ(clock.pauses, 0);
   EXPECT_EQ(keyboard.waiting(), 1);
 }
@@ -256,7 +256,7 @@ TEST_F(StatusScreenTest, TimedWaitOfZeroReturnsAtOnceAndLeavesTheKey) {
 TEST_F(StatusScreenTest, WaitingKeyEndsAWaitAtTheFirstChangeOfTheSample) {
   keyboard.PressNow();
   double start = clock.seconds;
-  TimedWait(run, 15);
+  TimedWait(console, 15);
   EXPECT_LE(clock.seconds - start, 0.1);
   EXPECT_GT(clock.pauses, 0);
   EXPECT_EQ(keyboard.waiting(), 0);
@@ -265,23 +265,23 @@ TEST_F(StatusScreenTest, WaitingKeyEndsAWaitAtTheFirstChangeOfTheSample) {
 TEST_F(StatusScreenTest, KeyDuringAWaitEndsItAtTheNextTenth) {
   double start = clock.seconds;
   keyboard.PressAt(start + 2.03);
-  TimedWait(run, 15);
+  TimedWait(console, 15);
   EXPECT_NEAR(clock.seconds - start, 2.1, 0.1);
   EXPECT_EQ(keyboard.waiting(), 0);
 }
 
 TEST_F(StatusScreenTest, HeadlessWaitReturnsAtOnce) {
   display.info.interactive = false;
-  QueryDisplay(run);
+  QueryDisplay(console);
   keyboard.PressNow();
-  TimedWait(run, 15);
+  TimedWait(console, 15);
   EXPECT_EQ(clock.pauses, 0);
   EXPECT_EQ(keyboard.waiting(), 1);
 }
 
 TEST_F(StatusScreenTest, BeepRingsTheBellAtTheFrequency) {
-  Beep(run, 660);
-  Beep(run, 550);
+  Beep(console, 660);
+  Beep(console, 550);
   EXPECT_EQ(display.bells, (std::vector<int>{660, 550}));
 }
 

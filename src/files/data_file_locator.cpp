@@ -20,13 +20,13 @@ constexpr size_t kPathBudget = 32768;
 
 // The first element of the PATH value that holds a match for the name. None when an empty
 // element comes first or when the budget runs out.
-std::optional<std::string_view> FindAlongPath(const Run& run, std::string_view path,
+std::optional<std::string_view> FindAlongPath(const Console& console, std::string_view path,
                                               std::string_view name, int attributes) {
   for (size_t start = 0; start < path.size();) {
     size_t end = std::min(path.find(PathSeparator(), start), path.size());
     if (end >= kPathBudget || end == start) return std::nullopt;
     std::string_view element = path.substr(start, end - start);
-    if (CountDosMatches(run.host, JoinPathElement(element, name), attributes) > 0) {
+    if (CountDosMatches(console.host, JoinPathElement(element, name), attributes) > 0) {
       return element;
     }
     start = end + 1;
@@ -36,69 +36,70 @@ std::optional<std::string_view> FindAlongPath(const Run& run, std::string_view p
 
 }  // namespace
 
-int16_t CountMatchingFiles(Run& run, const std::string& name) {
-  int count = CountDosMatches(run.host, name, kAnyEntry);
+int16_t CountMatchingFiles(Console& console, const std::string& name) {
+  int count = CountDosMatches(console.host, name, kAnyEntry);
   return static_cast<int16_t>(std::min(count, kLargestCount));
 }
 
-std::string NameOfMatch(Run& run, const std::string& name) {
+std::string NameOfMatch(Console& console, const std::string& name) {
   size_t separator = name.find_last_of("\\/");
   size_t last = separator != std::string::npos       ? separator + 1
                 : name.size() >= 2 && name[1] == ':' ? 2
                                                      : 0;
   if (name.find_first_of("*?", last) == std::string::npos) return name;
-  std::string match = FirstDosMatch(run.host, name, kAnyEntry);
+  std::string match = FirstDosMatch(console.host, name, kAnyEntry);
   return match.empty() ? name : name.substr(0, last) + UpperCase(match);
 }
 
-void CurrentDirectoryOfDrive(Run& run, int16_t& drive, std::string& directory) {
-  std::string current = run.host.file_system.CurrentDirectory();
+void CurrentDirectoryOfDrive(Console& console, int16_t& drive, std::string& directory) {
+  std::string current = console.host.file_system.CurrentDirectory();
   drive = DriveOfDirectory(current);
-  run.ECode = 0;
+  console.ECode = 0;
   if (directory.empty()) return;
   directory = DirectoryWithoutDrive(current);
 }
 
-void SearchAlongPath(Run& run, const std::string& name, int16_t attributes,
+void SearchAlongPath(Console& console, const std::string& name, int16_t attributes,
                      std::string& directory) {
   std::string_view bare = std::string_view(name).substr(0, name.find('\0'));
-  run.ECode = kECodeFileNotFound;
+  console.ECode = kECodeFileNotFound;
   if (bare.empty()) return;
-  if (CountDosMatches(run.host, bare, attributes) > 0) {
+  if (CountDosMatches(console.host, bare, attributes) > 0) {
     directory.clear();
-    run.ECode = 0;
+    console.ECode = 0;
     return;
   }
-  std::optional<std::string> path = PathValue(run.host);
+  std::optional<std::string> path = PathValue(console.host);
   if (!path) return;
-  if (std::optional<std::string_view> element = FindAlongPath(run, *path, bare, attributes)) {
+  if (std::optional<std::string_view> element = FindAlongPath(console, *path, bare, attributes)) {
     directory = *element;
-    run.ECode = 0;
+    console.ECode = 0;
   }
 }
 
-std::string NameInFoundDirectory(Run& run, const std::string& directory, const std::string& name) {
+std::string NameInFoundDirectory(Console& console, const std::string& directory,
+                                 const std::string& name) {
   if (directory.empty()) return name;
   // Only the drive is wanted: with an empty buffer no directory is asked for.
   int16_t drive = 0;
   std::string no_directory;
-  CurrentDirectoryOfDrive(run, drive, no_directory);
+  CurrentDirectoryOfDrive(console, drive, no_directory);
   return LocatedPathName(directory, drive, name);
 }
 
-bool DataFileLocator(Run& run, std::string& name, LocatorForm form) {
-  run.ErrorNotice = {NoticeKind::kUnableToLocate, name};
-  if (CountMatchingFiles(run, name) >= 1) return true;
+bool DataFileLocator(Console& console, std::string& name, LocatorForm form) {
+  console.ErrorNotice = {NoticeKind::kUnableToLocate, name};
+  if (CountMatchingFiles(console, name) >= 1) return true;
   std::string directory;
-  SearchAlongPath(run, name, kPlainFiles, directory);
-  if (run.ECode == 0) {
-    std::string candidate = NameInFoundDirectory(run, directory, name);
-    if (CountMatchingFiles(run, candidate) >= 1) {
+  SearchAlongPath(console, name, kPlainFiles, directory);
+  if (console.ECode == 0) {
+    std::string candidate = NameInFoundDirectory(console, directory, name);
+    if (CountMatchingFiles(console, candidate) >= 1) {
       name = candidate;
       return true;
     }
   }
-  if (form == LocatorForm::kRequired) ErrorTrap(run, 0);
+  if (form == LocatorForm::kRequired) ErrorTrap(console, 0);
   return false;
 }
 

@@ -25,7 +25,7 @@ class DataFileLocatorTest : public testing::Test {
 
   // The located name, or "not found: " + the name as it was left.
   std::string Locate(std::string name) {
-    bool found = DataFileLocator(t.run, name, LocatorForm::kOptional);
+    bool found = DataFileLocator(t.console, name, LocatorForm::kOptional);
     return found ? name : "not found: " + name;
   }
 
@@ -37,7 +37,7 @@ TEST_F(DataFileLocatorTest, FileInTheCurrentDirectoryKeepsItsBareName) {
   t.files.AddFile("/wildcat/MAKEWILD.DAT", "x");
   SetPath("/wildcat");
   EXPECT_EQ(Locate("MAKEWILD.DAT"), "MAKEWILD.DAT");
-  EXPECT_EQ(ScreenWords(t.run.ErrorNotice), "Unable to locate MAKEWILD.DAT");
+  EXPECT_EQ(ScreenWords(t.console.ErrorNotice), "Unable to locate MAKEWILD.DAT");
 }
 
 TEST_F(DataFileLocatorTest, FirstPathElementThatHoldsTheFileWins) {
@@ -45,10 +45,10 @@ TEST_F(DataFileLocatorTest, FirstPathElementThatHoldsTheFileWins) {
   t.files.AddFile("/other/MAKEWILD.DAT", "x");
   SetPath("/dos:/nowhere:/wildcat:/other");
   EXPECT_EQ(Locate("MAKEWILD.DAT"), "/wildcat/MAKEWILD.DAT");
-  EXPECT_EQ(t.run.ECode, 0);
+  EXPECT_EQ(t.console.ECode, 0);
   uint16_t handle = 0;
-  OpenFile(t.run, 0, "/wildcat/MAKEWILD.DAT", 64, 0, handle);
-  EXPECT_EQ(t.run.ECode, 0);
+  OpenFile(t.console, 0, "/wildcat/MAKEWILD.DAT", 64, 0, handle);
+  EXPECT_EQ(t.console.ECode, 0);
 }
 
 TEST_F(DataFileLocatorTest, ElementsAreJoinedAsWritten) {
@@ -74,9 +74,9 @@ TEST_F(DataFileLocatorTest, EmptyElementEndsTheWalk) {
   t.files.AddFile("/wildcat/MAKEWILD.DAT", "x");
   for (const std::string path : {"/dos::/wildcat", ":/wildcat", "/dos:", ""}) {
     SetPath(path);
-    t.run.ECode = 0;
+    t.console.ECode = 0;
     EXPECT_EQ(Locate("MAKEWILD.DAT"), "not found: MAKEWILD.DAT") << path;
-    EXPECT_EQ(t.run.ECode, 258) << path;
+    EXPECT_EQ(t.console.ECode, 258) << path;
   }
 }
 
@@ -124,11 +124,11 @@ TEST_F(DataFileLocatorTest, CountsEveryMatchUpToTheLargestCount) {
   t.files.AddFile("/bbs/hub1.cfg", "x");
   t.files.AddFile("/bbs/HUB2.CFG", "x");
   t.files.AddFile("/bbs/HUB10.CFG", "x");
-  EXPECT_EQ(CountMatchingFiles(t.run, "HUB?.CFG"), 2);
-  EXPECT_EQ(CountMatchingFiles(t.run, "HUB?.CFG\0HUB10.CFG"), 2);
-  EXPECT_EQ(CountMatchingFiles(t.run, "NODIR\\HUB?.CFG"), 0);
+  EXPECT_EQ(CountMatchingFiles(t.console, "HUB?.CFG"), 2);
+  EXPECT_EQ(CountMatchingFiles(t.console, "HUB?.CFG\0HUB10.CFG"), 2);
+  EXPECT_EQ(CountMatchingFiles(t.console, "NODIR\\HUB?.CFG"), 0);
   for (int n = 0; n < 32800; ++n) t.files.AddFile("/many/F" + std::to_string(n), "");
-  EXPECT_EQ(CountMatchingFiles(t.run, "\\MANY\\*"), 32767);
+  EXPECT_EQ(CountMatchingFiles(t.console, "\\MANY\\*"), 32767);
 }
 
 TEST_F(DataFileLocatorTest, AWildcardNameBecomesTheNameOfItsMatch) {
@@ -148,7 +148,8 @@ TEST_F(DataFileLocatorTest, AWildcardNameBecomesTheNameOfItsMatch) {
       {"NONE?.CFG", "NONE?.CFG"},
       {"NODIR\\HUB?.CFG", "NODIR\\HUB?.CFG"},
   };
-  for (const auto& [name, expected] : cases) EXPECT_EQ(NameOfMatch(t.run, name), expected) << name;
+  for (const auto& [name, expected] : cases)
+    EXPECT_EQ(NameOfMatch(t.console, name), expected) << name;
 }
 
 TEST_F(DataFileLocatorTest, CurrentDirectoryOfTheDefaultDrive) {
@@ -160,19 +161,19 @@ TEST_F(DataFileLocatorTest, CurrentDirectoryOfTheDefaultDrive) {
     t.files.SetCurrentDirectory(c.current);
     int16_t drive = 0;
     std::string directory(67, ' ');
-    t.run.ECode = 5;
-    CurrentDirectoryOfDrive(t.run, drive, directory);
+    t.console.ECode = 5;
+    CurrentDirectoryOfDrive(t.console, drive, directory);
     EXPECT_EQ(drive, 3);
     EXPECT_EQ(directory, c.directory);
-    EXPECT_EQ(t.run.ECode, 0);
+    EXPECT_EQ(t.console.ECode, 0);
   }
   int16_t drive = 0;
   std::string none;
-  t.run.ECode = 5;
-  CurrentDirectoryOfDrive(t.run, drive, none);
+  t.console.ECode = 5;
+  CurrentDirectoryOfDrive(t.console, drive, none);
   EXPECT_EQ(drive, 3);
   EXPECT_EQ(none, "");
-  EXPECT_EQ(t.run.ECode, 0);
+  EXPECT_EQ(t.console.ECode, 0);
 }
 
 TEST_F(DataFileLocatorTest, SearchFindsPlainFilesOnlyAndLeavesTheDirectoryOnAMiss) {
@@ -191,9 +192,9 @@ TEST_F(DataFileLocatorTest, SearchFindsPlainFilesOnlyAndLeavesTheDirectoryOnAMis
   };
   for (const Case& c : cases) {
     std::string directory = "unchanged";
-    t.run.ECode = -1;
-    SearchAlongPath(t.run, c.name + '\0', kPlainFiles, directory);
-    EXPECT_EQ(t.run.ECode, c.ecode) << c.name;
+    t.console.ECode = -1;
+    SearchAlongPath(t.console, c.name + '\0', kPlainFiles, directory);
+    EXPECT_EQ(t.console.ECode, c.ecode) << c.name;
     EXPECT_EQ(directory, c.directory) << c.name;
   }
 }
@@ -202,22 +203,23 @@ TEST_F(DataFileLocatorTest, RequiredFormFindsAlongPathWithoutEnding) {
   t.files.AddFile("/wildcat/CONFDESC.DAT", "x");
   SetPath("/wildcat");
   std::string name = "CONFDESC.DAT";
-  EXPECT_EQ(t.EndStatus([&] { EXPECT_TRUE(DataFileLocator(t.run, name, LocatorForm::kRequired)); }),
-            -1);
+  EXPECT_EQ(
+      t.EndStatus([&] { EXPECT_TRUE(DataFileLocator(t.console, name, LocatorForm::kRequired)); }),
+      -1);
   EXPECT_EQ(name, "/wildcat/CONFDESC.DAT");
 }
 
 TEST_F(DataFileLocatorTest, RequiredFormEndsTheRunWhenNotFound) {
-  StartRun(t.run, t.table);
-  t.run.screen.interactive = false;
+  StartRun(t.console, t.run, t.table);
+  t.console.screen.interactive = false;
   t.files.AddFile("/dos/makewild.dat.bak", "x");
   SetPath("/dos:/wildcat");
   std::string name = "MAKEWILD.DAT";
-  EXPECT_EQ(t.EndStatus([&] { DataFileLocator(t.run, name, LocatorForm::kRequired); }), 1);
+  EXPECT_EQ(t.EndStatus([&] { DataFileLocator(t.console, name, LocatorForm::kRequired); }), 1);
   EXPECT_EQ(name, "MAKEWILD.DAT");
-  EXPECT_EQ(ScreenWords(t.run.ErrorNotice), "Unable to locate MAKEWILD.DAT");
-  EXPECT_EQ(t.run.ECode, 258);
-  std::string log = t.files.Contents("/bbs/" + t.run.ErrorLogName).value_or("");
+  EXPECT_EQ(ScreenWords(t.console.ErrorNotice), "Unable to locate MAKEWILD.DAT");
+  EXPECT_EQ(t.console.ECode, 258);
+  std::string log = t.files.Contents("/bbs/" + t.console.ErrorLogName).value_or("");
   EXPECT_THAT(log, HasSubstr("Unable to locate MAKEWILD.DAT"));
   EXPECT_THAT(log, HasSubstr("ECode:  258"));
 }
@@ -226,11 +228,12 @@ TEST_F(DataFileLocatorTest, OptionalFormReportsAMissWithoutEnding) {
   SetPath("/dos");
   std::string name = "TOMCAT.CFG";
   bool found = true;
-  EXPECT_EQ(t.EndStatus([&] { found = DataFileLocator(t.run, name, LocatorForm::kOptional); }), -1);
+  EXPECT_EQ(t.EndStatus([&] { found = DataFileLocator(t.console, name, LocatorForm::kOptional); }),
+            -1);
   EXPECT_FALSE(found);
   EXPECT_EQ(name, "TOMCAT.CFG");
-  EXPECT_EQ(ScreenWords(t.run.ErrorNotice), "Unable to locate TOMCAT.CFG");
-  EXPECT_EQ(t.run.ECode, 258);
+  EXPECT_EQ(ScreenWords(t.console.ErrorNotice), "Unable to locate TOMCAT.CFG");
+  EXPECT_EQ(t.console.ECode, 258);
 }
 
 }  // namespace

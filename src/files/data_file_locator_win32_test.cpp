@@ -30,13 +30,14 @@ class DataFileLocatorWin32Test : public testing::Test {
 
   // The located name, or "not found: " + the name as it was left.
   std::string Locate(std::string name) {
-    bool found = DataFileLocator(run, name, LocatorForm::kOptional);
+    bool found = DataFileLocator(console, name, LocatorForm::kOptional);
     return found ? name : "not found: " + name;
   }
 
   Scratch scratch;
   Win32TestHost t;
-  echogrid::Run run{t.host};
+  Console console{t.host};
+  echogrid::Run run;
   echogrid::ConferenceTable table;
 };
 
@@ -45,8 +46,8 @@ TEST_F(DataFileLocatorWin32Test, FileInTheSecondElementIsFoundThere) {
   SetPath("C:\\DOS;D:\\WILDCAT");
   EXPECT_EQ(Locate("MAKEWILD.DAT"), "D:\\WILDCAT\\MAKEWILD.DAT");
   uint16_t handle = 0;
-  OpenFile(run, 0, std::string("D:\\WILDCAT\\MAKEWILD.DAT") + '\0', 64, 0, handle);
-  EXPECT_EQ(run.ECode, 0);
+  OpenFile(console, 0, std::string("D:\\WILDCAT\\MAKEWILD.DAT") + '\0', 64, 0, handle);
+  EXPECT_EQ(console.ECode, 0);
 }
 
 TEST_F(DataFileLocatorWin32Test, EmptyElementEndsTheWalk) {
@@ -54,7 +55,7 @@ TEST_F(DataFileLocatorWin32Test, EmptyElementEndsTheWalk) {
   for (const std::string path : {"C:\\DOS;;D:\\WILDCAT", ";D:\\WILDCAT", ""}) {
     SetPath(path);
     EXPECT_EQ(Locate("MAKEWILD.DAT"), "not found: MAKEWILD.DAT") << path;
-    EXPECT_EQ(run.ECode, 258) << path;
+    EXPECT_EQ(console.ECode, 258) << path;
   }
 }
 
@@ -100,18 +101,18 @@ TEST_F(DataFileLocatorWin32Test, PathIsTakenInAnyCaseOfItsName) {
 }
 
 TEST_F(DataFileLocatorWin32Test, RequiredFormEndsTheRunWhenNotFound) {
-  StartRun(run, table);
-  run.screen.interactive = false;
+  StartRun(console, run, table);
+  console.screen.interactive = false;
   SetPath("C:\\DOS;D:\\WILDCAT");
   std::string name = "MAKEWILD.DAT";
   int status = -1;
   try {
-    DataFileLocator(run, name, LocatorForm::kRequired);
+    DataFileLocator(console, name, LocatorForm::kRequired);
   } catch (const ProgramEnd& end) {
     status = end.status;
   }
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(ScreenWords(run.ErrorNotice), "Unable to locate MAKEWILD.DAT");
+  EXPECT_EQ(ScreenWords(console.ErrorNotice), "Unable to locate MAKEWILD.DAT");
 }
 
 TEST_F(DataFileLocatorWin32Test, CurrentDirectoryOfTheDefaultDrive) {
@@ -124,10 +125,10 @@ TEST_F(DataFileLocatorWin32Test, CurrentDirectoryOfTheDefaultDrive) {
     ASSERT_TRUE(SetCurrentDirectoryA(c.current.c_str()));
     int16_t drive = 0;
     std::string directory(67, ' ');
-    CurrentDirectoryOfDrive(run, drive, directory);
+    CurrentDirectoryOfDrive(console, drive, directory);
     EXPECT_EQ(drive, c.drive) << c.current;
     EXPECT_EQ(directory, c.directory) << c.current;
-    EXPECT_EQ(run.ECode, 0);
+    EXPECT_EQ(console.ECode, 0);
   }
 }
 

@@ -26,29 +26,29 @@ class FileServicesTest : public testing::Test {
  protected:
   uint16_t Open(const std::string& name, uint8_t mode = kReadOnly) {
     uint16_t handle = 0;
-    OpenFile(run, mode == kReadWrite ? 2 : 0, name + '\0', mode, 0, handle);
+    OpenFile(console, mode == kReadWrite ? 2 : 0, name + '\0', mode, 0, handle);
     return handle;
   }
 
   int16_t OpenCode(const std::string& name, uint8_t mode) {
     uint16_t handle = 77;
-    run.ECode = -1;
-    OpenFile(run, 0, name + '\0', mode, 0, handle);
-    if (run.ECode != 0) {
+    console.ECode = -1;
+    OpenFile(console, 0, name + '\0', mode, 0, handle);
+    if (console.ECode != 0) {
       EXPECT_EQ(handle, 77) << name;
     }
-    return run.ECode;
+    return console.ECode;
   }
 
   TestRun test;
-  echogrid::Run& run = test.run;
+  Console& console = test.console;
   FakeFileSystem& files = test.files;
 };
 
 TEST_F(FileServicesTest, ReportsAVersionWithSharing) {
-  run.ECode = 5;
-  EXPECT_EQ(QueryDosVersion(run), 330);
-  EXPECT_EQ(run.ECode, 5);
+  console.ECode = 5;
+  EXPECT_EQ(QueryDosVersion(), 330);
+  EXPECT_EQ(console.ECode, 5);
 }
 
 TEST_F(FileServicesTest, OpenGivesTheDosCodeOfEachFailure) {
@@ -90,8 +90,8 @@ TEST_F(FileServicesTest, OpenGivesTheDosCodeOfEachFailure) {
 TEST_F(FileServicesTest, NameEndsAtItsNul) {
   files.AddFile("/bbs/MAKEWILD.DAT", "x");
   uint16_t handle = 0;
-  OpenFile(run, 0, "MAKEWILD.DAT\0\0garbage"s, kReadOnly, 0, handle);
-  EXPECT_EQ(run.ECode, 0);
+  OpenFile(console, 0, "MAKEWILD.DAT\0\0garbage"s, kReadOnly, 0, handle);
+  EXPECT_EQ(console.ECode, 0);
   EXPECT_NE(handle, 0);
 }
 
@@ -100,15 +100,15 @@ TEST_F(FileServicesTest, EmptyNameClosesTheHandle) {
   uint16_t handle = Open("MAKEWILD.DAT");
   ASSERT_EQ(files.open_count(), 1);
   uint16_t kept = handle;
-  OpenFile(run, 0, "\0"s, kReadOnly, 0, handle);
-  EXPECT_EQ(run.ECode, 0);
+  OpenFile(console, 0, "\0"s, kReadOnly, 0, handle);
+  EXPECT_EQ(console.ECode, 0);
   EXPECT_EQ(handle, kept);
   EXPECT_EQ(files.open_count(), 0);
-  OpenFile(run, 0, "", kReadOnly, 0, handle);
-  EXPECT_EQ(run.ECode, 262);
+  OpenFile(console, 0, "", kReadOnly, 0, handle);
+  EXPECT_EQ(console.ECode, 262);
   uint16_t none = 0;
-  OpenFile(run, 0, "", kReadOnly, 0, none);
-  EXPECT_EQ(run.ECode, 262);
+  OpenFile(console, 0, "", kReadOnly, 0, none);
+  EXPECT_EQ(console.ECode, 262);
 }
 
 // A close that fails gives its ECode and keeps the host's error for the diagnostics; the
@@ -117,9 +117,9 @@ TEST_F(FileServicesTest, AFailingCloseGivesItsCode) {
   files.AddFile("/bbs/MAKEWILD.DAT", "x");
   files.FailClose("/bbs/MAKEWILD.DAT", ErrorKind::kMediaError);
   uint16_t handle = Open("MAKEWILD.DAT");
-  OpenFile(run, 0, "", kReadOnly, 0, handle);
-  EXPECT_EQ(run.ECode, 339);
-  EXPECT_EQ(run.host_error.kind, ErrorKind::kMediaError);
+  OpenFile(console, 0, "", kReadOnly, 0, handle);
+  EXPECT_EQ(console.ECode, 339);
+  EXPECT_EQ(console.host_error.kind, ErrorKind::kMediaError);
   EXPECT_EQ(files.open_count(), 0);
 }
 
@@ -129,22 +129,22 @@ TEST_F(FileServicesTest, FileSizeLeavesThePositionAtTheStart) {
   uint16_t handle = Open("CONFDESC.DAT");
   std::string buffer(4, ' ');
   uint16_t count = 4;
-  ReadAt(run, handle, 0, 500, buffer, count);
+  ReadAt(console, handle, 0, 500, buffer, count);
   uint32_t size = 7;
-  FileSize(run, handle, size);
-  EXPECT_EQ(run.ECode, 0);
+  FileSize(console, handle, size);
+  EXPECT_EQ(console.ECode, 0);
   EXPECT_EQ(size, 1000u);
-  ReadAt(run, handle, 0, 0, buffer, count);
+  ReadAt(console, handle, 0, 0, buffer, count);
   EXPECT_EQ(buffer, Numbered(4));
 
   uint16_t empty = Open("EMPTY.DAT");
-  FileSize(run, empty, size);
-  EXPECT_EQ(run.ECode, 0);
+  FileSize(console, empty, size);
+  EXPECT_EQ(console.ECode, 0);
   EXPECT_EQ(size, 0u);
 
   size = 7;
-  FileSize(run, 99, size);
-  EXPECT_EQ(run.ECode, 262);
+  FileSize(console, 99, size);
+  EXPECT_EQ(console.ECode, 262);
   EXPECT_EQ(size, 7u);
 }
 
@@ -153,10 +153,10 @@ TEST_F(FileServicesTest, PositionZeroContinuesFromTheCurrentPosition) {
   uint16_t handle = Open("CONFDESC.DAT");
   std::string buffer(5, ' ');
   uint16_t count = 5;
-  ReadAt(run, handle, 0, 10, buffer, count);
+  ReadAt(console, handle, 0, 10, buffer, count);
   EXPECT_EQ(buffer, Numbered(15).substr(10));
-  ReadAt(run, handle, 0, 0, buffer, count);
-  EXPECT_EQ(run.ECode, 0);
+  ReadAt(console, handle, 0, 0, buffer, count);
+  EXPECT_EQ(console.ECode, 0);
   EXPECT_EQ(count, 5);
   EXPECT_EQ(buffer, Numbered(20).substr(15));
 }
@@ -183,8 +183,8 @@ TEST_P(FileServicesReadTest, ReadsWhatTheFileHoldsIntoTheBuffer) {
   uint16_t handle = Open("GOMAIL.CFG");
   std::string buffer(c.buffer_size, ' ');
   uint16_t count = c.count;
-  ReadAt(run, handle, 0, c.position, buffer, count);
-  EXPECT_EQ(run.ECode, 0);
+  ReadAt(console, handle, 0, c.position, buffer, count);
+  EXPECT_EQ(console.ECode, 0);
   EXPECT_EQ(count, c.count_read);
   EXPECT_EQ(buffer, c.buffer);
 }
@@ -205,12 +205,12 @@ TEST_F(FileServicesTest, ReadFailureLeavesTheCount) {
   uint16_t handle = Open("GOMAIL.CFG");
   std::string buffer(956, ' ');
   uint16_t count = 956;
-  ReadAt(run, handle, 0, 0, buffer, count);
-  EXPECT_EQ(run.ECode, 339);
+  ReadAt(console, handle, 0, 0, buffer, count);
+  EXPECT_EQ(console.ECode, 339);
   EXPECT_EQ(count, 956);
 
-  ReadAt(run, 99, 0, 0, buffer, count);
-  EXPECT_EQ(run.ECode, 262);
+  ReadAt(console, 99, 0, 0, buffer, count);
+  EXPECT_EQ(console.ECode, 262);
   EXPECT_EQ(count, 956);
 }
 
@@ -218,13 +218,13 @@ TEST_F(FileServicesTest, CloseHandleClosesWithoutReporting) {
   files.AddFile("/bbs/MAKEWILD.DAT", "x");
   files.FailClose("/bbs/MAKEWILD.DAT", ErrorKind::kMediaError);
   uint16_t handle = Open("MAKEWILD.DAT");
-  run.ECode = 5;
-  CloseHandle(run.host.file_system, handle);
+  console.ECode = 5;
+  CloseHandle(console.host.file_system, handle);
   EXPECT_EQ(files.open_count(), 0);
-  EXPECT_TRUE(run.host_error.ok());
-  CloseHandle(run.host.file_system, handle);
-  CloseHandle(run.host.file_system, 0);
-  EXPECT_EQ(run.ECode, 5);
+  EXPECT_TRUE(console.host_error.ok());
+  CloseHandle(console.host.file_system, handle);
+  CloseHandle(console.host.file_system, 0);
+  EXPECT_EQ(console.ECode, 5);
 }
 
 }  // namespace

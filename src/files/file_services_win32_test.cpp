@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "base/run.h"
+#include "console/console.h"
 #include "files/file_services.h"
 #include "host/runtime_error.h"
 #include "host/text_file.h"
@@ -28,14 +28,14 @@ class FileSystemWin32Test : public testing::Test {
   // The ECode of an open, with the handle it gave (0 when none).
   int16_t Open(const std::string& name, uint8_t open_mode, uint16_t& handle) {
     handle = 0;
-    OpenFile(run, 0, name + '\0', open_mode, 0, handle);
-    return run.ECode;
+    OpenFile(console, 0, name + '\0', open_mode, 0, handle);
+    return console.ECode;
   }
 
   Scratch scratch;
   std::string folder;
   Win32TestHost t;
-  echogrid::Run run{t.host};
+  Console console{t.host};
 };
 
 TEST_F(FileSystemWin32Test, FailedOpensGiveTheSystemsCodeAndKeepTheHandle) {
@@ -52,8 +52,8 @@ TEST_F(FileSystemWin32Test, FailedOpensGiveTheSystemsCodeAndKeepTheHandle) {
   };
   for (const Case& c : cases) {
     uint16_t handle = 77;
-    OpenFile(run, 0, c.name + '\0', c.open_mode, 0, handle);
-    EXPECT_EQ(run.ECode, c.ecode) << c.name;
+    OpenFile(console, 0, c.name + '\0', c.open_mode, 0, handle);
+    EXPECT_EQ(console.ECode, c.ecode) << c.name;
     EXPECT_EQ(handle, 77) << c.name;
   }
 }
@@ -84,8 +84,8 @@ TEST_F(FileSystemWin32Test, OpensShareTheFileWithOtherPrograms) {
   EXPECT_EQ(Open(In("CONFDESC.DAT"), kReadWriteShared, handle), 0);
   std::string buffer(4, ' ');
   uint16_t count = 4;
-  ReadAt(run, handle, 0, 6, buffer, count);
-  EXPECT_EQ(run.ECode, 0);
+  ReadAt(console, handle, 0, 6, buffer, count);
+  EXPECT_EQ(console.ECode, 0);
   EXPECT_EQ(buffer, "6789");
   HANDLE later =
       CreateFileA(In("CONFDESC.DAT").c_str(), GENERIC_READ | GENERIC_WRITE,
@@ -93,8 +93,8 @@ TEST_F(FileSystemWin32Test, OpensShareTheFileWithOtherPrograms) {
   EXPECT_NE(later, INVALID_HANDLE_VALUE);
   ::CloseHandle(later);
   ::CloseHandle(bbs);
-  OpenFile(run, 0, std::string(1, '\0'), 0, 0, handle);
-  EXPECT_EQ(run.ECode, 0);
+  OpenFile(console, 0, std::string(1, '\0'), 0, 0, handle);
+  EXPECT_EQ(console.ECode, 0);
 }
 
 TEST_F(FileSystemWin32Test, FileHeldWithoutSharingIsASharingViolation) {
@@ -113,35 +113,35 @@ TEST_F(FileSystemWin32Test, SizeReadsAndClosesByHandle) {
   uint16_t handle = 0;
   ASSERT_EQ(Open(In("gomail.cfg"), kReadShared, handle), 0);
   uint32_t size = 1;
-  FileSize(run, handle, size);
+  FileSize(console, handle, size);
   EXPECT_EQ(size, 1000u);
   std::string buffer(956, '.');
   uint16_t count = 956;
-  ReadAt(run, handle, 0, 956, buffer, count);
+  ReadAt(console, handle, 0, 956, buffer, count);
   EXPECT_EQ(count, 44);
   EXPECT_EQ(buffer.substr(43, 2), "g.");
   count = 10;
-  ReadAt(run, handle, 0, 5000, buffer, count);
-  EXPECT_EQ(run.ECode, 0);
+  ReadAt(console, handle, 0, 5000, buffer, count);
+  EXPECT_EQ(console.ECode, 0);
   EXPECT_EQ(count, 0);
-  OpenFile(run, 0, std::string(1, '\0'), 0, 0, handle);
-  EXPECT_EQ(run.ECode, 0);
-  OpenFile(run, 0, std::string(1, '\0'), 0, 0, handle);
-  EXPECT_EQ(run.ECode, 262);
+  OpenFile(console, 0, std::string(1, '\0'), 0, 0, handle);
+  EXPECT_EQ(console.ECode, 0);
+  OpenFile(console, 0, std::string(1, '\0'), 0, 0, handle);
+  EXPECT_EQ(console.ECode, 262);
   uint16_t no_file = 0;
-  OpenFile(run, 0, std::string(1, '\0'), 0, 0, no_file);
-  EXPECT_EQ(run.ECode, 262);
-  FileSize(run, no_file, size);
-  EXPECT_EQ(run.ECode, 262);
+  OpenFile(console, 0, std::string(1, '\0'), 0, 0, no_file);
+  EXPECT_EQ(console.ECode, 262);
+  FileSize(console, no_file, size);
+  EXPECT_EQ(console.ECode, 262);
   uint16_t empty = 0;
   ASSERT_EQ(Open(In("EMPTY.CFG"), kReadShared, empty), 0);
-  FileSize(run, empty, size);
+  FileSize(console, empty, size);
   EXPECT_EQ(size, 0u);
-  EXPECT_EQ(run.ECode, 0);
+  EXPECT_EQ(console.ECode, 0);
 }
 
 TEST_F(FileSystemWin32Test, TextFilesWriteCrLfAppendAndReadBack) {
-  TextFiles& files = run.text_files;
+  TextFiles& files = console.text_files;
   int report = files.OpenOutput(In("ECHOGRID.RPT"));
   files.WriteLine(report, "first");
   files.Close(report);
@@ -157,7 +157,7 @@ TEST_F(FileSystemWin32Test, TextFilesWriteCrLfAppendAndReadBack) {
   ASSERT_EQ(Open(In("ECHOGRID.RPT"), kReadShared, handle), 0);
   std::string bytes(20, ' ');
   uint16_t count = 20;
-  ReadAt(run, handle, 0, 0, bytes, count);
+  ReadAt(console, handle, 0, 0, bytes, count);
   EXPECT_EQ(bytes.substr(0, count), "first\r\nsecond\r\n");
   try {
     files.OpenInput(In("MISSING.CFG"));
@@ -170,7 +170,7 @@ TEST_F(FileSystemWin32Test, TextFilesWriteCrLfAppendAndReadBack) {
 // The system's replace operation: a new report takes the old one's place whole, an
 // unfinished one leaves it as it was, and a read-only one is refused; nothing else is left.
 TEST_F(FileSystemWin32Test, AReportReplacesTheOldOneOnlyWhenItIsWhole) {
-  TextFiles& files = run.text_files;
+  TextFiles& files = console.text_files;
   ASSERT_TRUE(Scratch::File(In("ECHOGRID.RPT"), "old report\r\n"));
   int report = files.OpenOutput(In("ECHOGRID.RPT"));
   files.WriteLine(report, "unfinished");
@@ -202,7 +202,7 @@ TEST_F(FileSystemWin32Test, AReportReplacesTheOldOneOnlyWhenItIsWhole) {
 // A file of the run, found by its identity under another spelling of its name: the input
 // that the run reads, and a guarded log, are never written onto; nothing is made.
 TEST_F(FileSystemWin32Test, AnOutputOntoAFileOfTheRunIsRefused) {
-  TextFiles& files = run.text_files;
+  TextFiles& files = console.text_files;
   ASSERT_TRUE(Scratch::File(In("HUB1.CFG"), "hub\r\n"));
   ASSERT_TRUE(Scratch::File(In("ECHOGRID.LOG"), "log\r\n"));
   OutputGuard guard;

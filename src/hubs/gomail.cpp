@@ -46,28 +46,30 @@ std::string_view Tag(std::string_view name, TagBytes& tag) {
   return name;
 }
 
-void ReadTagRecord(Run& run, ConferenceTable& table, std::string_view record) {
+void ReadTagRecord(Console& console, ConferenceTable& table, std::string_view record,
+                   ClaimSink* claims) {
   if (!StartsWithFourZeros(record)) return;
   TextView name = ViewTextField(record, kNameOffset, kNameLength);
   if (name.length == 0) return;
   int32_t conference = ReadWordField(record, kConferenceOffset);
   if (conference > 999) return;
   TagBytes tag;
-  ClaimHubDescription(run, table, conference, Tag(name.text, tag));
+  ClaimHubDescription(console, table, conference, Tag(name.text, tag), claims);
 }
 
 }  // namespace
 
-void ReadGomailFile(Run& run, ConferenceTable& table, const HubEntry& entry) {
-  RecordFile file(run.host.file_system, kBlockLength);
-  OpenRecordFile(run, file, entry.file_name, kReadOnly);
+void ReadGomailFile(Console& console, const Run& run, ConferenceTable& table,
+                    const HubEntry& entry) {
+  RecordFile file(console.host.file_system, kBlockLength);
+  OpenRecordFile(console, file, entry.file_name, run.ShareFlag, kReadOnly);
   std::string_view records;
-  for (uint32_t k = kFirstRecordBlock; ViewRecords(run, file, k, records);) {
+  for (uint32_t k = kFirstRecordBlock; ViewRecords(console, file, k, records);) {
     for (; !records.empty(); records.remove_prefix(kBlockLength), ++k) {
-      ReadTagRecord(run, table, records.substr(0, kBlockLength));
+      ReadTagRecord(console, table, records.substr(0, kBlockLength), run.claims);
     }
   }
-  CloseRecordFile(run, file);
+  CloseRecordFile(console, file);
 }
 
 }  // namespace echogrid

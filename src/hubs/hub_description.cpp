@@ -7,8 +7,8 @@
 
 namespace echogrid {
 
-bool FetchFullRow(Run& run, ConferenceTable& table, int conference) {
-  FetchRow(run, table, ElementOf(conference));
+bool FetchFullRow(Console& console, ConferenceTable& table, int conference) {
+  FetchRow(console, table, ElementOf(conference));
   return HasFullDescription(table.CurrentRow);
 }
 
@@ -17,27 +17,26 @@ void FlagCrossEcho(ConferenceTable& table, int conference) {
   table.AnyCrossEcho = kTrue;
 }
 
-HubClaim ClaimHubDescription(Run& run, ConferenceTable& table, int conference,
-                             std::string_view text) {
-  if (!FetchFullRow(run, table, conference)) return HubClaim::kPassedOver;
+HubClaim ClaimHubDescription(Console& console, ConferenceTable& table, int conference,
+                             std::string_view text, ClaimSink* claims) {
+  if (!FetchFullRow(console, table, conference)) return HubClaim::kPassedOver;
   std::string& row = table.CurrentRow;
   // A row that takes hub data holds at least a whole row's length.
   if (std::string_view(row).substr(kHubDescriptionField.start(), 2) != "  ") {
     FlagCrossEcho(table, conference);
-    if (run.claims != nullptr) {
-      run.claims->Claim(conference, row, ClaimColumn::kHubDescription, text, ClaimRole::kCrossEcho);
+    if (claims != nullptr) {
+      claims->Claim(conference, row, ClaimColumn::kHubDescription, text, ClaimRole::kCrossEcho);
     }
     return HubClaim::kCrossEcho;
   }
   size_t width = std::min(text.size(), kHubDescriptionField.width);
   // A text that puts only blanks into the free columns, or nothing, changes nothing that
   // the report shows: no claim.
-  if (run.claims != nullptr &&
-      text.substr(0, width).find_first_not_of(' ') != std::string_view::npos) {
-    run.claims->Claim(conference, row, ClaimColumn::kHubDescription, text, ClaimRole::kWrote);
+  if (claims != nullptr && text.substr(0, width).find_first_not_of(' ') != std::string_view::npos) {
+    claims->Claim(conference, row, ClaimColumn::kHubDescription, text, ClaimRole::kWrote);
   }
   row.replace(kHubDescriptionField.start(), width, text.substr(0, width));
-  StoreRow(run, table, ElementOf(conference));
+  StoreRow(console, table, ElementOf(conference));
   return HubClaim::kWritten;
 }
 

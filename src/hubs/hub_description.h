@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/claim_sink.h"
+#include "console/console.h"
 #include "table/conference_table.h"
 
 namespace echogrid {
@@ -14,7 +16,7 @@ namespace echogrid {
 // Fetches the conference's row into CurrentRow. True when the row takes hub data: when it
 // keeps its full length once its leading blanks are removed (HasFullDescription).
 // REQUIRES: 0 <= conference <= 999.
-bool FetchFullRow(Run& run, ConferenceTable& table, int conference);
+bool FetchFullRow(Console& console, ConferenceTable& table, int conference);
 
 // CrossEchoFlags[conference] and AnyCrossEcho become TRUE.
 // REQUIRES: 0 <= conference <= 1000 and the flag arrays are made.
@@ -30,10 +32,10 @@ enum class HubClaim {
 // no row at all) is passed over. When columns 58-59 are not two blanks, the cross-echo is
 // flagged. Otherwise the first 14 characters of text replace as many columns from 58 on (an
 // empty text replaces none) and the row is stored. Each flag, and each write that puts more
-// than blanks into the row, is a claim of the entry under way, handed to the run's claim
-// sink when it has one (base/claim_sink.h).
+// than blanks into the row, is a claim of the entry under way, handed to claims when that is
+// not null (base/claim_sink.h).
 // REQUIRES: 0 <= conference <= 999 and the flag arrays are made.
-HubClaim ClaimHubDescription(Run& run, ConferenceTable& table, int conference,
-                             std::string_view text);
+HubClaim ClaimHubDescription(Console& console, ConferenceTable& table, int conference,
+                             std::string_view text, ClaimSink* claims);
 
 }  // namespace echogrid

@@ -39,25 +39,27 @@ std::string_view Tag(std::string_view record, TagBytes& tag) {
   return CutAtNul(std::string_view(tag.data(), stripped.size()));
 }
 
-void ReadTagRecord(Run& run, ConferenceTable& table, std::string_view record) {
+void ReadTagRecord(Console& console, ConferenceTable& table, std::string_view record,
+                   ClaimSink* claims) {
   std::optional<int> conference = Conference(record);
   if (!conference) return;
   TagBytes tag;
-  ClaimHubDescription(run, table, *conference, Tag(record, tag));
+  ClaimHubDescription(console, table, *conference, Tag(record, tag), claims);
 }
 
 }  // namespace
 
-void ReadPostlinkFile(Run& run, ConferenceTable& table, const HubEntry& entry) {
-  RecordFile file(run.host.file_system, kRecordLength);
-  OpenRecordFile(run, file, entry.file_name, kReadOnly);
+void ReadPostlinkFile(Console& console, const Run& run, ConferenceTable& table,
+                      const HubEntry& entry) {
+  RecordFile file(console.host.file_system, kRecordLength);
+  OpenRecordFile(console, file, entry.file_name, run.ShareFlag, kReadOnly);
   std::string_view records;
-  for (uint32_t k = 0; ViewRecords(run, file, k, records);) {
+  for (uint32_t k = 0; ViewRecords(console, file, k, records);) {
     for (; !records.empty(); records.remove_prefix(kRecordLength), ++k) {
-      ReadTagRecord(run, table, records.substr(0, kRecordLength));
+      ReadTagRecord(console, table, records.substr(0, kRecordLength), run.claims);
     }
   }
-  CloseRecordFile(run, file);
+  CloseRecordFile(console, file);
 }
 
 }  // namespace echogrid

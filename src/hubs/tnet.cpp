@@ -87,28 +87,28 @@ struct ClaimedRow {
 // The last four characters of the hub's number as text go into the row. A row that already
 // holds a hub number stays as it is, and is not stored again; the text is made only where
 // it is used. Gives the row as the description pass indexes it, when it takes hub data.
-std::optional<ClaimedRow> ClaimConference(Run& run, ConferenceTable& table, int conference,
-                                          int32_t hub_number, bool d_switch) {
+std::optional<ClaimedRow> ClaimConference(Console& console, ConferenceTable& table,
+                                          ClaimSink* claims, int conference, int32_t hub_number,
+                                          bool d_switch) {
   table.HubAssignedFlags[conference] = kTrue;
-  if (!FetchFullRow(run, table, conference)) return std::nullopt;
+  if (!FetchFullRow(console, table, conference)) return std::nullopt;
   if (FieldOf(table.CurrentRow, kHubNumberField) != "    ") {
     FlagCrossEcho(table, conference);
-    if (run.claims != nullptr) {
-      run.claims->Claim(conference, table.CurrentRow, ClaimColumn::kHubNumber,
-                        std::to_string(hub_number), ClaimRole::kCrossEcho);
+    if (claims != nullptr) {
+      claims->Claim(conference, table.CurrentRow, ClaimColumn::kHubNumber,
+                    std::to_string(hub_number), ClaimRole::kCrossEcho);
     }
   } else {
     std::string hub = std::to_string(hub_number);
-    if (run.claims != nullptr) {
-      run.claims->Claim(conference, table.CurrentRow, ClaimColumn::kHubNumber, hub,
-                        ClaimRole::kWrote);
+    if (claims != nullptr) {
+      claims->Claim(conference, table.CurrentRow, ClaimColumn::kHubNumber, hub, ClaimRole::kWrote);
     }
     table.CurrentRow.replace(kHubNumberField.start(), kHubNumberField.width, HubText(hub));
     if (d_switch) {
-      if (run.claims != nullptr) run.claims->Replaced(conference, ClaimColumn::kHubDescription);
+      if (claims != nullptr) claims->Replaced(conference, ClaimColumn::kHubDescription);
       table.CurrentRow.replace(kHubDescriptionField.start(), kHubDescriptionField.width, kFiller);
     }
-    StoreRow(run, table, ElementOf(conference));
+    StoreRow(console, table, ElementOf(conference));
   }
   return ClaimedRow{HubKey(FieldOf(table.CurrentRow, kHubNumberField)), conference,
                     DescribedOf(table.CurrentRow)};
@@ -117,11 +117,12 @@ std::optional<ClaimedRow> ClaimConference(Run& run, ConferenceTable& table, int 
 // Conference lines ("CONF " and "=") each followed directly by a hub line ("HUBNUM" and
 // "="). A line after a conference line that is no hub line is examined afresh. Gives the
 // claimed rows that take hub data, each once, in ascending order of conference.
-std::vector<ClaimedRow> ReadHubNumbers(Run& run, ConferenceTable& table, const HubEntry& entry) {
+std::vector<ClaimedRow> ReadHubNumbers(Console& console, const Run& run, ConferenceTable& table,
+                                       const HubEntry& entry) {
   for (int conference = 0; conference <= 999; ++conference) {
     table.HubAssignedFlags[conference] = kFalse;
   }
-  TextFiles& files = run.text_files;
+  TextFiles& files = console.text_files;
   int file = files.OpenInput(entry.file_name);
   size_t conferences = static_cast<size_t>(std::max(run.MaxConference + 1, 0));
   std::vector<std::optional<ClaimedRow>> row_of(conferences);
@@ -132,7 +133,7 @@ std::vector<ClaimedRow> ReadHubNumbers(Run& run, ConferenceTable& table, const H
       std::optional<int32_t> hub = line.number();
       if (hub) {
         std::optional<ClaimedRow> row =
-            ClaimConference(run, table, conference, *hub, entry.d_switch);
+            ClaimConference(console, table, run.claims, conference, *hub, entry.d_switch);
         if (row) row_of[static_cast<size_t>(conference)] = row;
       }
       conference = -1;
@@ -206,16 +207,12 @@ struct HubIndex {
   std::vector<Row> rows;
   std::vector<Group> groups;
   HubGroups group_of;
-  // The conference whose row a fetch of every row the pass looks at would have fetched last.
-  std::optional<int> last_looked_at;
 };
 
 // The rows come from the hub-number pass: its claims are the last changes of the rows'
 // columns 51-54, and a row claimed again keeps them. The rows are counted into their groups
-// and laid out in one pass each, keeping their order. The pass begins where a fetch of
-// every claimed row would leave the table: on the last claimed one.
-HubIndex IndexClaimedRows(const Run& run, const ConferenceTable& table,
-                          const std::vector<ClaimedRow>& claimed) {
+// and laid out in one pass each, keeping their order.
+HubIndex IndexClaimedRows(const std::vector<ClaimedRow>& claimed) {
   HubIndex index;
   index.group_of = HubGroups(claimed.size());
   std::vector<size_t> group_of;
@@ -235,69 +232,83 @@ HubIndex IndexClaimedRows(const Run& run, const ConferenceTable& table,
     index.rows[index.groups[group_of[row]].end++] =
         HubIndex::Row{static_cast<int16_t>(claimed[row].conference), claimed[row].described};
   }
-  for (int conference = run.MaxConference; conference >= 0; --conference) {
-    if (table.HubAssignedFlags[conference] != kTrue) continue;
-    index.last_looked_at = conference;
-    break;
-  }
   return index;
+}
+
+// The pass begins where a fetch of every claimed row would leave the table: on the last
+// claimed one.
+void PassOverLastClaimedRow(Console& console, ConferenceTable& table, int16_t max_conference) {
+  for (int conference = max_conference; conference >= 0; --conference) {
+    if (table.HubAssignedFlags[conference] != kTrue) continue;
+    PassOverRow(console, table, ElementOf(conference));
+    return;
+  }
 }
 
 // The flags that the rows of the hub before its mark take again from each pair: no more
 // than that, but each is a claim of its own.
-void ClaimDescribedRowsAgain(Run& run, ConferenceTable& table, HubIndex& index, size_t group,
-                             std::string_view description) {
+void ClaimDescribedRowsAgain(Console& console, ConferenceTable& table, ClaimSink& claims,
+                             HubIndex& index, size_t group, std::string_view description) {
   for (uint32_t row = index.groups[group].begin; row < index.groups[group].next; ++row) {
     const HubIndex::Row& claimed = index.rows[row];
-    index.last_looked_at = claimed.conference;
-    if (claimed.described != Described::kYes) continue;
-    FetchRow(run, table, ElementOf(claimed.conference));
-    run.claims->Claim(claimed.conference, table.CurrentRow, ClaimColumn::kHubDescription,
-                      description, ClaimRole::kCrossEcho);
+    if (claimed.described != Described::kYes) {
+      PassOverRow(console, table, ElementOf(claimed.conference));
+      continue;
+    }
+    FetchRow(console, table, ElementOf(claimed.conference));
+    claims.Claim(claimed.conference, table.CurrentRow, ClaimColumn::kHubDescription, description,
+                 ClaimRole::kCrossEcho);
   }
 }
 
 // Gives the description to the lowest claimed conference of the hub that still holds the
 // filler; the claimed conferences of the hub before it that hold a description are flagged.
-void DescribeHub(Run& run, ConferenceTable& table, HubIndex& index, uint32_t hub,
-                 std::string_view description) {
+// A row that is looked at is fetched only to be changed or claimed; the table is told of
+// every other one (PassOverRow), so that the element shown is the one a fetch of each would
+// leave.
+void DescribeHub(Console& console, ConferenceTable& table, ClaimSink* claims, HubIndex& index,
+                 uint32_t hub, std::string_view description) {
   std::optional<size_t> found = index.group_of.Find(hub);
   if (!found) return;
-  if (run.claims != nullptr) ClaimDescribedRowsAgain(run, table, index, *found, description);
+  if (claims != nullptr) {
+    ClaimDescribedRowsAgain(console, table, *claims, index, *found, description);
+  }
   HubIndex::Group& group = index.groups[*found];
   for (; group.next < group.end; ++group.next) {
     HubIndex::Row& row = index.rows[group.next];
-    index.last_looked_at = row.conference;
-    if (row.described == Described::kYes) {
-      FlagCrossEcho(table, row.conference);
-      if (run.claims == nullptr) continue;
-      FetchRow(run, table, ElementOf(row.conference));
-      run.claims->Claim(row.conference, table.CurrentRow, ClaimColumn::kHubDescription, description,
-                        ClaimRole::kCrossEcho);
-    } else if (row.described == Described::kFiller) {
-      FetchRow(run, table, ElementOf(row.conference));
-      if (run.claims != nullptr) {
-        run.claims->Claim(row.conference, table.CurrentRow, ClaimColumn::kHubDescription,
-                          description, ClaimRole::kWrote);
+    if (row.described == Described::kFiller) {
+      FetchRow(console, table, ElementOf(row.conference));
+      if (claims != nullptr) {
+        claims->Claim(row.conference, table.CurrentRow, ClaimColumn::kHubDescription, description,
+                      ClaimRole::kWrote);
       }
       WriteFilled(table.CurrentRow, kHubDescriptionField, description);
-      StoreRow(run, table, ElementOf(row.conference));
+      StoreRow(console, table, ElementOf(row.conference));
       row.described = DescribedOf(table.CurrentRow);
       return;  // the row now holds a description: the hub's next pair flags it
+    }
+    if (row.described == Described::kYes) FlagCrossEcho(table, row.conference);
+    if (row.described == Described::kYes && claims != nullptr) {
+      FetchRow(console, table, ElementOf(row.conference));
+      claims->Claim(row.conference, table.CurrentRow, ClaimColumn::kHubDescription, description,
+                    ClaimRole::kCrossEcho);
+    } else {
+      PassOverRow(console, table, ElementOf(row.conference));
     }
   }
 }
 
 // After a header of 11 lines: pairs of a hub line (its first non-blank character a digit)
 // and a description line that is not empty.
-void ReadHubDescriptions(Run& run, ConferenceTable& table, const std::string& name,
-                         const std::vector<ClaimedRow>& claimed) {
-  TextFiles& files = run.text_files;
+void ReadHubDescriptions(Console& console, const Run& run, ConferenceTable& table,
+                         const std::string& name, const std::vector<ClaimedRow>& claimed) {
+  TextFiles& files = console.text_files;
   int file = files.OpenInput(name);
   for (int skipped = 0; skipped < kDescriptionHeaderLines && !files.AtEnd(file); ++skipped) {
     ReadDescriptionLine(files, file);
   }
-  HubIndex index = IndexClaimedRows(run, table, claimed);
+  HubIndex index = IndexClaimedRows(claimed);
+  PassOverLastClaimedRow(console, table, run.MaxConference);
   while (!files.AtEnd(file)) {
     DescriptionLineScan hub_line = ReadDescriptionLine(files, file);
     std::string_view first = hub_line.head().substr(0, 1);  // before the file is read again
@@ -305,9 +316,9 @@ void ReadHubDescriptions(Run& run, ConferenceTable& table, const std::string& na
     if (files.AtEnd(file)) break;
     DescriptionLineScan description = ReadDescriptionLine(files, file);
     if (description.head().empty()) continue;
-    DescribeHub(run, table, index, HubKey(hub_line.tail()), description.head());
+    DescribeHub(console, table, run.claims, index, HubKey(hub_line.tail()), description.head());
   }
-  if (index.last_looked_at) FetchRow(run, table, ElementOf(*index.last_looked_at));
+  SettleCurrentRow(console, table);
   files.Close(file);
 }
 
@@ -321,12 +332,13 @@ std::string DescriptionFileName(const std::string& hub_file_name) {
   return name;
 }
 
-void ReadTnetHubFile(Run& run, ConferenceTable& table, const HubEntry& entry) {
-  std::vector<ClaimedRow> claimed = ReadHubNumbers(run, table, entry);
+void ReadTnetHubFile(Console& console, const Run& run, ConferenceTable& table,
+                     const HubEntry& entry) {
+  std::vector<ClaimedRow> claimed = ReadHubNumbers(console, run, table, entry);
   if (!entry.d_switch) return;
   std::string name = DescriptionFileName(entry.file_name);
-  if (name.empty() || CountMatchingFiles(run, name) != 1) return;
-  ReadHubDescriptions(run, table, name, claimed);
+  if (name.empty() || CountMatchingFiles(console, name) != 1) return;
+  ReadHubDescriptions(console, run, table, name, claimed);
 }
 
 }  // namespace echogrid

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/run.h"
+#include "console/console.h"
 #include "hubs/hub_entry.h"
 #include "table/conference_table.h"
 
@@ -15,7 +16,9 @@ namespace echogrid {
 std::string DescriptionFileName(const std::string& hub_file_name);
 
 // Reads the entry's hub file into the conference rows and flags cross-echoes; with the entry's
-// "/D", the hub descriptions of its description file too.
-void ReadTnetHubFile(Run& run, ConferenceTable& table, const HubEntry& entry);
+// "/D", the hub descriptions of its description file too. The run gives MaxConference and
+// where the claims go.
+void ReadTnetHubFile(Console& console, const Run& run, ConferenceTable& table,
+                     const HubEntry& entry);
 
 }  // namespace echogrid

@@ -37,7 +37,7 @@ std::vector<std::string> RowsAfterHubFiles(TestRun& t, const std::string& hubs,
                                            const std::string& descriptions) {
   t.files.AddFile("/bbs/HUB.CFG", hubs);
   t.files.AddFile("/bbs/HUB.DAT", descriptions);
-  ReadTnetHubFile(t.run, t.table, TnetEntry("HUB.CFG", true));
+  ReadTnetHubFile(t.console, t.run, t.table, TnetEntry("HUB.CFG", true));
   std::vector<std::string> seen;
   for (int c = 0; c <= 20; ++c) {
     seen.push_back(t.RowOf(c) + (t.table.CrossEchoFlags[c] == kTrue ? "*" : ""));
@@ -63,7 +63,7 @@ class TnetTest : public TestRun, public ::testing::Test {
   }
 
   void Read(const std::string& name, bool d_switch) {
-    ReadTnetHubFile(run, table, TnetEntry(name, d_switch));
+    ReadTnetHubFile(console, run, table, TnetEntry(name, d_switch));
     EXPECT_EQ(files.open_count(), 0);
   }
 
@@ -92,7 +92,7 @@ TEST_F(TnetTest, TheDescriptionPassEndsOnTheLastClaimedRow) {
               {"CONF 6 = 6", "HUBNUM = 3", "CONF 2 = 2", "HUBNUM = 4", "CONF 6 = 6", "HUBNUM = 5"});
   AddDescriptions("HUB1.DAT", {"9", "Nobody's hub"});
   Read("HUB1.CFG", true);
-  int16_t element = run.StoreElement;
+  int16_t element = console.StoreElement;
   std::string row = table.CurrentRow;
   EXPECT_EQ(element, ElementOf(6));
   EXPECT_EQ(row, RowOf(6));
@@ -213,7 +213,7 @@ TEST_F(TnetTest, ARowThatBeginsWithABlankIsMarkedButNotChanged) {
 }
 
 TEST_F(TnetTest, WithoutRowsNothingIsWritten) {
-  StartRun(run, table);
+  StartRun(console, run, table);
   run.MaxConference = 3;
   AddTextFile("HUB1.CFG", {"CONF = 1", "HUBNUM = 10"});
   Read("HUB1.CFG", true);
@@ -305,7 +305,7 @@ TEST_F(TnetTest, TheFillerStaysWhenNoDescriptionFileIsRead) {
     fresh.files.AddFile("/bbs/" + c.hub_file, hub);
     fresh.files.AddFile("/bbs/" + c.description_file,
                         std::string(11 * 2, '\n') + "12\r\nTwelve\r\n");
-    ReadTnetHubFile(fresh.run, fresh.table, TnetEntry(c.hub_file, true));
+    ReadTnetHubFile(fresh.console, fresh.run, fresh.table, TnetEntry(c.hub_file, true));
     EXPECT_EQ(fresh.RowOf(0).substr(57, 14), kFiller) << c.hub_file << " " << c.description_file;
     EXPECT_EQ(fresh.files.open_count(), 0);
   }
@@ -581,9 +581,9 @@ TEST(TnetDescriptionsTest, MatchThePlainScanOnRandomFiles) {
 
       HubEntry entry = TnetEntry(name + ".CFG", d_switch);
       if (claims_on) BeginEntryClaims(*claims, file, "TNET", entry.file_name);
-      int16_t element_before = t.run.StoreElement;
-      ReadTnetHubFile(t.run, t.table, entry);
-      int16_t element = t.run.StoreElement;
+      int16_t element_before = t.console.StoreElement;
+      ReadTnetHubFile(t.console, t.run, t.table, entry);
+      int16_t element = t.console.StoreElement;
       std::string current_row = t.table.CurrentRow;
       model.Read(pairs, d_switch, described ? &lines : nullptr, claims_on);
       std::vector<std::string> claim_rows = model.TakeClaimRows();

@@ -103,38 +103,39 @@ std::optional<ShortName> ReadShortNameLine(TextFiles& files, int file, int16_t m
   return line.Result(max_conference);
 }
 
-void WriteShortName(Run& run, ConferenceTable& table, const ShortName& short_name) {
-  FetchRow(run, table, ElementOf(short_name.conference));
+void WriteShortName(Console& console, ConferenceTable& table, const ShortName& short_name) {
+  FetchRow(console, table, ElementOf(short_name.conference));
   // Before any row has been stored the row is empty and holds no field to write into.
   if (table.CurrentRow.size() < kShortNameField.start() + kShortNameField.width) return;
   table.CurrentRow.replace(kShortNameField.start(), kShortNameField.width, short_name.name);
-  StoreRow(run, table, ElementOf(short_name.conference));
+  StoreRow(console, table, ElementOf(short_name.conference));
 }
 
-void ReadShortNames(Run& run, ConferenceTable& table, const std::string& name) {
-  TextFiles& files = run.text_files;
+void ReadShortNames(Console& console, ConferenceTable& table, const std::string& name,
+                    int16_t max_conference) {
+  TextFiles& files = console.text_files;
   int file = files.OpenInput(name);
   while (!files.AtEnd(file)) {
-    std::optional<ShortName> short_name = ReadShortNameLine(files, file, run.MaxConference);
-    if (short_name) WriteShortName(run, table, *short_name);
+    std::optional<ShortName> short_name = ReadShortNameLine(files, file, max_conference);
+    if (short_name) WriteShortName(console, table, *short_name);
   }
   files.Close(file);
 }
 
 }  // namespace
 
-void ReadTomcatNames(Run& run, ConferenceTable& table) {
+void ReadTomcatNames(Console& console, ConferenceTable& table, int16_t max_conference) {
   std::string name = "TOMCAT.CFG";
-  bool found = DataFileLocator(run, name, LocatorForm::kOptional);
-  run.ErrorNotice = {};
+  bool found = DataFileLocator(console, name, LocatorForm::kOptional);
+  console.ErrorNotice = {};
   if (!found) {
-    Diagnose(run, "TOMCAT.CFG was not found " + WhereDataFilesAreLooked(run) +
-                      "; the TOMCAT short names stay empty");
+    Diagnose(console, "TOMCAT.CFG was not found " + WhereDataFilesAreLooked(console) +
+                          "; the TOMCAT short names stay empty");
   }
   std::string progress = found ? kTomcatFoundStep : kTomcatMissingStep;
-  ShowOnRow(run, kTomcatRow, kRunningColour, progress);
-  if (found) ReadShortNames(run, table, name);
-  ShowOnRow(run, kTomcatRow, kDoneColour, progress);
+  ShowOnRow(console, kTomcatRow, kRunningColour, progress);
+  if (found) ReadShortNames(console, table, name, max_conference);
+  ShowOnRow(console, kTomcatRow, kDoneColour, progress);
 }
 
 }  // namespace echogrid

@@ -55,7 +55,7 @@ TEST_F(TomcatTest, WritesShortNamesIntoTheirColumns) {
                                    "NAME=0,OTHER KEY",
                                    "SHORTNAME=1.5X,ROUNDED",
                                });
-  ReadTomcatNames(run, table);
+  ReadTomcatNames(console, table, run.MaxConference);
   EXPECT_EQ(ShortNameOf(0), "GEN       ");
   EXPECT_EQ(ShortNameOf(1), "A Long Sho");
   EXPECT_EQ(ShortNameOf(2), "ROUNDED   ");
@@ -68,7 +68,7 @@ TEST_F(TomcatTest, WritesShortNamesIntoTheirColumns) {
   EXPECT_EQ(RowOf(0), general);
   EXPECT_EQ(table.AnyCrossEcho, kFalse);
   EXPECT_EQ(files.open_count(), 0);
-  EXPECT_TRUE(run.ErrorNotice.empty());
+  EXPECT_TRUE(console.ErrorNotice.empty());
 }
 
 TEST_F(TomcatTest, AShortNameAfterTheCommaAndBlanks) {
@@ -83,7 +83,7 @@ TEST_F(TomcatTest, AShortNameAfterTheCommaAndBlanks) {
                                    "SHORTNAME=6 ,NUMBER BLANK",
                                    "SHORTNAME=7,A,B",
                                });
-  ReadTomcatNames(run, table);
+  ReadTomcatNames(console, table, run.MaxConference);
   EXPECT_EQ(ShortNameOf(0), "          ");
   EXPECT_EQ(ShortNameOf(1), "X         ");
   EXPECT_EQ(ShortNameOf(2), "AB        ");
@@ -97,7 +97,7 @@ TEST_F(TomcatTest, AShortNameAfterTheCommaAndBlanks) {
 TEST_F(TomcatTest, ShowsTheReadingLineOnRow14) {
   PrepareConferences(3, {"GENERAL"});
   AddTomcat("/bbs/TOMCAT.CFG", {"SHORTNAME=0,GEN"});
-  ReadTomcatNames(run, table);
+  ReadTomcatNames(console, table, run.MaxConference);
   EXPECT_TRUE(Row14Shows(kReading));
   EXPECT_EQ(Row14Colour(), 11);
 }
@@ -106,35 +106,35 @@ TEST_F(TomcatTest, ShowsTheRunningColourWhileTheFileIsRead) {
   PrepareConferences(3, {"GENERAL"});
   AddTomcat("/bbs/TOMCAT.CFG", {"SHORTNAME=0,GEN", "SHORTNAME=1,SYS"});
   files.FailReadAfter("/bbs/TOMCAT.CFG", 5, ErrorKind::kMediaError);
-  EXPECT_THROW(ReadTomcatNames(run, table), RuntimeError);
+  EXPECT_THROW(ReadTomcatNames(console, table, run.MaxConference), RuntimeError);
   EXPECT_TRUE(Row14Shows(kReading));
   EXPECT_EQ(Row14Colour(), 14);  // colour 15 on a colour display
 }
 
 TEST_F(TomcatTest, AMissingFileIsSkipped) {
   PrepareConferences(3, {"GENERAL"});
-  ReadTomcatNames(run, table);
+  ReadTomcatNames(console, table, run.MaxConference);
   EXPECT_TRUE(Row14Shows(kSkipping));
   EXPECT_EQ(Row14Colour(), 11);
   EXPECT_EQ(RowOf(0), Padded("GENERAL"));
-  EXPECT_TRUE(run.ErrorNotice.empty());
+  EXPECT_TRUE(console.ErrorNotice.empty());
 }
 
 TEST_F(TomcatTest, IsFoundAlongThePath) {
   PrepareConferences(3, {"GENERAL"});
   AddTomcat("/opt/tomcat/tomcat.cfg", {"SHORTNAME=0,GEN"});
   host.environment = {"PATH=/opt/tomcat"};
-  ReadTomcatNames(run, table);
+  ReadTomcatNames(console, table, run.MaxConference);
   EXPECT_TRUE(Row14Shows(kReading));
   EXPECT_EQ(ShortNameOf(0), "GEN       ");
-  EXPECT_TRUE(run.ErrorNotice.empty());
+  EXPECT_TRUE(console.ErrorNotice.empty());
 }
 
 TEST_F(TomcatTest, WithoutAnyRowTheLinesAreSkipped) {
-  StartRun(run, table);
+  StartRun(console, run, table);
   run.MaxConference = 3;
   AddTomcat("/bbs/TOMCAT.CFG", {"SHORTNAME=0,GEN"});
-  ReadTomcatNames(run, table);
+  ReadTomcatNames(console, table, run.MaxConference);
   EXPECT_EQ(RowOf(0), "");
   EXPECT_EQ(files.open_count(), 0);
 }

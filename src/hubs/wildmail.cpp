@@ -26,15 +26,15 @@ constexpr int kConferences = 1000;
 // The name to open: the entry's file name, or, when it no longer matches exactly one
 // directory entry, the name as found along PATH. Empty when the file cannot be found any
 // more.
-std::string FindAgain(Run& run, const HubEntry& entry) {
+std::string FindAgain(Console& console, const HubEntry& entry) {
   std::string name = entry.file_name;
-  if (CountMatchingFiles(run, name) == 1) return name;
+  if (CountMatchingFiles(console, name) == 1) return name;
   std::string directory;
-  SearchAlongPath(run, name, 0, directory);
-  if (run.ECode != 0) return "";
+  SearchAlongPath(console, name, 0, directory);
+  if (console.ECode != 0) return "";
   bool has_directory = name.find_first_of("\\/") != std::string::npos;
-  if (!has_directory) name = NameInFoundDirectory(run, directory, name);
-  return CountMatchingFiles(run, name) < 1 ? "" : name;
+  if (!has_directory) name = NameInFoundDirectory(console, directory, name);
+  return CountMatchingFiles(console, name) < 1 ? "" : name;
 }
 
 // The word at the offset read as a signed number.
@@ -47,32 +47,34 @@ std::string_view Name(std::string_view record) {
   return CutAtNul(ViewTextField(record, kNameLengthOffset, kNameLength).text);
 }
 
-void ReadNameRecord(Run& run, ConferenceTable& table, std::string_view record) {
+void ReadNameRecord(Console& console, ConferenceTable& table, std::string_view record,
+                    ClaimSink* claims) {
   int16_t conference = Conference(record);
   if (conference < 0 || conference >= kConferences) return;
   std::string_view name = Name(record);
   if (name.empty()) return;
-  if (ClaimHubDescription(run, table, conference, name) == HubClaim::kWritten) {
+  if (ClaimHubDescription(console, table, conference, name, claims) == HubClaim::kWritten) {
     table.HubAssignedFlags[static_cast<size_t>(conference)] = kTrue;
   }
 }
 
 }  // namespace
 
-void ReadWildmailFile(Run& run, ConferenceTable& table, const HubEntry& entry) {
+void ReadWildmailFile(Console& console, const Run& run, ConferenceTable& table,
+                      const HubEntry& entry) {
   std::fill_n(table.HubAssignedFlags.begin(), kConferences, kFalse);
-  std::string name = FindAgain(run, entry);
+  std::string name = FindAgain(console, entry);
   if (name.empty()) return;
 
-  RecordFile file(run.host.file_system, kBlockLength);
-  OpenRecordFile(run, file, name, kReadOnly);
+  RecordFile file(console.host.file_system, kBlockLength);
+  OpenRecordFile(console, file, name, run.ShareFlag, kReadOnly);
   std::string_view records;
-  for (uint32_t k = kFirstRecordBlock; ViewRecords(run, file, k, records);) {
+  for (uint32_t k = kFirstRecordBlock; ViewRecords(console, file, k, records);) {
     for (; !records.empty(); records.remove_prefix(kBlockLength), ++k) {
-      ReadNameRecord(run, table, records.substr(0, kBlockLength));
+      ReadNameRecord(console, table, records.substr(0, kBlockLength), run.claims);
     }
   }
-  CloseRecordFile(run, file);
+  CloseRecordFile(console, file);
 }
 
 }  // namespace echogrid

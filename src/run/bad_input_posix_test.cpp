@@ -73,8 +73,8 @@ TEST_P(HostNotAFileTest, IsRefusedWithoutWaiting) {
   FakeKeyboard keyboard{clock};
   std::unique_ptr<FileSystem> files = MakePosixFileSystem();
   Host host{display, keyboard, clock, *files, {}};
-  echogrid::Run run(host);
-  std::future<int> status = std::async(std::launch::async, [&] { return RunProgram(run); });
+  Console console(host);
+  std::future<int> status = std::async(std::launch::async, [&] { return RunProgram(console); });
   if (status.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
     ADD_FAILURE() << "the run waits on " << c.file;
     std::_Exit(1);

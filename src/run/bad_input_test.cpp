@@ -455,7 +455,7 @@ TEST(ControlBytesTest, ReachTheTerminalAsGlyphs) {
   EXPECT_EQ(ConferenceLines(report)[0],
             ConferenceLine(0, "?]0;title?Main?", "", "12", "Lighthouse Net"));
 
-  const TextScreen& screen = bbs.t.run.screen.text;
+  const TextScreen& screen = bbs.t.console.screen.text;
   std::string dump = ScreenDump(screen);
   std::string drawn = RenderDifference(nullptr, screen, RenderOptions{});
   const std::string name_glyphs = "\u2190[2J\u2190[31mEVIL\u2022\u25d8\u2302";

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "testing/claims_check.h"
 #include "testing/full_bbs.h"
 #include "testing/large_bbs.h"
+#include "testing/multi_fed_bbs.h"
 #include "testing/sample_bbs.h"
 #include "testing/test_run.h"
 
@@ -41,13 +43,13 @@ class BbsRun : public TestRun {
     for (const auto& [name, bytes] : bbs) files.AddFile("/bbs/" + name, bytes);
     if (claims_file) {
       CommandLine command = ParseCommandLine({"--claims", *claims_file});
-      claims_ = PrepareRun(run, command);
+      claims_ = PrepareRun(console, command);
     }
   }
 
   Outcome Go() {
     Outcome outcome;
-    outcome.status = RunProgram(run, claims_.get());
+    outcome.status = RunProgram(console, claims_.get());
     outcome.report = files.Contents("/bbs/ECHOGRID.RPT").value_or("<none>");
     outcome.screen = display.final_screen ? ScreenDump(*display.final_screen) : "<none>";
     outcome.log = files.Contents("/bbs/ECHOGRID.ERR").value_or("<none>");
@@ -116,7 +118,7 @@ size_t CountRows(const std::string& table, const std::string& kind_and_role) {
   if (!rows) return 0;
   size_t count = 0;
   for (const std::vector<std::string>& row : *rows) {
-    if (row.size() == 10 && row[4] + " " + row[8] == kind_and_role) ++count;
+    if (row.size() == 11 && row[4] + " " + row[8] == kind_and_role) ++count;
   }
   return count;
 }
@@ -127,13 +129,70 @@ TEST(ClaimsTableTest, OfTheSampleBbsAgreesWithItsReport) {
   EXPECT_EQ(claimed.status, 0);
   // HUB2.CFG claims conference 3 after HUB1.CFG; OLDLINK.DAT conference 2.
   EXPECT_NE(claimed.table.find("\r\n3,Programming: C & C++,CPROG,2,TNET,HUB2.CFG,hub number,"
-                               "240,cross-echo,1\r\n"),
+                               "240,cross-echo,1,2\r\n"),
             std::string::npos)
       << claimed.table;
   EXPECT_NE(claimed.table.find("\r\n2,General Chat,GENCHAT,6,POSTLINK,OLDLINK.DAT,"
-                               "hub description,OLDNET.CHAT,cross-echo,1\r\n"),
+                               "hub description,OLDNET.CHAT,cross-echo,1,2\r\n"),
             std::string::npos);
 }
+
+// The entries field of every row of each conference, by conference.
+std::map<int, std::set<std::string>> EntriesFields(const std::string& table) {
+  std::map<int, std::set<std::string>> fields;
+  std::optional<std::vector<std::vector<std::string>>> rows = ParseCsv(table);
+  if (!rows) return {{-1, {"<not CSV>"}}};
+  for (size_t at = 1; at < rows->size(); ++at) {
+    const std::vector<std::string>& row = (*rows)[at];
+    fields[std::stoi(row[0])].insert(row.size() == 11 ? row[10] : "<not 11 fields>");
+  }
+  return fields;
+}
+
+// Conference 19 is fed by HUB2.CFG's hub number and WMAIL.DAT's name: two entries in
+// different columns, so no asterisk and no cross-echo row, but 2 in every row of it.
+TEST(ClaimsTableTest, OfTheSampleBbsCountsTheEntriesOfEachConference) {
+  Outcome claimed = RunBbs(SampleBbsFiles(), "claims.csv");
+  ASSERT_EQ(claimed.status, 0);
+  std::map<int, std::set<std::string>> fields = EntriesFields(claimed.table);
+  EXPECT_EQ(fields[19], std::set<std::string>{"2"});
+  EXPECT_EQ(fields[3], std::set<std::string>{"2"});  // HUB1.CFG and HUB2.CFG
+  EXPECT_EQ(fields[4], std::set<std::string>{"1"});
+  EXPECT_NE(claimed.table.find("\r\n19,DOS Help Desk,DOSHELP,2,TNET,HUB2.CFG,hub number,240,"
+                               "wrote,1,2\r\n"),
+            std::string::npos)
+      << claimed.table;
+  std::optional<std::vector<std::vector<std::string>>> rows = ParseCsv(claimed.table);
+  ASSERT_TRUE(rows);
+  for (const std::vector<std::string>& row : *rows) {
+    EXPECT_FALSE(row[0] == "19" && row[8] != "wrote") << row[8];
+  }
+  EXPECT_NE(claimed.report.find("\r\n 19: DOS Help Desk"), std::string::npos);
+}
+
+class MultiFedTest : public testing::TestWithParam<MultiFedBbs> {};
+
+// The entries of each conference, as the table's claims name them, and the asterisks of
+// the report are the case's; the table agrees with the report and with itself.
+TEST_P(MultiFedTest, EntriesAndAsterisksAreThoseOfTheClaims) {
+  const MultiFedBbs& bbs = GetParam();
+  Outcome claimed = RunBbs(bbs.files, "claims.csv");
+  ASSERT_EQ(claimed.status, 0);
+  EXPECT_EQ(ClaimsDisagreeWithReport(claimed.table, claimed.report), std::vector<std::string>{});
+  std::map<int, std::set<std::string>> expected;
+  for (auto [conference, entries] : bbs.entries) expected[conference] = {std::to_string(entries)};
+  EXPECT_EQ(EntriesFields(claimed.table), expected) << claimed.table;
+  std::set<int> asterisks;
+  for (const std::string& line : ConferenceLines(claimed.report)) {
+    if (line[4] == '*') asterisks.insert(std::stoi(line.substr(0, 3)));
+  }
+  EXPECT_EQ(asterisks, bbs.asterisks) << claimed.report;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MultiFedTest, testing::ValuesIn(MultiFedBbses()),
+                         [](const testing::TestParamInfo<MultiFedBbs>& info) {
+                           return info.param.name;
+                         });
 
 TEST(ClaimsTableTest, OfTheLargestBbsAgreesWithItsReport) {
   for (int tnet_entries : {26, 98}) {
@@ -361,7 +420,7 @@ TEST(ClaimsTableTest, TheTabOfAGomailTagStaysInTheReport) {
   Outcome claimed = RunBbs(WithGomailTag("x\ttab"), "claims.csv");
   ASSERT_EQ(claimed.status, 0);
   EXPECT_EQ(ConferenceLines(claimed.report)[2], ConferenceLine(2, "Programming", "", "", "\tTAB"));
-  EXPECT_NE(claimed.table.find(",GOMAIL,GOMAIL.CFG,hub description,\xE2\x97\x8BTAB,wrote,1\r\n"),
+  EXPECT_NE(claimed.table.find(",GOMAIL,GOMAIL.CFG,hub description,\xE2\x97\x8BTAB,wrote,1,1\r\n"),
             std::string::npos)
       << claimed.table;
   EXPECT_EQ(StrayControlBytes(claimed.report), std::vector<size_t>{});
@@ -373,10 +432,10 @@ TEST(ClaimsTableTest, NamesEachFileAsItsEntryGivesIt) {
   bbs["ECHOGRID.CFG"] = Lines({"; remark", "TNET=HUB.C?G /D  a wildcard", "WILDMAIL=wmail.dat"});
   Outcome claimed = RunBbs(bbs, "claims.csv");
   ASSERT_EQ(claimed.status, 0);
-  EXPECT_NE(claimed.table.find("\r\n0,Main Board,,1,TNET,HUB.C?G,hub number,12,wrote,1\r\n"),
+  EXPECT_NE(claimed.table.find("\r\n0,Main Board,,1,TNET,HUB.C?G,hub number,12,wrote,1,1\r\n"),
             std::string::npos)
       << claimed.table;
-  EXPECT_NE(claimed.table.find(",2,WILDMAIL,WMAIL.DAT,hub description,QuillNet,wrote,1\r\n"),
+  EXPECT_NE(claimed.table.find(",2,WILDMAIL,WMAIL.DAT,hub description,QuillNet,wrote,1,1\r\n"),
             std::string::npos);
 }
 

@@ -158,9 +158,9 @@ std::string OutputsClash(const std::vector<CommandOutput>& outputs) {
   return "";
 }
 
-std::unique_ptr<ClaimsRecord> PrepareRun(Run& run, const CommandLine& command) {
+std::unique_ptr<ClaimsRecord> PrepareRun(Console& console, const CommandLine& command) {
   if (!command.claims) return nullptr;
-  run.screen.output_taken = command.claims_file == "-";
+  console.screen.output_taken = command.claims_file == "-";
   return std::make_unique<ClaimsRecord>(command.claims_file);
 }
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/run.h"
+#include "console/console.h"
 #include "table/claims.h"
 
 namespace echogrid {
@@ -49,10 +49,11 @@ std::vector<CommandOutput> CommandOutputs(const CommandLine& command);
 // first; empty when every output has a target of its own.
 std::string OutputsClash(const std::vector<CommandOutput>& outputs);
 
-// Sets the run up for the command line. With --claims it returns the record that the claims
-// are to go to, for RunProgram (null without), and with "-" standard output is kept for the
-// table.
-[[nodiscard]] std::unique_ptr<ClaimsRecord> PrepareRun(Run& run, const CommandLine& command);
+// Sets the console up for the command line. With --claims it returns the record that the
+// claims are to go to, for RunProgram (null without), and with "-" standard output is kept
+// for the table.
+[[nodiscard]] std::unique_ptr<ClaimsRecord> PrepareRun(Console& console,
+                                                       const CommandLine& command);
 
 // What --help prints: usage, files, environment and exit statuses, one line each.
 std::string HelpText();

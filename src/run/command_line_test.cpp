@@ -174,12 +174,12 @@ class PrepareRunTest : public testing::TestWithParam<PrepareCase> {};
 TEST_P(PrepareRunTest, MakesTheClaimsRecordOnlyForTheClaimsOption) {
   const PrepareCase& c = GetParam();
   TestRun t;
-  std::unique_ptr<ClaimsRecord> claims = PrepareRun(t.run, ParseCommandLine(c.arguments));
+  std::unique_ptr<ClaimsRecord> claims = PrepareRun(t.console, ParseCommandLine(c.arguments));
   ASSERT_EQ(claims != nullptr, c.recorded);
   if (claims) {
     EXPECT_EQ(claims->file_name, c.file);
   }
-  EXPECT_EQ(t.run.screen.output_taken, c.output_taken);
+  EXPECT_EQ(t.console.screen.output_taken, c.output_taken);
   EXPECT_EQ(t.run.claims, nullptr);  // RunProgram hands it in
 }
 

@@ -30,7 +30,7 @@ struct HubKindRow {
   HubKind kind;
   std::string_view key;
   std::string_view name;
-  void (*reader)(Run&, ConferenceTable&, const HubEntry&);
+  void (*reader)(Console&, const Run&, ConferenceTable&, const HubEntry&);
 };
 
 constexpr std::array<HubKindRow, 4> kHubKinds = {{
@@ -122,57 +122,58 @@ constexpr char kEntriesAreNotOnPath[] =
 
 std::string_view KindName(HubKind kind) { return RowOfKind(kind).name; }
 
-void DiagnoseEntryWithoutFile(Run& run, const HubEntry& entry) {
-  Diagnose(run, SkippedEntry(entry) + "it names no file");
+void DiagnoseEntryWithoutFile(Console& console, const HubEntry& entry) {
+  Diagnose(console, SkippedEntry(entry) + "it names no file");
 }
 
-void DiagnoseSkippedEntry(Run& run, const HubEntry& entry, int16_t count) {
+void DiagnoseSkippedEntry(Console& console, const HubEntry& entry, int16_t count) {
   std::string why = SkippedEntry(entry);
   if (count > 1) {
-    Diagnose(run, why + Quoted(entry.file_name) + " matches " + std::to_string(count) +
-                      " names; an entry must name exactly one file");
+    Diagnose(console, why + Quoted(entry.file_name) + " matches " + std::to_string(count) +
+                          " names; an entry must name exactly one file");
     return;
   }
-  DosNameSearch search = DescribeDosSearch(run.host, entry.file_name);
+  DosNameSearch search = DescribeDosSearch(console.host, entry.file_name);
   if (search.unset_drive != 0) {
     std::string drive(1, search.unset_drive);
-    Diagnose(run, why + "drive " + drive + ": stands for no folder; set ECHOGRID_DRIVE_" + drive +
-                      " to the folder that drive " + drive + ": is");
+    Diagnose(console, why + "drive " + drive + ": stands for no folder; set ECHOGRID_DRIVE_" +
+                          drive + " to the folder that drive " + drive + ": is");
     return;
   }
   std::string what = search.missing.empty() ? "no file " + Quoted(entry.display_name)
                                             : "no folder " + Quoted(search.missing);
-  Diagnose(run, why + what + " in " + search.directory + kEntriesAreNotOnPath);
+  Diagnose(console, why + what + " in " + search.directory + kEntriesAreNotOnPath);
 }
 
-std::vector<HubEntry> ReadControlFile(Run& run) {
+std::vector<HubEntry> ReadControlFile(Console& console) {
   std::string name = "ECHOGRID.CFG";
-  DataFileLocator(run, name, LocatorForm::kRequired);
-  run.ErrorNotice = {};
-  int file = run.text_files.OpenInput(name);
+  DataFileLocator(console, name, LocatorForm::kRequired);
+  console.ErrorNotice = {};
+  int file = console.text_files.OpenInput(name);
   std::vector<HubEntry> entries;
-  for (int line_number = 1; !run.text_files.AtEnd(file); ++line_number) {
-    ControlLine control_line = ReadControlLine(run.text_files, file);
+  for (int line_number = 1; !console.text_files.AtEnd(file); ++line_number) {
+    ControlLine control_line = ReadControlLine(console.text_files, file);
     if (control_line.HasBar()) break;
     std::string line = control_line.Kept();
     const HubKindRow* kind = KindOfLine(line);
     if (kind == nullptr) {
       if (std::string why = WhyNotAnEntry(line); !why.empty()) {
-        Diagnose(run, "ECHOGRID.CFG line " + std::to_string(line_number) + " " + Quoted(line) +
-                          " is not an entry and was ignored: " + why);
+        Diagnose(console, "ECHOGRID.CFG line " + std::to_string(line_number) + " " + Quoted(line) +
+                              " is not an entry and was ignored: " + why);
       }
       continue;
     }
     entries.push_back(MakeEntry(kind->kind, std::move(line), line_number));
-    GuardEntryFiles(run, entries.back());
+    GuardEntryFiles(console, entries.back());
     if (entries.size() >= kMaxControlEntries) break;
   }
-  run.text_files.Close(file);
+  console.text_files.Close(file);
   return entries;
 }
 
-void DispatchEntry(Run& run, ConferenceTable& table, const HubEntry& entry) {
-  RowOfKind(entry.kind).reader(run, table, entry);
+void DispatchEntry(Console& console, const Run& run, ConferenceTable& table,
+                   const HubEntry& entry) {
+  RowOfKind(entry.kind).reader(console, run, table, entry);
 }
 
 }  // namespace echogrid

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/run.h"
+#include "console/console.h"
 #include "hubs/hub_entry.h"
 #include "table/conference_table.h"
 
@@ -16,17 +17,17 @@ constexpr size_t kMaxControlEntries = 101;
 
 // Locates and reads ECHOGRID.CFG, and guards the files that each entry names
 // (run/guarded_files.h). Gives its entries in order, at most kMaxControlEntries of them.
-std::vector<HubEntry> ReadControlFile(Run& run);
+std::vector<HubEntry> ReadControlFile(Console& console);
 
 // The kind's key without its "=": TNET, WILDMAIL, GOMAIL or POSTLINK.
 std::string_view KindName(HubKind kind);
 
 // The diagnostics of an entry that is skipped: one that names no file, and one whose file
 // name matches count directory entries (not 1), with where it was looked for.
-void DiagnoseEntryWithoutFile(Run& run, const HubEntry& entry);
-void DiagnoseSkippedEntry(Run& run, const HubEntry& entry, int16_t count);
+void DiagnoseEntryWithoutFile(Console& console, const HubEntry& entry);
+void DiagnoseSkippedEntry(Console& console, const HubEntry& entry, int16_t count);
 
 // Hands the entry to the reader of its kind.
-void DispatchEntry(Run& run, ConferenceTable& table, const HubEntry& entry);
+void DispatchEntry(Console& console, const Run& run, ConferenceTable& table, const HubEntry& entry);
 
 }  // namespace echogrid

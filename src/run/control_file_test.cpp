@@ -23,12 +23,12 @@ class ControlFileTest : public TestRun, public ::testing::Test {
   // The lines of the entries that ReadControlFile gives.
   std::vector<std::string> EntryLines() {
     std::vector<std::string> lines;
-    for (const HubEntry& entry : ReadControlFile(run)) lines.push_back(entry.line);
+    for (const HubEntry& entry : ReadControlFile(console)) lines.push_back(entry.line);
     return lines;
   }
 
   bool ScreenShows(const std::string& text) const {
-    for (int row = 1; row <= run.screen.text.rows(); ++row) {
+    for (int row = 1; row <= console.screen.text.rows(); ++row) {
       if (Row(row).find(text) != std::string::npos) return true;
     }
     return false;
@@ -56,7 +56,7 @@ TEST_F(ControlFileTest, KeepsKeyLinesUpperCasedAndStripped) {
                               "POSTLINK=P.CFG\t",
                               "TNET=CAF\x82.CFG",
                           }));
-  EXPECT_TRUE(run.ErrorNotice.empty());
+  EXPECT_TRUE(console.ErrorNotice.empty());
   EXPECT_EQ(files.open_count(), 0);
 }
 
@@ -74,7 +74,7 @@ TEST_F(ControlFileTest, KeepsTheFirst101EntriesAndReadsNoFurther) {
   }
   WriteControlFile(lines);
   files.FailReadAfter("/bbs/ECHOGRID.CFG", end_of_101st, ErrorKind::kMediaError);
-  std::vector<HubEntry> entries = ReadControlFile(run);
+  std::vector<HubEntry> entries = ReadControlFile(console);
   ASSERT_EQ(entries.size(), 101u);
   EXPECT_EQ(entries[0].line, "TNET=HUB0.CFG");
   EXPECT_EQ(entries[100].line, "TNET=HUB100.CFG");
@@ -91,16 +91,16 @@ TEST_F(ControlFileTest, IsFoundAlongThePath) {
   files.AddFile("/etc/echogrid/echogrid.cfg", "TNET=HUB.CFG\r\n");
   host.environment = {"PATH=/usr/bin:/etc/echogrid"};
   EXPECT_EQ(EntryLines(), std::vector<std::string>{"TNET=HUB.CFG"});
-  EXPECT_TRUE(run.ErrorNotice.empty());
+  EXPECT_TRUE(console.ErrorNotice.empty());
 }
 
 TEST_F(ControlFileTest, AMissingControlFileEndsTheRun) {
-  StartUp(run, table);
-  run.screen.interactive = false;
+  StartUp(console, run, table);
+  console.screen.interactive = false;
   files.AddFile("/bbs/ECHOGRID.BAK", "TNET=HUB.CFG\r\n");
-  int status = EndStatus([&] { ReadControlFile(run); });
+  int status = EndStatus([&] { ReadControlFile(console); });
   EXPECT_EQ(status, kExitFailure);
-  EXPECT_EQ(ScreenWords(run.ErrorNotice), "Unable to locate ECHOGRID.CFG");
+  EXPECT_EQ(ScreenWords(console.ErrorNotice), "Unable to locate ECHOGRID.CFG");
   EXPECT_TRUE(ScreenShows("Unable to locate ECHOGRID.CFG"));
   std::string log = files.Contents("/bbs/ECHOGRID.ERR").value_or("");
   EXPECT_NE(log.find("Unable to locate ECHOGRID.CFG"), std::string::npos);
@@ -111,7 +111,7 @@ TEST_F(ControlFileTest, AMissingControlFileEndsTheRun) {
 TEST_F(ControlFileTest, AnEntryKnowsItsLineInTheFile) {
   WriteControlFile({"; hubs", "", "TNET=A.CFG", "REM " + std::string(200000, 'X'), "\tTNET=TAB.CFG",
                     "GOMAIL=" + std::string(100000, 'G'), "POSTLINK=P.CFG"});
-  std::vector<HubEntry> entries = ReadControlFile(run);
+  std::vector<HubEntry> entries = ReadControlFile(console);
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries[0].line_number, 3);
   EXPECT_EQ(entries[1].line_number, 6);
@@ -145,7 +145,7 @@ TEST_F(ControlFileTest, TakesEntriesApart) {
   std::vector<std::string> lines;
   for (const EntryCase& c : cases) lines.push_back(c.entry);
   WriteControlFile(lines);
-  std::vector<HubEntry> entries = ReadControlFile(run);
+  std::vector<HubEntry> entries = ReadControlFile(console);
   ASSERT_EQ(entries.size(), std::size(cases));
   for (size_t n = 0; n < entries.size(); ++n) {
     const EntryCase& c = cases[n];
@@ -160,7 +160,7 @@ TEST_F(ControlFileTest, TakesEntriesApart) {
 
 TEST_F(ControlFileTest, AnEntryWithNothingAfterItsKeyNamesNoFile) {
   WriteControlFile({"WILDMAIL="});
-  std::vector<HubEntry> entries = ReadControlFile(run);
+  std::vector<HubEntry> entries = ReadControlFile(console);
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].kind, HubKind::kWildmail);
   EXPECT_EQ(entries[0].line, "WILDMAIL=");
@@ -171,7 +171,7 @@ TEST_F(ControlFileTest, AnEntryWithNothingAfterItsKeyNamesNoFile) {
 
 TEST_F(ControlFileTest, ALowerCaseSwitchInTheFileCounts) {
   WriteControlFile({"tnet=c:\\t-net\\hub1.cfg /d"});
-  std::vector<HubEntry> entries = ReadControlFile(run);
+  std::vector<HubEntry> entries = ReadControlFile(console);
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].file_name, "C:\\T-NET\\HUB1.CFG");
   EXPECT_TRUE(entries[0].d_switch);
@@ -182,9 +182,9 @@ TEST_F(ControlFileTest, DispatchesATnetEntryToTheTnetReader) {
   PrepareConferences(2, {"GENERAL", "SYSOP"});
   files.AddFile("/bbs/TNET/HUB1.CFG", "CONF 1 = 1\r\nHUBNUM = 12\r\n");
   WriteControlFile({"TNET=TNET\\HUB1.CFG /D"});
-  std::vector<HubEntry> entries = ReadControlFile(run);
+  std::vector<HubEntry> entries = ReadControlFile(console);
   ASSERT_EQ(entries.size(), 1u);
-  DispatchEntry(run, table, entries[0]);
+  DispatchEntry(console, run, table, entries[0]);
   EXPECT_EQ(RowOf(1).substr(50, 21), "  12    ............ ");
   EXPECT_EQ(RowOf(0).substr(50, 21), std::string(21, ' '));
 }

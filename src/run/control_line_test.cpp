@@ -87,7 +87,7 @@ TEST(ControlLineTest, ALongLinesEntryTakesApartAsTheWholeLine) {
     } else {
       ++too_long;
       ASSERT_NE(kept.file.find('\0'), std::string::npos) << n;
-      EXPECT_EQ(CountMatchingFiles(t.run, kept.file), 0) << n;
+      EXPECT_EQ(CountMatchingFiles(t.console, kept.file), 0) << n;
     }
   }
   EXPECT_GT(too_long, 0);

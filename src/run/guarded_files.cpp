@@ -19,10 +19,10 @@ constexpr std::array<std::string_view, 4> kInputNames = {"MAKEWILD.DAT", "CONFDE
 
 // The DOS name as the run would create it; a name that cannot stand for a file (a missing
 // folder, a drive without its variable) has no place an output could take either.
-void GuardDosName(Run& run, std::string_view dos_name, std::string_view what) {
+void GuardDosName(Console& console, std::string_view dos_name, std::string_view what) {
   std::string path;
-  if (ResolveDosName(run.host, dos_name, ResolveFor::kCreate, path).ok()) {
-    Guard(run.output_guard, std::move(path), std::string(what));
+  if (ResolveDosName(console.host, dos_name, ResolveFor::kCreate, path).ok()) {
+    Guard(console.output_guard, std::move(path), std::string(what));
   }
 }
 
@@ -30,27 +30,27 @@ bool HasWildcard(const std::string& name) { return name.find_first_of("*?") != s
 
 }  // namespace
 
-void GuardStartUpFiles(Run& run, const ClaimsRecord* claims) {
-  for (std::string_view name : kInputNames) GuardDosName(run, name, kProgramInputWhat);
-  GuardDosName(run, kReportName, kReportWhat);
-  GuardDosName(run, run.ErrorLogName, kLogWhat);
+void GuardStartUpFiles(Console& console, const ClaimsRecord* claims) {
+  for (std::string_view name : kInputNames) GuardDosName(console, name, kProgramInputWhat);
+  GuardDosName(console, kReportName, kReportWhat);
+  GuardDosName(console, console.ErrorLogName, kLogWhat);
   if (claims != nullptr && claims->file_name != "-") {
-    Guard(run.output_guard, claims->file_name, std::string(kClaimsTableWhat));
+    Guard(console.output_guard, claims->file_name, std::string(kClaimsTableWhat));
   }
 }
 
 // A wildcard that does not match exactly one file leaves its entry skipped.
-void GuardEntryFiles(Run& run, const HubEntry& entry) {
+void GuardEntryFiles(Console& console, const HubEntry& entry) {
   if (entry.file_name.empty()) return;
   std::string file = entry.file_name;
   if (HasWildcard(file)) {
-    if (CountMatchingFiles(run, file) != 1) return;
-    file = NameOfMatch(run, file);
+    if (CountMatchingFiles(console, file) != 1) return;
+    file = NameOfMatch(console, file);
   }
-  GuardDosName(run, file, kEntryFileWhat);
+  GuardDosName(console, file, kEntryFileWhat);
   if (entry.kind != HubKind::kTnet || !entry.d_switch) return;
   std::string description = DescriptionFileName(file);
-  if (!description.empty()) GuardDosName(run, description, kEntryFileWhat);
+  if (!description.empty()) GuardDosName(console, description, kEntryFileWhat);
 }
 
 }  // namespace echogrid

@@ -1,11 +1,11 @@
 // The names that the run's outputs are kept off (host/output_guard.h), put into
-// run.output_guard as the run learns them: its input names in the current folder and its
+// the console's output_guard as the run learns them: its input names in the current folder and its
 // outputs at start-up, and the files of each control entry as the control file is read,
 // also those that do not exist yet, so that no output lands on a file of this run or of
 // the next one.
 #pragma once
 
-#include "base/run.h"
+#include "console/console.h"
 #include "hubs/hub_entry.h"
 #include "table/claims.h"
 
@@ -14,10 +14,10 @@ namespace echogrid {
 // MAKEWILD.DAT, CONFDESC.DAT, ECHOGRID.CFG and TOMCAT.CFG in the current folder, the report,
 // the log, and the claims table when the run records one (claims not null) and it goes to a
 // file.
-void GuardStartUpFiles(Run& run, const ClaimsRecord* claims);
+void GuardStartUpFiles(Console& console, const ClaimsRecord* claims);
 
 // The file that a control entry names (for a wildcard, the one file it matches) and, for a
 // TNET entry with /D, its description file. Nothing for an entry that names no file.
-void GuardEntryFiles(Run& run, const HubEntry& entry);
+void GuardEntryFiles(Console& console, const HubEntry& entry);
 
 }  // namespace echogrid

@@ -28,11 +28,11 @@ TEST(LargeBbsTest, EveryHubFileClaimsEveryConference) {
     for (const auto& [name, bytes] : LargeBbsFiles(tnet_entries)) {
       t.files.AddFile("/bbs/" + name, bytes);
     }
-    ASSERT_EQ(RunProgram(t.run), 0);
+    ASSERT_EQ(RunProgram(t.console), 0);
     const std::string control = *t.files.Contents("/bbs/ECHOGRID.CFG");
     TestRun entries;
     entries.files.AddFile("/bbs/ECHOGRID.CFG", control);
-    EXPECT_EQ(ReadControlFile(entries.run).size(), kMaxControlEntries);
+    EXPECT_EQ(ReadControlFile(entries.console).size(), kMaxControlEntries);
     EXPECT_EQ(Count(control, std::regex("\\nTNET=TNET\\d\\d\\.CFG /D\\r")), tnet_entries);
     for (const char* key : {"WILDMAIL=", "GOMAIL=", "POSTLINK="}) {
       EXPECT_GE(Count(control, std::regex(std::string("\\n") + key)), 1) << key;

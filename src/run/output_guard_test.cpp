@@ -66,7 +66,7 @@ struct GuardedRun : FullBbsRun {
     files.AddDirectory("/bbs/NETS");
     if (c.refused == Output::kLog) files.FailOpen("/bbs/HUB.CFG", ErrorKind::kTooManyOpenFiles);
     if (with_claims && !c.claims_file.empty()) {
-      claims = PrepareRun(t.run, ParseCommandLine({"--claims", c.claims_file}));
+      claims = PrepareRun(t.console, ParseCommandLine({"--claims", c.claims_file}));
     }
   }
 

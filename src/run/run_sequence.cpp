@@ -24,86 +24,86 @@
 namespace echogrid {
 namespace {
 
-std::string LocateMakewild(Run& run) {
+std::string LocateMakewild(Console& console) {
   std::string name = "MAKEWILD.DAT";
-  DataFileLocator(run, name, LocatorForm::kRequired);
-  run.ErrorNotice = {};
+  DataFileLocator(console, name, LocatorForm::kRequired);
+  console.ErrorNotice = {};
   return name;
 }
 
 // An entry that names no file runs no reader; its one line says it was skipped.
-void WalkEntryWithoutFile(Run& run, const HubEntry& entry) {
-  DiagnoseEntryWithoutFile(run, entry);
+void WalkEntryWithoutFile(Console& console, const HubEntry& entry) {
+  DiagnoseEntryWithoutFile(console, entry);
   std::string line = kSkippingEntry + entry.line + kEntryEnd;
-  ShowOnRow(run, kEntryRow, kDoneColour, line);
-  TimedWait(run, 1);
+  ShowOnRow(console, kEntryRow, kDoneColour, line);
+  TimedWait(console, 1);
 }
 
 // position: of the entry among the control file's entries, 0 for the first.
-void WalkEntry(Run& run, ConferenceTable& table, ClaimsRecord* claims, const HubEntry& entry,
-               int position) {
+void WalkEntry(Console& console, const Run& run, ConferenceTable& table, ClaimsRecord* claims,
+               const HubEntry& entry, int position) {
   if (entry.file_name.empty()) {
-    WalkEntryWithoutFile(run, entry);
+    WalkEntryWithoutFile(console, entry);
     return;
   }
-  int16_t count = CountMatchingFiles(run, entry.file_name);
+  int16_t count = CountMatchingFiles(console, entry.file_name);
   bool processed = count == 1;
-  if (!processed) DiagnoseSkippedEntry(run, entry, count);
+  if (!processed) DiagnoseSkippedEntry(console, entry, count);
   std::string line =
       (processed ? kProcessingEntry : kSkippingEntry) + entry.display_name + kEntryEnd;
-  ShowOnRow(run, kEntryRow, kRunningColour, line);
-  TimedWait(run, 1);
+  ShowOnRow(console, kEntryRow, kRunningColour, line);
+  TimedWait(console, 1);
   if (processed) {
     // The claims name the file as the entry gives it, also when that holds a wildcard.
     if (claims != nullptr) {
       BeginEntryClaims(*claims, position + 1, KindName(entry.kind), entry.file_name);
     }
     HubEntry matched = entry;
-    matched.file_name = NameOfMatch(run, entry.file_name);
-    DispatchEntry(run, table, matched);
+    matched.file_name = NameOfMatch(console, entry.file_name);
+    DispatchEntry(console, run, table, matched);
   }
-  ShowOnRow(run, kEntryRow, kDoneColour, line);
-  TimedWait(run, 1);
+  ShowOnRow(console, kEntryRow, kDoneColour, line);
+  TimedWait(console, 1);
 }
 
 }  // namespace
 
-void StartUp(Run& run, ConferenceTable& table, const ClaimsRecord* claims) {
-  run.ErrorLogName = kLogName;
-  GuardStartUpFiles(run, claims);  // before anything can fail and write the log
-  ReserveConferenceTable(run, table);
+void StartUp(Console& console, Run& run, ConferenceTable& table, const ClaimsRecord* claims) {
+  console.ErrorLogName = kLogName;
+  GuardStartUpFiles(console, claims);  // before anything can fail and write the log
+  ReserveConferenceTable(console, table, run.MemoryPoolSize);
   table.HubAssignedFlags.assign(kFlagCount, kFalse);
   table.CrossEchoFlags.assign(kFlagCount, kFalse);
 }
 
-void RunSteps(Run& run, ConferenceTable& table, ClaimsRecord* claims) {
-  DrawFrame(run, {kTitleLine1, kTitleLine2, kTitleLine3});
-  SwitchTrappingOn(run);
-  run.DosVersion = QueryDosVersion(run);
+void RunSteps(Console& console, Run& run, ConferenceTable& table, ClaimsRecord* claims) {
+  DrawFrame(console, {kTitleLine1, kTitleLine2, kTitleLine3});
+  SwitchTrappingOn(console);
+  run.DosVersion = QueryDosVersion();
   run.ShareFlag = run.DosVersion > 299 ? 64 : 0;
-  std::string makewild = LocateMakewild(run);
+  std::string makewild = LocateMakewild(console);
 
-  ShowOnRow(run, kMakewildRow, kRunningColour, kMakewildStep);
-  ReadMakewildFile(run, makewild);
-  ShowOnRow(run, kMakewildRow, kDoneColour, kMakewildStep);
+  ShowOnRow(console, kMakewildRow, kRunningColour, kMakewildStep);
+  ReadMakewildFile(console, run, makewild);
+  ShowOnRow(console, kMakewildRow, kDoneColour, kMakewildStep);
 
-  ShowOnRow(run, kConfdescRow, kRunningColour, kConfdescStep);
-  ReadConfdescFile(run, table);
-  ShowOnRow(run, kConfdescRow, kDoneColour, kConfdescStep);
+  ShowOnRow(console, kConfdescRow, kRunningColour, kConfdescStep);
+  ReadConfdescFile(console, run, table);
+  ShowOnRow(console, kConfdescRow, kDoneColour, kConfdescStep);
 
-  ShowOnRow(run, kControlFileRow, kRunningColour, kControlFileStep);
-  std::vector<HubEntry> entries = ReadControlFile(run);
-  ShowOnRow(run, kControlFileRow, kDoneColour, kControlFileStep);
+  ShowOnRow(console, kControlFileRow, kRunningColour, kControlFileStep);
+  std::vector<HubEntry> entries = ReadControlFile(console);
+  ShowOnRow(console, kControlFileRow, kDoneColour, kControlFileStep);
 
-  ReadTomcatNames(run, table);
+  ReadTomcatNames(console, table, run.MaxConference);
   for (size_t position = 0; position < entries.size(); ++position) {
-    WalkEntry(run, table, claims, entries[position], static_cast<int>(position));
+    WalkEntry(console, run, table, claims, entries[position], static_cast<int>(position));
   }
 
-  ShowOnRow(run, kReportRow, kRunningColour, kReportStep);
-  WriteReport(run, table);
-  ShowOnRow(run, kReportRow, kDoneColour, kReportStep);
-  EndProgram(run);
+  ShowOnRow(console, kReportRow, kRunningColour, kReportStep);
+  WriteReport(console, table, run.BbsName, run.MaxConference);
+  ShowOnRow(console, kReportRow, kDoneColour, kReportStep);
+  EndProgram(console);
 }
 
 void ReleaseRun(ConferenceTable& table) { ReleaseConferenceTable(table); }
@@ -112,13 +112,13 @@ namespace {
 
 // After the end of a run that wrote its report, its claims table when it was asked for;
 // a table that cannot be written is said on standard error and makes the status 1.
-int WithClaimsTable(Run& run, const ClaimsRecord* claims, int status) {
-  if (claims == nullptr || run.failed) return status;
+int WithClaimsTable(Console& console, const ClaimsRecord* claims, int status) {
+  if (claims == nullptr || console.failed) return status;
   std::string refusal;
-  HostError error = WriteClaimsTable(*claims, run.host, run.output_guard, refusal);
+  HostError error = WriteClaimsTable(*claims, console.host, console.output_guard, refusal);
   if (error.ok()) return status;
-  Diagnose(run, "cannot write the claims table to \"" + claims->file_name +
-                    "\": " + (refusal.empty() ? SystemErrorText(error) : "it " + refusal));
+  Diagnose(console, "cannot write the claims table to \"" + claims->file_name +
+                        "\": " + (refusal.empty() ? SystemErrorText(error) : "it " + refusal));
   return kExitFailure;
 }
 
@@ -126,39 +126,40 @@ int WithClaimsTable(Run& run, const ClaimsRecord* claims, int status) {
 
 // A run-time error leaves the step under way; while trapping is on it enters ErrorTrap,
 // afresh for every error, also for one raised inside the error path itself.
-int RunProgram(Run& run, ClaimsRecord* claims) {
+int RunProgram(Console& console, ClaimsRecord* claims) {
+  Run run;
   ConferenceTable table;
-  return RunProgram(run, table, claims);
+  return RunProgram(console, run, table, claims);
 }
 
-int RunProgram(Run& run, ConferenceTable& table, ClaimsRecord* claims) {
+int RunProgram(Console& console, Run& run, ConferenceTable& table, ClaimsRecord* claims) {
   run.claims = claims;
   int pending_error = 0;
   for (;;) {
     try {
       if (pending_error == 0) {
-        StartUp(run, table, claims);
-        RunSteps(run, table, claims);
+        StartUp(console, run, table, claims);
+        RunSteps(console, run, table, claims);
       } else {
-        ErrorTrap(run, pending_error);
+        ErrorTrap(console, pending_error);
       }
     } catch (const ProgramEnd& end) {
       ReleaseRun(table);
-      return WithClaimsTable(run, claims, end.status);
+      return WithClaimsTable(console, claims, end.status);
     } catch (const RuntimeError& error) {
       pending_error = error.number;
-      run.failed_file = error.file;
-      run.host_error = error.host_error;
-      run.refusal = error.refusal;
+      console.failed_file = error.file;
+      console.host_error = error.host_error;
+      console.refusal = error.refusal;
     } catch (const std::bad_alloc&) {
       pending_error = kOutOfMemory;
-      run.failed_file.clear();
-      run.host_error = kNoError;
-      run.refusal.clear();
+      console.failed_file.clear();
+      console.host_error = kNoError;
+      console.refusal.clear();
     }
-    if (!run.trapping) {
+    if (!console.trapping) {
       try {
-        UntrappedError(run, pending_error);
+        UntrappedError(console, pending_error);
       } catch (const ProgramEnd& end) {
         ReleaseRun(table);
         return end.status;

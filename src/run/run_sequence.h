@@ -4,26 +4,30 @@
 
 #include "base/run.h"
 #include "base/screen_layout.h"
+#include "console/console.h"
 #include "table/claims.h"
 #include "table/conference_table.h"
 
 namespace echogrid {
 
-// The program-wide start-up values, the conference table, the flag arrays and the files
-// that the outputs are kept off, the claims table's among them when claims is not null.
-void StartUp(Run& run, ConferenceTable& table, const ClaimsRecord* claims = nullptr);
+// The log's name, the conference table (from the run's memory), the flag arrays and the
+// files that the outputs are kept off, the claims table's among them when claims is not
+// null.
+void StartUp(Console& console, Run& run, ConferenceTable& table,
+             const ClaimsRecord* claims = nullptr);
 // The steps from the frame to the report, ending through EndProgram; each processed entry
 // begins its claims in claims when that is not null.
-[[noreturn]] void RunSteps(Run& run, ConferenceTable& table, ClaimsRecord* claims);
+[[noreturn]] void RunSteps(Console& console, Run& run, ConferenceTable& table,
+                           ClaimsRecord* claims);
 // Gives back what the run holds at its end, however it ended: the table's memory. A data
 // file that a reader still had open was closed by its reader's RecordFile on the way out.
 void ReleaseRun(ConferenceTable& table);
 // The whole program; returns the exit status. With claims (the record that PrepareRun made
 // for --claims), the run hands the hub readers' claims to it, and a run that ends through
 // EndProgram writes its table after the report.
-// The run owns its conference table; the second form runs on the table given, for a test
-// that looks at the table after the end.
-int RunProgram(Run& run, ClaimsRecord* claims = nullptr);
-int RunProgram(Run& run, ConferenceTable& table, ClaimsRecord* claims);
+// The run owns its whole-run values and its conference table; the second form runs on the
+// ones given, for a test that looks at them after the end.
+int RunProgram(Console& console, ClaimsRecord* claims = nullptr);
+int RunProgram(Console& console, Run& run, ConferenceTable& table, ClaimsRecord* claims);
 
 }  // namespace echogrid

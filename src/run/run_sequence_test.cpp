@@ -56,7 +56,7 @@ class RunSequenceTest : public ::testing::Test {
   }
   // Runs the program; the screen is then read as it stood before the final line feed.
   int Run() {
-    int status = RunProgram(t.run);
+    int status = RunProgram(t.console);
     t.ShowFinalScreen();
     return status;
   }
@@ -99,7 +99,7 @@ TEST_F(RunSequenceTest, TwoFailedRunsLeaveTwoEntries) {
   TestRun again;
   again.display.info.interactive = false;
   again.files.AddFile("/bbs/ECHOGRID.ERR", first);
-  ASSERT_EQ(RunProgram(again.run), 1);
+  ASSERT_EQ(RunProgram(again.console), 1);
   EXPECT_EQ(again.files.Contents("/bbs/ECHOGRID.ERR"), first + first);
 }
 

@@ -21,7 +21,7 @@ constexpr size_t kReservedRows = 1 << 17;
 constexpr size_t kReservedHubBytes = 16;
 constexpr size_t kPartBytes = 262144;
 constexpr char kHeader[] =
-    "conference,description,short_name,entry,kind,file,column,hub,role,claims\r\n";
+    "conference,description,short_name,entry,kind,file,column,hub,role,claims,entries\r\n";
 
 size_t WrittenAt(int conference, ClaimColumn column) {
   return static_cast<size_t>(conference) * kColumns + static_cast<size_t>(column);
@@ -231,7 +231,8 @@ bool PutRow(ClaimsCsv& csv, const ClaimRow& row) {
   std::string converted;
   if (!plain) AppendCp437Field(converted, hub, FieldBytes::kAsReported);
   std::string_view hub_field = plain ? hub : std::string_view(converted);
-  constexpr size_t kMostOfTheRest = 16 + 12 + 20 + 2;  // column, role, claims, CR LF
+  // The column, the role, the claims, the entries and CR LF.
+  constexpr size_t kMostOfTheRest = 16 + 12 + 20 + 12 + 2;
   size_t most = conference.size() + entry.size() + hub_field.size() + kMostOfTheRest;
   if (csv.used + most > csv.part.size()) {
     if (csv.used > 0) return false;
@@ -244,6 +245,8 @@ bool PutRow(ClaimsCsv& csv, const ClaimRow& row) {
   at = Put(at, hub_field);
   at = Put(at, RoleName(row.role));
   at = std::to_chars(at, at + 20, row.claims).ptr;
+  *at++ = ',';
+  at = std::to_chars(at, at + 11, csv.entry_counts[row.conference]).ptr;
   at = Put(at, "\r\n");
   csv.used = static_cast<size_t>(at - csv.part.data());
   return true;
@@ -296,8 +299,24 @@ void ClaimsRecord::Replaced(int conference, ClaimColumn column) {
   stands = 0;
 }
 
+std::vector<int> EntryCounts(const ClaimsRecord& claims) {
+  std::vector<int> counts(kClaimedConferences, 0);
+  // The rows of one entry stand together, before those of the next entry.
+  std::vector<int> last_entry(kClaimedConferences, -1);
+  for (const ClaimRow& row : claims.rows) {
+    int& last = last_entry[row.conference];
+    if (last == row.entry) continue;
+    last = row.entry;
+    ++counts[row.conference];
+  }
+  return counts;
+}
+
 ClaimsCsv::ClaimsCsv(const ClaimsRecord& claims)
-    : claims(claims), part(kPartBytes, '\0'), conference_fields(kClaimedConferences) {
+    : claims(claims),
+      part(kPartBytes, '\0'),
+      conference_fields(kClaimedConferences),
+      entry_counts(EntryCounts(claims)) {
   for (const ClaimEntry& entry : claims.entries) {
     std::string fields;
     AppendNumber(fields, static_cast<uint64_t>(entry.position));

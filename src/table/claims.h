@@ -106,11 +106,16 @@ struct ClaimsRecord final : ClaimSink {
   std::vector<uint32_t> written;
 };
 
+// For each conference 0 to 999 (the index), the number of control entries that claim it, in
+// any column and any role; two entries that name the same file count as two.
+std::vector<int> EntryCounts(const ClaimsRecord& claims);
+
 // The claims that follow are those of the control entry at position (1 for the first).
 void BeginEntryClaims(ClaimsRecord& claims, int position, std::string_view kind,
                       std::string_view file);
 
-// Writing the table in parts: the header row first, then the rows in order, each field in
+// Writing the table in parts: the header row first, then the rows in order, each ending with
+// the number of entries that claim its conference (EntryCounts), each field in
 // UTF-8 (the record's texts are code page 437, converted as the screen shows them) and
 // quoted where it holds a comma or a quote. The description, the short name and the hub
 // have their bytes as the report writes them (ReportByte in table/report.h), so that a
@@ -125,6 +130,7 @@ struct ClaimsCsv {
   size_t used = 0;
   std::vector<std::string> conference_fields;  // "conference,description,short_name,"
   std::vector<std::string> entry_fields;       // "entry,kind,file,"
+  std::vector<int> entry_counts;               // EntryCounts of the record
 };
 
 // The next part of the table (up to 256 KiB, or one longer row); empty once the table is

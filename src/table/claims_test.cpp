@@ -59,13 +59,14 @@ TEST_F(ClaimsTest, ClaimsThatAgreeInEveryColumnMakeOneRowInTheOrderOfTheirFirstC
   BeginEntryClaims(claims, 3, "WILDMAIL", "WMAIL.DAT");
   claims.Claim(5, Row("Chess", "CHESS"), kDescription, "ChessNet", kWrote);
   claims.Claim(5, Row("Chess", "CHESS"), kNumber, "7", kCrossEcho);
-  EXPECT_EQ(Rows(claims), (std::vector<std::string>{
-                              "5|Chess|CHESS|1|TNET|HUB1.CFG|hub number|12|wrote|1",
-                              "2|Chat||1|TNET|HUB1.CFG|hub number|12|wrote|1",
-                              "5|Chess|CHESS|1|TNET|HUB1.CFG|hub number|7|cross-echo|2",
-                              "5|Chess|CHESS|1|TNET|HUB1.CFG|hub number|8|cross-echo|1",
-                              "5|Chess|CHESS|3|WILDMAIL|WMAIL.DAT|hub description|ChessNet|wrote|1",
-                              "5|Chess|CHESS|3|WILDMAIL|WMAIL.DAT|hub number|7|cross-echo|1"}));
+  EXPECT_EQ(Rows(claims),
+            (std::vector<std::string>{
+                "5|Chess|CHESS|1|TNET|HUB1.CFG|hub number|12|wrote|1|2",
+                "2|Chat||1|TNET|HUB1.CFG|hub number|12|wrote|1|1",
+                "5|Chess|CHESS|1|TNET|HUB1.CFG|hub number|7|cross-echo|2|2",
+                "5|Chess|CHESS|1|TNET|HUB1.CFG|hub number|8|cross-echo|1|2",
+                "5|Chess|CHESS|3|WILDMAIL|WMAIL.DAT|hub description|ChessNet|wrote|1|2",
+                "5|Chess|CHESS|3|WILDMAIL|WMAIL.DAT|hub number|7|cross-echo|1|2"}));
 }
 
 TEST_F(ClaimsTest, ManyClaimsOfOneEntryStayAsFewRowsAsTheyHaveKinds) {
@@ -82,8 +83,9 @@ TEST_F(ClaimsTest, ManyClaimsOfOneEntryStayAsFewRowsAsTheyHaveKinds) {
   EXPECT_EQ(claims.rows[1000].claims, 67u);  // conference 0, TAG1, rounds 1, 4, ... 199
   EXPECT_EQ(claims.rows[2000].claims, 66u);  // TAG2
   std::vector<std::string> rows = Rows(claims);
-  EXPECT_EQ(rows[1000], "0|Conference||1|POSTLINK|PLINK.DAT|hub description|TAG1|cross-echo|67");
-  EXPECT_EQ(rows[3999], "999|Conference||1|POSTLINK|PLINK.DAT|hub description|TAG0|cross-echo|66");
+  EXPECT_EQ(rows[1000], "0|Conference||1|POSTLINK|PLINK.DAT|hub description|TAG1|cross-echo|67|1");
+  EXPECT_EQ(rows[3999],
+            "999|Conference||1|POSTLINK|PLINK.DAT|hub description|TAG0|cross-echo|66|1");
 }
 
 TEST_F(ClaimsTest, AValueOverwrittenLaterMakesItsClaimAReplacedOne) {
@@ -95,11 +97,12 @@ TEST_F(ClaimsTest, AValueOverwrittenLaterMakesItsClaimAReplacedOne) {
   claims.Replaced(4, kDescription);  // the filler over "Anglers"
   claims.Replaced(4, kDescription);  // nothing of a claim stands there now
   claims.Claim(4, Row("Fishing"), kDescription, "Lighthouse Net", kWrote);
-  EXPECT_EQ(Rows(claims), (std::vector<std::string>{
-                              "4|Fishing||1|WILDMAIL|WMAIL.DAT|hub description|Anglers|replaced|1",
-                              "6|Books||1|WILDMAIL|WMAIL.DAT|hub description|BookNet|wrote|1",
-                              "4|Fishing||2|TNET|HUB.CFG|hub number|12|wrote|1",
-                              "4|Fishing||2|TNET|HUB.CFG|hub description|Lighthouse Net|wrote|1"}));
+  EXPECT_EQ(Rows(claims),
+            (std::vector<std::string>{
+                "4|Fishing||1|WILDMAIL|WMAIL.DAT|hub description|Anglers|replaced|1|2",
+                "6|Books||1|WILDMAIL|WMAIL.DAT|hub description|BookNet|wrote|1|1",
+                "4|Fishing||2|TNET|HUB.CFG|hub number|12|wrote|1|2",
+                "4|Fishing||2|TNET|HUB.CFG|hub description|Lighthouse Net|wrote|1|2"}));
 }
 
 TEST_F(ClaimsTest, ASecondWriteIntoAColumnThatStayedFreeReplacesTheFirst) {
@@ -110,10 +113,39 @@ TEST_F(ClaimsTest, ASecondWriteIntoAColumnThatStayedFreeReplacesTheFirst) {
   claims.Claim(3, Row("Ham Radio"), kDescription, "  DX", kWrote);
   claims.Claim(3, Row("Ham Radio"), kDescription, "  QSL", kWrote);
   claims.Claim(3, Row("Ham Radio"), kDescription, "RADIO", kWrote);
-  EXPECT_EQ(Rows(claims), (std::vector<std::string>{
-                              "3|Ham Radio||1|WILDMAIL|WMAIL.DAT|hub description|  QSL|replaced|3",
-                              "3|Ham Radio||1|WILDMAIL|WMAIL.DAT|hub description|  DX|replaced|1",
-                              "3|Ham Radio||1|WILDMAIL|WMAIL.DAT|hub description|RADIO|wrote|1"}));
+  EXPECT_EQ(Rows(claims),
+            (std::vector<std::string>{
+                "3|Ham Radio||1|WILDMAIL|WMAIL.DAT|hub description|  QSL|replaced|3|1",
+                "3|Ham Radio||1|WILDMAIL|WMAIL.DAT|hub description|  DX|replaced|1|1",
+                "3|Ham Radio||1|WILDMAIL|WMAIL.DAT|hub description|RADIO|wrote|1|1"}));
+}
+
+// Each entry counts once for a conference, whatever columns and roles its claims have and
+// however its rows were merged; two entries of one file are two.
+TEST_F(ClaimsTest, EntryCountsCountTheDistinctEntriesThatClaimEachConference) {
+  BeginEntryClaims(claims, 1, "TNET", "HUB.CFG");
+  claims.Claim(3, Row("Ham Radio"), kNumber, "12", kWrote);
+  claims.Claim(3, Row("Ham Radio"), kNumber, "12", kCrossEcho);
+  claims.Claim(3, Row("Ham Radio"), kDescription, "Lighthouse Net", kWrote);
+  claims.Claim(999, Row("Last"), kNumber, "7", kWrote);
+  BeginEntryClaims(claims, 2, "WILDMAIL", "WMAIL.DAT");
+  claims.Claim(4, Row("Fishing"), kDescription, "  QSL", kWrote);
+  claims.Claim(4, Row("Fishing"), kDescription, "  DX", kWrote);  // merges the first away
+  claims.Claim(4, Row("Fishing"), kDescription, "  QSL", kWrote);
+  claims.Replaced(4, kDescription);
+  BeginEntryClaims(claims, 3, "TNET", "HUB.CFG");
+  claims.Claim(3, Row("Ham Radio"), kNumber, "12", kCrossEcho);
+  claims.Claim(4, Row("Fishing"), kNumber, "12", kWrote);
+  BeginEntryClaims(claims, 5, "GOMAIL", "GOMAIL.CFG");
+  claims.Claim(999, Row("Last"), kDescription, "CHESS", kWrote);
+  std::vector<int> counts = EntryCounts(claims);
+  ASSERT_EQ(counts.size(), 1000u);
+  std::vector<int> expected(1000, 0);
+  expected[3] = 2;
+  expected[4] = 2;
+  expected[999] = 2;
+  EXPECT_EQ(counts, expected);
+  EXPECT_EQ(Rows(claims).back(), "999|Last||5|GOMAIL|GOMAIL.CFG|hub description|CHESS|wrote|1|2");
 }
 
 TEST_F(ClaimsTest, FieldsWithCommasQuotesAndHighBytesAreQuotedCsvInUtf8) {
@@ -123,11 +155,12 @@ TEST_F(ClaimsTest, FieldsWithCommasQuotesAndHighBytesAreQuotedCsvInUtf8) {
   claims.Claim(7, Row("Caf\x82, \"Bar\"", "C\x9B"), kDescription, "A\x01\x0D\"", kWrote);
   std::string table = Table(claims);
   EXPECT_EQ(table,
-            "conference,description,short_name,entry,kind,file,column,hub,role,claims\r\n"
+            "conference,description,short_name,entry,kind,file,column,hub,role,claims,entries\r\n"
             "7,\"Caf\xC3\xA9, \"\"Bar\"\"\",C\xC2\xA2,1,GOMAIL,\"GO,MAIL.CFG\",hub description,"
-            "\"A??\"\"\",wrote,1\r\n");
-  EXPECT_EQ(Rows(claims), (std::vector<std::string>{"7|Caf\xC3\xA9, \"Bar\"|C\xC2\xA2|1|GOMAIL|"
-                                                    "GO,MAIL.CFG|hub description|A??\"|wrote|1"}));
+            "\"A??\"\"\",wrote,1,1\r\n");
+  EXPECT_EQ(Rows(claims),
+            (std::vector<std::string>{"7|Caf\xC3\xA9, \"Bar\"|C\xC2\xA2|1|GOMAIL|"
+                                      "GO,MAIL.CFG|hub description|A??\"|wrote|1|1"}));
 }
 
 // The description, the short name and the hub show a control byte as the report does, "?",
@@ -147,7 +180,7 @@ TEST_F(ClaimsTest, ControlBytesOfTheFieldsThatTheReportShowsAreQuestionMarks) {
     EXPECT_EQ(Rows(claims),
               (std::vector<std::string>{"3|Ham" + shown + "Radio|HAM" + shown + "|1|POSTLINK|P" +
                                         Cp437ToUtf8(std::string(1, byte)) +
-                                        ".DAT|hub description|RADIO" + shown + "NET|wrote|1"}));
+                                        ".DAT|hub description|RADIO" + shown + "NET|wrote|1|1"}));
   }
 }
 

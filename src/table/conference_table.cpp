@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/conference_row.h"
 #include "base/screen_layout.h"
 #include "console/error_trap.h"
 #include "table/string_table.h"
@@ -17,59 +18,65 @@ constexpr int16_t kConferenceCount = 1000;
 
 // Shrinks the run time's dynamic memory by the given bytes and returns its new size. A pool
 // of no more than the kept bytes cannot shrink: its size stays.
-int32_t ShrinkPool(Run& run, int32_t bytes) {
-  if (run.MemoryPoolSize > kKeptBytes) run.MemoryPoolSize -= bytes;
-  return run.MemoryPoolSize;
+int32_t ShrinkPool(int32_t& memory_pool_size, int32_t bytes) {
+  if (memory_pool_size > kKeptBytes) memory_pool_size -= bytes;
+  return memory_pool_size;
 }
 
 // The program cannot run without its table: it ends with exit status 1, without a log entry.
-[[noreturn]] void UnableToUseSetmem(Run& run) {
-  run.failed = true;
-  run.screen.text.SetCursor(kMessageRow, kMessageColumn);
-  run.screen.text.Write("Unable to use Setmem");
-  run.screen.text.LineFeed();
-  run.host.display.Refresh(run.screen.text);
-  EndProgram(run);
+[[noreturn]] void UnableToUseSetmem(Console& console) {
+  console.failed = true;
+  console.screen.text.SetCursor(kMessageRow, kMessageColumn);
+  console.screen.text.Write("Unable to use Setmem");
+  console.screen.text.LineFeed();
+  console.host.display.Refresh(console.screen.text);
+  EndProgram(console);
 }
 
 }  // namespace
 
-void ReserveConferenceTable(Run& run, ConferenceTable& table) {
-  int32_t size = run.MemoryPoolSize;
+void ReserveConferenceTable(Console& console, ConferenceTable& table, int32_t& memory_pool_size) {
+  int32_t size = memory_pool_size;
   table.TableBudget = size - kKeptBytes;
-  int32_t new_size = ShrinkPool(run, table.TableBudget + kArenaHeaderBytes);
+  int32_t new_size = ShrinkPool(memory_pool_size, table.TableBudget + kArenaHeaderBytes);
   // A budget of 0 or below leaves nothing for the table, even when the size came out right.
   if (table.TableBudget <= 0 || new_size != size - table.TableBudget - kArenaHeaderBytes) {
-    UnableToUseSetmem(run);
+    UnableToUseSetmem(console);
   }
   table.TableNumber = 1;
-  run.ECode = TableCreate(table.store, table.TableNumber, table.TableBudget, kConferenceCount);
-  if (run.ECode != 0) WriteErrorLog(run);
+  console.ECode = TableCreate(table.store, table.TableNumber, table.TableBudget, kConferenceCount);
+  if (console.ECode != 0) WriteErrorLog(console);
 }
 
 // A get that succeeds writes every byte of the row (the text, then blanks), so the row is
 // only cleared to blanks when the get fails.
-void FetchRow(Run& run, ConferenceTable& table, int16_t element) {
-  run.StoreElement = element;
+void FetchRow(Console& console, ConferenceTable& table, int16_t element) {
+  console.StoreElement = element;
+  table.passed_over = 0;
   size_t length = static_cast<size_t>(std::max<int16_t>(table.LongestRowLength, 0));
   table.CurrentRow.resize(length);
-  run.ECode =
+  console.ECode =
       TableGet(table.store, table.TableNumber, static_cast<uint16_t>(element), table.CurrentRow);
-  if (run.ECode != 0) {
+  if (console.ECode != 0) {
     table.CurrentRow.assign(length, ' ');
-    WriteErrorLog(run);
+    WriteErrorLog(console);
   }
 }
 
-void StoreRow(Run& run, ConferenceTable& table, int16_t element) {
-  run.StoreElement = element;
+void StoreRow(Console& console, ConferenceTable& table, int16_t element) {
+  console.StoreElement = element;
+  table.passed_over = 0;
   size_t length = std::min<size_t>(table.CurrentRow.size(), INT16_MAX);
   if (static_cast<int16_t>(length) > table.LongestRowLength) {
     table.LongestRowLength = static_cast<int16_t>(length);
   }
-  run.ECode =
+  console.ECode =
       TablePut(table.store, table.TableNumber, static_cast<uint16_t>(element), table.CurrentRow);
-  if (run.ECode != 0) WriteErrorLog(run);
+  if (console.ECode != 0) WriteErrorLog(console);
+}
+
+void SettleCurrentRow(Console& console, ConferenceTable& table) {
+  if (table.passed_over != 0) FetchRow(console, table, table.passed_over);
 }
 
 void ReleaseConferenceTable(ConferenceTable& table) {

@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "base/conference_row.h"
 #include "testing/test_run.h"
@@ -17,11 +18,11 @@ class ConferenceTableTest : public TestRun, public testing::Test {
 };
 
 TEST_F(ConferenceTableTest, TakesThePoolAboveTheKeptBytes) {
-  StartRun(run, table);
+  StartRun(console, run, table);
   EXPECT_EQ(table.TableBudget, 245760);
   EXPECT_EQ(run.MemoryPoolSize, 262144 - 245760 - 16);
   EXPECT_EQ(table.TableNumber, 1);
-  EXPECT_EQ(run.ECode, 0);
+  EXPECT_EQ(console.ECode, 0);
   EXPECT_TRUE(table.store.created);
   EXPECT_EQ(table.store.memory.size(), 245760u);
   EXPECT_EQ(table.store.index_size, 5264);
@@ -33,46 +34,46 @@ TEST_F(ConferenceTableTest, TakesThePoolAboveTheKeptBytes) {
 // and the program's table never fills with rows of the program's length, whatever order
 // they come in. Shorter and longer rows among them, up to twice the length, neither.
 TEST_F(ConferenceTableTest, RowsOfTheProgramsLengthNeverFillTheTable) {
-  StartRun(run, table);
+  StartRun(console, run, table);
   std::mt19937 random(15);
   for (int put = 0; put < 200000; ++put) {
     int16_t element = static_cast<int16_t>(random() % 1001);
     size_t length = put % 7 == 0 ? random() % (2 * kRowLength + 1) : kRowLength;
     table.CurrentRow.assign(length, static_cast<char>('a' + put % 26));
-    StoreRow(run, table, element);
-    ASSERT_EQ(run.ECode, 0) << "put " << put;
+    StoreRow(console, table, element);
+    ASSERT_EQ(console.ECode, 0) << "put " << put;
   }
   EXPECT_EQ(ErrorLog(), "");
 }
 
 TEST_F(ConferenceTableTest, FetchBeforeAndAfterTheFirstStore) {
-  StartRun(run, table);
+  StartRun(console, run, table);
   table.CurrentRow = "x";
-  FetchRow(run, table, 5);
+  FetchRow(console, table, 5);
   EXPECT_EQ(table.CurrentRow, "");
   EXPECT_EQ(table.LongestRowLength, 0);
 
   table.CurrentRow = std::string("Main Board") + std::string(66, ' ');
-  StoreRow(run, table, 1);
+  StoreRow(console, table, 1);
   EXPECT_EQ(table.LongestRowLength, 76);
-  FetchRow(run, table, 5);
+  FetchRow(console, table, 5);
   EXPECT_EQ(table.CurrentRow, std::string(76, ' '));
-  FetchRow(run, table, 1);
+  FetchRow(console, table, 1);
   EXPECT_EQ(table.CurrentRow, std::string("Main Board") + std::string(66, ' '));
 }
 
 TEST_F(ConferenceTableTest, RowsKeepTheLongestLength) {
-  StartRun(run, table);
+  StartRun(console, run, table);
   table.CurrentRow = std::string(76, 'a');
-  StoreRow(run, table, 1);
+  StoreRow(console, table, 1);
   table.CurrentRow = "short";
-  StoreRow(run, table, 2);
+  StoreRow(console, table, 2);
   EXPECT_EQ(table.LongestRowLength, 76);
   EXPECT_EQ(RowOf(0), std::string(76, 'a'));
   EXPECT_EQ(RowOf(1), "short" + std::string(71, ' '));
   for (int n = 0; n < 5000; ++n) {  // replaced rows give their bytes back through compaction
     table.CurrentRow = std::to_string(n) + std::string(70, '-');
-    StoreRow(run, table, static_cast<int16_t>(n % 1000 + 1));
+    StoreRow(console, table, static_cast<int16_t>(n % 1000 + 1));
   }
   EXPECT_EQ(RowOf(998), "4998" + std::string(70, '-') + "  ");
   EXPECT_EQ(RowOf(999), "4999" + std::string(70, '-') + "  ");
@@ -80,30 +81,90 @@ TEST_F(ConferenceTableTest, RowsKeepTheLongestLength) {
 
 // The error path shows the element of the table's last fetch or store, which the table
 // writes into the run.
-TEST_F(ConferenceTableTest, EachFetchAndStoreLeavesItsElementInTheRun) {
-  StartRun(run, table);
+TEST_F(ConferenceTableTest, EachFetchAndStoreLeavesItsElementInTheConsole) {
+  StartRun(console, run, table);
   table.CurrentRow = std::string(kRowLength, 'x');
-  StoreRow(run, table, 7);
-  EXPECT_EQ(run.StoreElement, 7);
-  FetchRow(run, table, 3);
-  EXPECT_EQ(run.StoreElement, 3);
+  StoreRow(console, table, 7);
+  EXPECT_EQ(console.StoreElement, 7);
+  FetchRow(console, table, 3);
+  EXPECT_EQ(console.StoreElement, 3);
   EXPECT_EQ(table.CurrentRow, std::string(kRowLength, ' '));
-  FetchRow(run, table, 7);
-  EXPECT_EQ(run.StoreElement, 7);
+  FetchRow(console, table, 7);
+  EXPECT_EQ(console.StoreElement, 7);
   EXPECT_EQ(table.CurrentRow, std::string(kRowLength, 'x'));
 }
 
+// A pass that looks at rows without fetching them leaves the element shown as their fetches
+// would, and its end makes CurrentRow the row passed over last, unless a fetch or a store
+// came after it: the table then stands as a fetch of every row looked at would leave it.
+TEST(ConferenceTablePassTest, PassedOverRowsLeaveTheTableAsTheirFetchesWould) {
+  enum class Op { kFetch, kStore, kPassOver };
+  struct Step {
+    Op op;
+    int16_t element;
+  };
+  struct Case {
+    std::string name;
+    std::vector<Step> steps;
+    int16_t shown;           // the element shown at the end
+    std::string row_before;  // what CurrentRow holds before the pass ends
+    std::string row;         // and after
+  };
+  auto row = [](int element) {
+    return ("row " + std::to_string(element) + std::string(kRowLength, ' ')).substr(0, kRowLength);
+  };
+  const Case cases[] = {
+      {"no pass-over", {{Op::kFetch, 2}}, 2, row(2), row(2)},
+      {"one pass-over", {{Op::kPassOver, 3}}, 3, row(4), row(3)},
+      {"the last of several",
+       {{Op::kFetch, 1}, {Op::kPassOver, 3}, {Op::kPassOver, 2}},
+       2,
+       row(1),
+       row(2)},
+      {"a fetch after it", {{Op::kPassOver, 3}, {Op::kFetch, 1}}, 1, row(1), row(1)},
+      {"a store after it", {{Op::kPassOver, 3}, {Op::kStore, 2}}, 2, row(4), row(4)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestRun t;
+    StartRun(t.console, t.run, t.table);
+    for (int16_t element = 1; element <= 4; ++element) {
+      t.table.CurrentRow = row(element);
+      StoreRow(t.console, t.table, element);
+    }
+    for (const Step& step : c.steps) {
+      switch (step.op) {
+        case Op::kFetch:
+          FetchRow(t.console, t.table, step.element);
+          break;
+        case Op::kStore:
+          StoreRow(t.console, t.table, step.element);
+          break;
+        case Op::kPassOver:
+          PassOverRow(t.console, t.table, step.element);
+          break;
+      }
+    }
+    EXPECT_EQ(t.console.StoreElement, c.shown);
+    EXPECT_EQ(t.table.CurrentRow, c.row_before);
+    SettleCurrentRow(t.console, t.table);
+    EXPECT_EQ(t.console.StoreElement, c.shown);
+    EXPECT_EQ(t.table.CurrentRow, c.row);
+    EXPECT_EQ(t.console.ECode, 0);
+  }
+}
+
 TEST_F(ConferenceTableTest, ReleaseGivesTheMemoryBack) {
-  StartRun(run, table);
+  StartRun(console, run, table);
   ASSERT_FALSE(table.store.memory.empty());
   ReleaseConferenceTable(table);
   EXPECT_TRUE(table.store.memory.empty());
 }
 
 TEST_F(ConferenceTableTest, LastPositionIs1000) {
-  StartRun(run, table);
+  StartRun(console, run, table);
   table.CurrentRow = std::string(76, 'z');
-  StoreRow(run, table, 1000);
+  StoreRow(console, table, 1000);
   EXPECT_EQ(RowOf(999), std::string(76, 'z'));
   EXPECT_EQ(ErrorLog(), "");
 }
@@ -111,13 +172,13 @@ TEST_F(ConferenceTableTest, LastPositionIs1000) {
 TEST_F(ConferenceTableTest, PositionsAbove1000EndTheProgram) {
   for (bool store : {true, false}) {
     TestRun test;
-    StartRun(test.run, test.table);
+    StartRun(test.console, test.run, test.table);
     test.table.CurrentRow = std::string(76, 'z');
     int status = test.EndStatus([&] {
-      store ? StoreRow(test.run, test.table, 1001) : FetchRow(test.run, test.table, 1001);
+      store ? StoreRow(test.console, test.table, 1001) : FetchRow(test.console, test.table, 1001);
     });
     EXPECT_EQ(status, kExitFailure);
-    EXPECT_EQ(test.run.ECode, kStoreBadIndex);
+    EXPECT_EQ(test.console.ECode, kStoreBadIndex);
     std::string log = test.files.Contents("ECHOGRID.ERR").value_or("");
     EXPECT_NE(log.find("\r\n ++ ECode:  8\r\n"), std::string::npos) << log;
     EXPECT_TRUE(test.table.store.memory.empty());  // released at the end
@@ -128,8 +189,11 @@ TEST_F(ConferenceTableTest, PoolWithoutSpareBytes) {
   for (int32_t pool : {16384, 16368, 100, 0}) {
     TestRun test;
     test.run.MemoryPoolSize = pool;
-    test.run.ErrorLogName = "ECHOGRID.ERR";
-    EXPECT_EQ(test.EndStatus([&] { ReserveConferenceTable(test.run, test.table); }), kExitFailure)
+    test.console.ErrorLogName = "ECHOGRID.ERR";
+    EXPECT_EQ(test.EndStatus([&] {
+      ReserveConferenceTable(test.console, test.table, test.run.MemoryPoolSize);
+    }),
+              kExitFailure)
         << pool;
     ASSERT_TRUE(test.display.final_screen.has_value());
     EXPECT_EQ(test.display.final_screen->RowText(22),
@@ -144,11 +208,12 @@ TEST_F(ConferenceTableTest, PoolWithoutSpareBytes) {
 
 TEST_F(ConferenceTableTest, CreationFailureIsLogged) {
   run.MemoryPoolSize = 16384 + 5000;  // a budget smaller than the index area
-  run.ErrorLogName = "ECHOGRID.ERR";
-  EXPECT_EQ(EndStatus([&] { ReserveConferenceTable(run, table); }), kExitFailure);
+  console.ErrorLogName = "ECHOGRID.ERR";
+  EXPECT_EQ(EndStatus([&] { ReserveConferenceTable(console, table, run.MemoryPoolSize); }),
+            kExitFailure);
   EXPECT_EQ(table.TableBudget, 5000);
   EXPECT_EQ(table.TableNumber, 1);
-  EXPECT_EQ(run.ECode, kStoreIndexTooLarge);
+  EXPECT_EQ(console.ECode, kStoreIndexTooLarge);
   EXPECT_NE(ErrorLog().find(" ++ ECode:  7\r\n"), std::string::npos);
   EXPECT_TRUE(table.store.memory.empty());
 }

@@ -51,32 +51,33 @@ void AppendReportText(std::string& out, std::string_view text) {
   for (char byte : text) out += ReportByte(byte);
 }
 
-void WriteReport(Run& run, ConferenceTable& table) {
+void WriteReport(Console& console, ConferenceTable& table, std::string_view bbs_name,
+                 int16_t max_conference) {
+  TextFiles& files = console.text_files;
   Report report;
+  report.bbs_name = bbs_name;
   report.PageNumber = 1;
-  report.file = run.text_files.OpenOutput(kReportName, run.output_guard, kReportWhat);
-  WritePageHeader(run, report);
-  for (int conference = 0; conference <= run.MaxConference; ++conference) {
-    FetchRow(run, table, ElementOf(conference));
+  report.file = files.OpenOutput(kReportName, console.output_guard, kReportWhat);
+  WritePageHeader(files, report);
+  for (int conference = 0; conference <= max_conference; ++conference) {
+    FetchRow(console, table, ElementOf(conference));
     std::string_view row = WithoutTrailingBlanks(table.CurrentRow);
     if (!row.empty()) {
-      run.text_files.WriteLine(report.file,
-                               ConferenceLine(conference, CrossEcho(table, conference), row));
+      files.WriteLine(report.file, ConferenceLine(conference, CrossEcho(table, conference), row));
       ++report.LineCount;
     }
     if (report.LineCount > kLastLine) {
       ++report.PageNumber;
-      WritePageBreak(run, table, report);
+      WritePageBreak(files, table, report);
     }
   }
-  run.text_files.Close(report.file);
+  files.Close(report.file);
 }
 
-void WritePageHeader(Run& run, Report& report) {
-  int blanks = std::max(1, (80 - static_cast<int>(run.BbsName.size())) / 2);
-  TextFiles& files = run.text_files;
+void WritePageHeader(TextFiles& files, Report& report) {
+  int blanks = std::max(1, (80 - static_cast<int>(report.bbs_name.size())) / 2);
   std::string name_line(static_cast<size_t>(blanks), ' ');
-  AppendReportText(name_line, run.BbsName);
+  AppendReportText(name_line, report.bbs_name);
   files.WriteLine(report.file, name_line);
   files.WriteLine(report.file, "");
   files.WriteLine(report.file, std::string(kTitle) + " " + std::to_string(report.PageNumber) + " ");
@@ -87,8 +88,7 @@ void WritePageHeader(Run& run, Report& report) {
   report.LineCount = kHeaderLines;
 }
 
-void WritePageBreak(Run& run, ConferenceTable& table, Report& report) {
-  TextFiles& files = run.text_files;
+void WritePageBreak(TextFiles& files, const ConferenceTable& table, Report& report) {
   if (table.AnyCrossEcho == kTrue) {
     files.WriteLine(report.file, "");
     files.WriteLine(report.file, kLegend1);
@@ -96,7 +96,7 @@ void WritePageBreak(Run& run, ConferenceTable& table, Report& report) {
   }
   files.WriteLine(report.file, kFormFeed);
   files.WriteLine(report.file, "");
-  WritePageHeader(run, report);
+  WritePageHeader(files, report);
 }
 
 }  // namespace echogrid

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/run.h"
+#include "console/console.h"
 #include "table/conference_table.h"
 
 namespace echogrid {
@@ -14,7 +14,8 @@ namespace echogrid {
 constexpr char kReportName[] = "ECHOGRID.RPT";
 
 struct Report {
-  int file = 0;  // the text file being written
+  std::string_view bbs_name;  // at the head of every page
+  int file = 0;               // the text file being written
   int16_t PageNumber = 1;
   int16_t LineCount = 0;
 };
@@ -32,8 +33,10 @@ constexpr char ReportByte(char byte) {
 // Appends the text with each byte as ReportByte gives it.
 void AppendReportText(std::string& out, std::string_view text);
 
-void WriteReport(Run& run, ConferenceTable& table);
-void WritePageHeader(Run& run, Report& report);
-void WritePageBreak(Run& run, ConferenceTable& table, Report& report);
+// The report of conferences 0 to max_conference, each page headed by the BBS's name.
+void WriteReport(Console& console, ConferenceTable& table, std::string_view bbs_name,
+                 int16_t max_conference);
+void WritePageHeader(TextFiles& files, Report& report);
+void WritePageBreak(TextFiles& files, const ConferenceTable& table, Report& report);
 
 }  // namespace echogrid

@@ -60,13 +60,13 @@ class ReportTest : public TestRun, public testing::Test {
   }
   // Replaces the row's characters from the column on.
   void WriteField(int conference, int column, const std::string& text) {
-    FetchRow(run, table, ElementOf(conference));
+    FetchRow(console, table, ElementOf(conference));
     table.CurrentRow.replace(column - 1, text.size(), text);
-    StoreRow(run, table, ElementOf(conference));
+    StoreRow(console, table, ElementOf(conference));
   }
   std::string Report() {
-    WriteReport(run, table);
-    EXPECT_EQ(run.text_files.open_count(), 0);
+    WriteReport(console, table, run.BbsName, run.MaxConference);
+    EXPECT_EQ(console.text_files.open_count(), 0);
     return files.Contents("ECHOGRID.RPT").value_or("(no report)");
   }
 };
@@ -111,7 +111,7 @@ TEST_F(ReportTest, PageHoldsAtMost47Lines) {
     for (int n = 0; n < c.lines; ++n) descriptions.push_back(Description(n));
     test.PrepareConferences(60, descriptions);
     test.run.BbsName = "SAMPLE BBS";
-    WriteReport(test.run, test.table);
+    WriteReport(test.console, test.table, test.run.BbsName, test.run.MaxConference);
     EXPECT_EQ(test.files.Contents("ECHOGRID.RPT").value_or(""), c.expected) << c.lines;
   }
 }
@@ -146,7 +146,7 @@ TEST_F(ReportTest, LegendAtTheFootOfEveryPageButTheLast) {
     test.PrepareConferences(60, descriptions);
     test.run.BbsName = "SAMPLE BBS";
     test.table.AnyCrossEcho = c.any_cross_echo;
-    WriteReport(test.run, test.table);
+    WriteReport(test.console, test.table, test.run.BbsName, test.run.MaxConference);
     EXPECT_EQ(test.files.Contents("ECHOGRID.RPT").value_or(""), c.expected)
         << c.lines << " " << c.any_cross_echo;
   }
@@ -180,7 +180,7 @@ TEST_F(ReportTest, FirstLineCentresTheName) {
     TestRun test;
     test.PrepareConferences(0, {});
     test.run.BbsName = c.name;
-    WriteReport(test.run, test.table);
+    WriteReport(test.console, test.table, test.run.BbsName, test.run.MaxConference);
     EXPECT_EQ(test.files.Contents("ECHOGRID.RPT").value_or(""),
               Header(1, std::string(c.blanks, ' ') + c.name))
         << c.name.size();
@@ -243,15 +243,15 @@ TEST_F(ReportTest, AControlByteOfTheDataIsAQuestionMarkAndTheLayoutStays) {
           std::string(35, ' ') + "SAMPLE" + (column == 0 ? c.shown : ' ') + "BBS";
       std::string row = (Description(5) + std::string(76, ' ')).substr(0, 76);
       if (column > 0) {
-        FetchRow(test.run, test.table, ElementOf(5));
+        FetchRow(test.console, test.table, ElementOf(5));
         test.table.CurrentRow[static_cast<size_t>(column - 1)] = c.byte;
-        StoreRow(test.run, test.table, ElementOf(5));
+        StoreRow(test.console, test.table, ElementOf(5));
         row[static_cast<size_t>(column - 1)] = c.shown;
       }
       std::string line5 = "  5: " + row.substr(0, row.find_last_not_of(' ') + 1);
       std::string page1 = ConferenceLines(0, 46);
       page1.replace(page1.find("  5: Conference 5\r\n"), 17, line5);
-      WriteReport(test.run, test.table);
+      WriteReport(test.console, test.table, test.run.BbsName, test.run.MaxConference);
       EXPECT_EQ(test.files.Contents("ECHOGRID.RPT").value_or(""),
                 Header(1, name_line) + page1 + Break(true) + Header(2, name_line) +
                     ConferenceLines(47, 47));

@@ -12,7 +12,7 @@ namespace echogrid {
 namespace {
 
 constexpr char kHeader[] =
-    "conference,description,short_name,entry,kind,file,column,hub,role,claims";
+    "conference,description,short_name,entry,kind,file,column,hub,role,claims,entries";
 
 bool ValidUtf8(const std::string& text) {
   for (size_t at = 0; at < text.size();) {
@@ -126,11 +126,13 @@ std::vector<std::string> ClaimsDisagreeWithReport(const std::string& table,
   std::map<int, ReportLine> lines = ReadReport(report);
   std::set<int> cross_echoes;
   std::map<std::pair<int, std::string>, std::vector<std::string>> written;
+  std::map<int, std::set<std::string>> entries;       // of each conference's rows
+  std::map<int, std::set<std::string>> entry_counts;  // the entries fields of its rows
   for (size_t at = 1; at < rows->size(); ++at) {
     const std::vector<std::string>& row = (*rows)[at];
     std::string where = "row " + std::to_string(at) + ": ";
-    if (row.size() != 10) {
-      findings.push_back(where + "not ten fields");
+    if (row.size() != 11) {
+      findings.push_back(where + "not eleven fields");
       continue;
     }
     int conference = std::stoi(row[0]);
@@ -144,6 +146,15 @@ std::vector<std::string> ClaimsDisagreeWithReport(const std::string& table,
     }
     if (row[8] == "cross-echo") cross_echoes.insert(conference);
     if (row[8] == "wrote") written[{conference, row[6]}].push_back(row[7]);
+    entries[conference].insert(row[3]);
+    entry_counts[conference].insert(row[10]);
+  }
+  for (const auto& [conference, counts] : entry_counts) {
+    std::string wanted = std::to_string(entries[conference].size());
+    if (counts != std::set<std::string>{wanted}) {
+      findings.push_back("conference " + std::to_string(conference) + ": entries field '" +
+                         *counts.begin() + "' where " + wanted + " entries claim it");
+    }
   }
   for (const auto& [conference, line] : lines) {
     std::string where = "conference " + std::to_string(conference) + ": ";

@@ -90,8 +90,8 @@ FullBbsRun::FullBbsRun() {
 }
 
 int FullBbsRun::Run() {
-  int status = RunProgram(t.run, t.table, claims.get());
-  if (t.display.final_screen) t.run.screen.text = *t.display.final_screen;
+  int status = RunProgram(t.console, t.run, t.table, claims.get());
+  if (t.display.final_screen) t.console.screen.text = *t.display.final_screen;
   return status;
 }
 

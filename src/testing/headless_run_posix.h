@@ -21,9 +21,9 @@ inline int HeadlessPosixRun(FakeDisplay& display, const std::vector<std::string>
   FakeKeyboard keyboard{clock};
   std::unique_ptr<FileSystem> files = MakePosixFileSystem();
   Host host{display, keyboard, clock, *files, {}};
-  Run run(host);
-  std::unique_ptr<ClaimsRecord> claims = PrepareRun(run, ParseCommandLine(arguments));
-  return RunProgram(run, claims.get());
+  Console console(host);
+  std::unique_ptr<ClaimsRecord> claims = PrepareRun(console, ParseCommandLine(arguments));
+  return RunProgram(console, claims.get());
 }
 
 }  // namespace echogrid

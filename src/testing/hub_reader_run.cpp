@@ -149,19 +149,19 @@ int HubReaderRun::Read(const std::string& bytes) {
 }
 
 int HubReaderRun::Read() {
-  return EndStatus([&] { read_(run, table, entry); });
+  return EndStatus([&] { read_(console, run, table, entry); });
 }
 
 void HubReaderRun::Change(int conference, int column, const std::string& text) {
   std::string row = RowOf(conference);
   row.replace(static_cast<size_t>(column - 1), text.size(), text);
   table.CurrentRow = row;
-  StoreRow(run, table, ElementOf(conference));
+  StoreRow(console, table, ElementOf(conference));
 }
 
 void HubReaderRun::Undescribe(int conference) {
   table.CurrentRow = std::string(kRowLength, ' ');
-  StoreRow(run, table, ElementOf(conference));
+  StoreRow(console, table, ElementOf(conference));
 }
 
 std::string HubReaderRun::Description(int conference) {

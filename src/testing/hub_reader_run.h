@@ -39,7 +39,7 @@ struct HubRecord {
 struct HubReader {
   std::string name;  // WILDMAIL, GOMAIL or POSTLINK: a test name's part
   HubKind kind;
-  void (*read)(Run&, ConferenceTable&, const HubEntry&);
+  void (*read)(Console&, const Run&, ConferenceTable&, const HubEntry&);
   std::string file_name;  // read in the current directory
   size_t record_length;   // a read failure after this many bytes fails the second record read
   // A file of the records, in order.
@@ -84,7 +84,7 @@ class HubReaderRun : public TestRun {
 
  private:
   std::string file_name_;
-  void (*read_)(Run&, ConferenceTable&, const HubEntry&);
+  void (*read_)(Console&, const Run&, ConferenceTable&, const HubEntry&);
 };
 
 }  // namespace echogrid

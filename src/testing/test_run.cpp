@@ -1,5 +1,6 @@
 #include "testing/test_run.h"
 
+#include "base/conference_row.h"
 #include "run/run_sequence.h"
 #include "table/conference_table.h"
 
@@ -16,9 +17,9 @@ std::string ReadWholeLine(TextFiles& files, int file) {
   return line;
 }
 
-void StartRun(Run& run, ConferenceTable& table) { StartUp(run, table); }
+void StartRun(Console& console, Run& run, ConferenceTable& table) { StartUp(console, run, table); }
 
-std::string TestRun::Row(int row) const { return run.screen.text.RowText(row); }
+std::string TestRun::Row(int row) const { return console.screen.text.RowText(row); }
 
 std::string TestRun::TrimmedRow(int row) const {
   std::string text = Row(row);
@@ -27,21 +28,21 @@ std::string TestRun::TrimmedRow(int row) const {
 }
 
 void TestRun::PrepareConferences(int max_conference, const std::vector<std::string>& descriptions) {
-  StartUp(run, table);
+  StartUp(console, run, table);
   run.MaxConference = static_cast<int16_t>(max_conference);
   for (size_t n = 0; n < descriptions.size(); ++n) {
     table.CurrentRow = (descriptions[n] + std::string(kRowLength, ' ')).substr(0, kRowLength);
-    StoreRow(run, table, ElementOf(static_cast<int>(n)));
+    StoreRow(console, table, ElementOf(static_cast<int>(n)));
   }
 }
 
 std::string TestRun::RowOf(int conference) {
-  FetchRow(run, table, ElementOf(conference));
+  FetchRow(console, table, ElementOf(conference));
   return table.CurrentRow;
 }
 
 void TestRun::ShowFinalScreen() {
-  if (display.final_screen) run.screen.text = *display.final_screen;
+  if (display.final_screen) console.screen.text = *display.final_screen;
 }
 
 int TestRun::TextColumn(int row) const {
@@ -53,12 +54,12 @@ int TestRun::TextColumn(int row) const {
 }
 
 int TestRun::ForegroundAt(int row, int column) const {
-  uint8_t attribute = run.screen.text.At(row, column).attribute;
+  uint8_t attribute = console.screen.text.At(row, column).attribute;
   return (attribute & 0x0F) + ((attribute & 0x80) ? 16 : 0);
 }
 
 int TestRun::BackgroundAt(int row, int column) const {
-  return (run.screen.text.At(row, column).attribute >> 4) & 0x07;
+  return (console.screen.text.At(row, column).attribute >> 4) & 0x07;
 }
 
 }  // namespace echogrid

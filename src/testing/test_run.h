@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/run.h"
+#include "console/console.h"
 #include "host/fake_host.h"
 #include "host/size_bound_file_system.h"
 #include "table/conference_table.h"
@@ -25,15 +26,17 @@ struct FakeHost {
 // The whole of the next line of a text file, read piece by piece.
 std::string ReadWholeLine(TextFiles& files, int file);
 
-// Start-up of the program on a run: the table and the flags made, for tests of the Parts
-// that work on a started run.
-void StartRun(Run& run, ConferenceTable& table);
+// Start-up of the program on a run: the table and the flags made, for tests of the code
+// that works on a started run.
+void StartRun(Console& console, Run& run, ConferenceTable& table);
 
-// A fresh run over a fake host. The fakes are public so that a test can set them up;
-// set host.environment (PATH, ECHOGRID_DRIVE_X) before the code under test reads it.
+// A fresh run over a fake host: its console, its whole-run values and its table. The fakes
+// are public so that a test can set them up; set host.environment (PATH, ECHOGRID_DRIVE_X)
+// before the code under test reads it.
 class TestRun : public FakeHost {
  public:
-  Run run{host};
+  Console console{host};
+  Run run;
   ConferenceTable table;
 
   // The 80 bytes of a screen row, and the same without trailing blanks.
