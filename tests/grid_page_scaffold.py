@@ -74,7 +74,7 @@ def write_page(folder, expected, bbs_name, repository):
     out.append("</tr></thead><tbody>")
     for row in expected.rows:
         conf = row["conf"]
-        n = len(expected.entries_of.get(conf, ()))
+        n = expected.entries.get(conf, 0)
         classes = " ".join(c for c, on in (("multi", n >= 2), ("star", row["star"]),
                                            ("none", n == 0)) if on)
         mark = ("◆" if n >= 2 else "") + ("✱" if row["star"] else "")

@@ -52,9 +52,7 @@ class Expected:
         self.rows = read_report(folder)
         self.claims = read_claims(folder)
         self.dots_entries = tnet_entries_with_dots(folder)
-        self.entries_of = {}
-        for claim in self.claims:
-            self.entries_of.setdefault(claim["conference"], set()).add(claim["entry"])
+        self.entries = {c["conference"]: int(c["entries"]) for c in self.claims}
         self.cells = self._cells()
 
     def _cells(self):
@@ -81,12 +79,12 @@ class Expected:
         if kind == "all":
             return listed
         if kind == "multi":
-            return [c for c in listed if len(self.entries_of.get(c, ())) >= 2]
+            return [c for c in listed if self.entries.get(c, 0) >= 2]
         if kind == "star":
             return [row["conf"] for row in self.rows if row["star"]]
         if kind == "fed":
-            return [c for c in listed if c in self.entries_of]
-        return [c for c in listed if c not in self.entries_of]
+            return [c for c in listed if c in self.entries]
+        return [c for c in listed if c not in self.entries]
 
     def found_by(self, query):
         """The conferences whose number, description, short name or a hub value hold the
@@ -243,7 +241,7 @@ def check_content(echogrid, work, make_sample_bbs):
 
 
 def check_row_marks(row, expected, line):
-    entries = len(expected.entries_of.get(line["conf"], ()))
+    entries = expected.entries.get(line["conf"], 0)
     classes = sorted(name for name, on in (("multi", entries >= 2), ("star", line["star"]),
                                             ("none", entries == 0)) if on)
     mark = ("◆" if entries >= 2 else "") + ("✱" if line["star"] else "")
