@@ -119,8 +119,8 @@ def check_streams(echogrid, work, sample):
         status, dump, _, _ = headless(echogrid, sample, err_file, env)
     with open(err_path, encoding="utf-8") as f:
         lines = f.read().splitlines()
-    wanted = ('echogrid: skipped the entry "TNET=C:\\TNET\\HUB1.CFG": drive C: stands for no '
-              'folder; set ECHOGRID_DRIVE_C to the folder that drive C: is')
+    wanted = ('echogrid: ECHOGRID.CFG line 8: skipped the entry "TNET=C:\\TNET\\HUB1.CFG": drive C: '
+              'stands for no folder; set ECHOGRID_DRIVE_C to the folder that drive C: is')
     if status != 0 or lines != [wanted]:
         failures.append(f"forgotten drive variable: status {status}, standard error {lines!r}")
 

@@ -206,7 +206,7 @@ def check_path_from_another_folder(s, elsewhere):
     on_path = 'PATH="$PATH:/srv/bbs" echogrid'
     failures = []
     status, out, err = s.sh(on_path, cwd=elsewhere)
-    skipped = [line for line in err.splitlines() if line.startswith("echogrid: skipped")]
+    skipped = [line for line in err.splitlines() if ": skipped the entry " in line]
     if status != 0 or len(skipped) != 6:
         failures.append(f"{on_path}: status {status}, standard error {err!r}")
     s.sh("echogrid > /dev/null", cwd=s.bbs)
@@ -329,7 +329,7 @@ def check_pictured_lines(s, blocks):
     empty = os.path.join(s.work, "srv")
     os.mkdir(empty)
     said += [line.replace(empty, "/srv") for line in s.headless(folder=empty)[2].splitlines()]
-    known = ('echogrid: cannot write "ECHOGRID.RPT"', "echogrid: skipped the entry",
+    known = ('echogrid: cannot write "ECHOGRID.RPT"', "echogrid: ECHOGRID.CFG line ",
              'echogrid: "MAKEWILD.DAT" was not found')
     for line in [line for block in blocks for line in block if line.startswith(known)]:
         if line not in said:

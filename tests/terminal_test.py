@@ -7,7 +7,7 @@ exit status, and then prints a marker in the terminal's colours of that moment. 
 read with capture-pane -e, so that every cell's character and colours can be checked.
 
 usage: terminal_test.py SCENARIO ECHOGRID MAKE_SAMPLE_BBS
-scenarios: walk, key, ctrl_c, error_colour, error_mono, mono_steps, resize, suspend, dumb
+scenarios: walk, skipped, key, ctrl_c, error_colour, error_mono, mono_steps, resize, suspend, dumb
 
 Exits 0 when every check holds, 1 when one fails and 77 (skipped) when tmux is missing.
 However the test ends (passed, failed, an unexpected exception, Ctrl-C, SIGTERM or SIGHUP),
@@ -42,6 +42,10 @@ TITLE_LINE_1 = " ECHOGRID version 1.20, for Wildcat 3.x BBS data files "
 BBS_NAME = "THE HARBOR LIGHTS BBS"
 TWO_ENTRY_CONTROL_FILE = "TNET=HUB2.CFG\r\nWILDMAIL=WMAIL.DAT\r\n"
 WRITING_REPORT = "Writing output file:  ECHOGRID.RPT"
+# The failure line of a run without MAKEWILD.DAT, before and after the BBS's folder.
+NOT_FOUND = 'echogrid: "MAKEWILD.DAT" was not found in the current folder ('
+NOT_FOUND_REST = (") nor along PATH; run echogrid in the BBS's folder, or put that folder on "
+                  "PATH")
 ERROR_ROWS = {
     20: "Unable to locate MAKEWILD.DAT",
     22: ">>PLEASE WRITE DOWN THE ERROR INFORMATION<<",
@@ -180,9 +184,11 @@ class Pane:
     def display(self, format_text):
         return self.tmux("display-message", "-p", "-t", "echogrid", format_text).strip()
 
-    def lines(self, with_history=False):
+    def lines(self, with_history=False, joined=False):
+        """The pane's lines; joined: a line that the terminal wrapped is one line again."""
         history = ["-S", "-"] if with_history else []
-        return parse_capture(self.tmux("capture-pane", "-p", "-e", "-N", *history,
+        join = ["-J"] if joined else []
+        return parse_capture(self.tmux("capture-pane", "-p", "-e", "-N", *history, *join,
                                        "-t", "echogrid"))
 
     def screen(self):
@@ -193,18 +199,16 @@ class Pane:
 
     def screen_after_end(self):
         """The program's screen once it ended: the end's line feed scrolled the top border
-        into the history, so the screen is the 25 lines from the top border on, and the
-        line below it holds the wrapper's marker."""
-        lines = self.lines(with_history=True)
+        into the history, so the screen is the 25 lines from the top border on; then the
+        lines below it (each line that the terminal wrapped joined again), and those above."""
+        lines = self.lines(with_history=True, joined=True)
         tops = [n for n, line in enumerate(lines) if text_of(line).startswith("╔═")]
         check(tops, "no top border of the frame anywhere in the pane or its history:\n" +
               "\n".join(text_of(line).rstrip() for line in lines))
         top = tops[-1]
         check(len(lines) > top + ROWS, "the pane ends before the frame's last row and the line "
               "below it")
-        after = lines[top + ROWS + 1] if len(lines) > top + ROWS + 1 else []
-        return ([pad(line) for line in lines[top:top + ROWS]], lines[top + ROWS], after,
-                lines[:top])
+        return ([pad(line) for line in lines[top:top + ROWS]], lines[top + ROWS:], lines[:top])
 
     def send(self, *keys):
         self.tmux("send-keys", "-t", "echogrid", *keys)
@@ -443,10 +447,11 @@ class Run:
     def end_time(self):
         return float(self.result("time.end"))
 
-    def check_terminal_restored(self, interrupted=False):
+    def check_terminal_restored(self, interrupted=False, said=()):
         """Echo and canonical input as before the run, the cursor shown, and the wrapper's
-        marker printed after the run in the terminal's default colours; after a signal the
-        line "echogrid: interrupted" stands between the screen and the marker. The line the
+        marker printed after the run in the terminal's default colours. Between the screen
+        and the marker stand the lines said, the diagnostics that the run kept for after the
+        end, and after a signal the line "echogrid: interrupted"; nothing else. The line the
         wrapper printed before the run is in the scrollback above the frame."""
         for name in ("stty.before", "stty.after"):
             modes = self.result(name).split()
@@ -456,20 +461,17 @@ class Run:
                       f"{mode} is off {when} the run (stty -a shows "
                       f"{' '.join(m for m in modes if m.lstrip('-') == mode)})")
         check(self.pane.cursor_visible(), "the cursor is hidden after the run")
-        screen, below, after, above = self.pane.screen_after_end()
+        screen, below, above = self.pane.screen_after_end()
         check(any(text_of(line).strip() == BEFORE for line in above),
               f"the line printed before the run is not in the scrollback above the frame")
-        if interrupted:
-            check(text_of(below).strip() == INTERRUPTED,
-                  f"the line below the screen reads {text_of(below).strip()!r}, not "
-                  f"{INTERRUPTED!r}")
-            below = after
-        marker = [cell for cell in below if cell.char != " "]
-        check(text_of(below).strip() == MARKER,
-              f"the line below the screen reads {text_of(below).strip()!r}")
-        for cell in marker:
-            check(is_plain(cell), f"text printed after the run is not in the default colours: "
-                  f"{describe(cell)}")
+        wanted = list(said) + ([INTERRUPTED] if interrupted else []) + [MARKER]
+        actual = [text_of(line).strip() for line in below[:len(wanted)]]
+        check(actual == wanted, f"below the screen stand {actual!r}, not {wanted!r}")
+        for line in below[:len(wanted)]:
+            for cell in line:
+                check(cell.char == " " or is_plain(cell),
+                      f"text printed after the run is not in the default colours: "
+                      f"{describe(cell)}")
         return screen
 
 
@@ -525,7 +527,8 @@ def check_gaps(events, end_time, lowest, highest, what):
 # The scenarios.
 
 def scenario_walk(work, echogrid, make_sample_bbs):
-    """Two entries: each shown running, then done, a second each; about four seconds."""
+    """Two entries: each shown running, then done, a second each; about four seconds. A
+    run with nothing to say prints nothing below the screen."""
     run = Run(work, make_bbs(work, make_sample_bbs, TWO_ENTRY_CONTROL_FILE), echogrid, True)
     cursor_during = []
     events, first = walk_events(run, lambda screen: cursor_during.append(
@@ -548,6 +551,28 @@ def scenario_walk(work, echogrid, make_sample_bbs):
     report = open(os.path.join(run.results, "..", "bbs", "ECHOGRID.RPT"), "rb").read()
     check(report.startswith(b" " * 29 + BBS_NAME.encode() + b"\r\n"),
           "the report does not begin with the BBS name")
+
+
+def scenario_skipped(work, echogrid, make_sample_bbs):
+    """Two entries whose files are missing: the screen shows them as skipped while they
+    are walked, and once the run has ended their two lines stand below the screen, in the
+    order of the control file; the run is still a normal one."""
+    control_file = "TNET=HUB2.CFG\r\nTNET=NoHub.cfg  gone\r\nGOMAIL=GONE.CFG\r\n"
+    bbs = make_bbs(work, make_sample_bbs, control_file)
+    run = Run(work, bbs, echogrid, True)
+    status = run.wait_for_end(30)
+    check(status == 0, f"exit status {status}, not 0")
+    not_on_path = ("; entries are taken from the current folder or a drive's ECHOGRID_DRIVE_X "
+                   "folder, not along PATH: run echogrid in the BBS's folder, or correct the "
+                   "entry")
+    said = (f'echogrid: ECHOGRID.CFG line 2: skipped the entry "TNET=NoHub.cfg  gone": no file '
+            f'"NOHUB.CFG" in {bbs}{not_on_path}',
+            f'echogrid: ECHOGRID.CFG line 3: skipped the entry "GOMAIL=GONE.CFG": no file '
+            f'"GONE.CFG" in {bbs}{not_on_path}')
+    screen = run.check_terminal_restored(said=said)
+    check_frame(screen, colour=True)
+    check_row(screen, 16, "     Skipping  file: GONE.CFG    ", BRIGHT_CYAN, BLUE)
+    check_row(screen, 18, WRITING_REPORT, BRIGHT_CYAN, BLUE)
 
 
 def scenario_key(work, echogrid, make_sample_bbs):
@@ -594,7 +619,8 @@ def check_error_log(bbs):
 
 def scenario_error(work, echogrid, make_sample_bbs, colour):
     """The error screen; in colour with standard error going to a file, which gets the
-    diagnostic, in monochrome with standard error on the screen's terminal, which does not."""
+    diagnostic and the terminal nothing after the end; in monochrome with standard error on
+    the screen's terminal, which gets the diagnostic below the screen once the run ended."""
     bbs = make_bbs(work, make_sample_bbs, empty=True)
     run = Run(work, bbs, echogrid, colour, stderr_to_file=colour)
     screen, shown = run.wait_for(lambda s: "terminate in 5 seconds" in text_of(s[22]), 10,
@@ -614,14 +640,12 @@ def scenario_error(work, echogrid, make_sample_bbs, colour):
         check(4.3 <= waited <= 6.5, f"the error screen stood {waited:.2f} s, not about 5")
     check(status == 1, f"exit status {status}, not 1")
     check_error_log(bbs)
-    check_error_screen(run.check_terminal_restored(), colour)
-    written = [text_of(line).strip() for line in run.pane.lines(with_history=True)
-               if text_of(line).startswith("echogrid: ")]
-    check(not written, f"diagnostics on the screen's terminal: {written}")
+    check_error_screen(run.check_terminal_restored(said=() if colour else (NOT_FOUND + bbs +
+                                                                            NOT_FOUND_REST,)),
+                       colour)
     if colour:
         errors = run.result("stderr.txt")
-        check(errors is not None and errors.startswith('echogrid: "MAKEWILD.DAT" was not found')
-              and len(errors.splitlines()) == 1,
+        check(errors == NOT_FOUND + bbs + NOT_FOUND_REST,
               f"standard error, sent to a file, holds {errors!r}")
 
 
@@ -772,6 +796,7 @@ def scenario_dumb(work, echogrid, make_sample_bbs):
 SCENARIOS = {
     "walk": scenario_walk,
     "key": scenario_key,
+    "skipped": scenario_skipped,
     "ctrl_c": scenario_ctrl_c,
     "error_colour": lambda *a: scenario_error(*a, colour=True),
     "error_mono": lambda *a: scenario_error(*a, colour=False),

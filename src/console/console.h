@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/booleans.h"
+#include "base/diagnostic_kind.h"
 #include "base/notice.h"
 #include "host/host.h"
 #include "host/host_error.h"
@@ -60,6 +61,9 @@ struct Console {
   // The element that the conference table fetched or stored last, for ECodeExit: the table
   // writes it with each fetch and store (table/conference_table.h).
   int16_t StoreElement = 0;
+
+  // What the lines on standard error leave out and have said (base/diagnostic_kind.h).
+  DiagnosticState diagnostics;
 };
 
 }  // namespace echogrid

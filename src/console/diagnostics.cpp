@@ -5,6 +5,7 @@
 #include "base/notice.h"
 #include "host/cp437.h"
 #include "host/dos_errors.h"
+#include "host/dos_names.h"
 #include "host/host_error.h"
 #include "host/path_rules.h"
 #include "host/runtime_error.h"
@@ -87,12 +88,33 @@ std::string ECodeAdvice(int ecode) {
   }
 }
 
-// "FILE: what the system said" or "FILE" or "", for a failure on a file.
-std::string FileAndSystemWords(const std::string& file, const HostError& error) {
+// What the file stands for when the host refused it for being no file: "a folder", "a
+// device or other special file"; "" for a file, for another error, or when it cannot be
+// told.
+std::string NoFileInstead(Console& console, const std::string& file, const HostError& error) {
+  std::string path;
+  EntryKind kind = EntryKind::kRegular;
+  if (file.empty() || error.kind != ErrorKind::kAccessDenied ||
+      !ResolveDosName(console.host, file, ResolveFor::kExisting, path).ok() ||
+      !console.host.file_system.Kind(path, kind).ok()) {
+    return "";
+  }
+  if (kind == EntryKind::kDirectory) return "a folder";
+  if (kind == EntryKind::kOther) return "a device or other special file";
+  return "";
+}
+
+constexpr char kNameAFile[] = "echogrid reads files only: correct the name, or move that away";
+
+// "FILE: what the system said" or "FILE" or "", for a failure on a file; with instead (what
+// the file is instead of a file), "FILE is a folder, not a file".
+std::string FileAndSystemWords(const std::string& file, const HostError& error,
+                               const std::string& instead) {
   std::string text;
   if (!file.empty()) text = Quoted(file);
-  if (!error.ok()) text += (text.empty() ? "" : ": ") + SystemErrorText(error);
-  return text;
+  if (error.ok()) return text;
+  if (!instead.empty()) return text + " is " + instead + ", not a file";
+  return text + (text.empty() ? "" : ": ") + SystemErrorText(error);
 }
 
 // An output that was refused before anything was written to it: the reason is the whole
@@ -106,7 +128,8 @@ std::string TrapExplained(Console& console) {
   int number = console.ErrorNumber;
   if (number <= 0) return NoticeExplained(console, console.TrapNotice);
   if (!console.refusal.empty()) return RefusalExplained(console);
-  std::string text = FileAndSystemWords(console.failed_file, console.host_error);
+  std::string instead = NoFileInstead(console, console.failed_file, console.host_error);
+  std::string text = FileAndSystemWords(console.failed_file, console.host_error, instead);
   if (!text.empty()) text += " ";
   text += "(run-time error " + NumberText(number) + ", " + RuntimeErrorMeaning(number) + ")";
   if (console.writing_log) {
@@ -114,17 +137,19 @@ std::string TrapExplained(Console& console) {
   } else if (!console.TrapNotice.empty()) {
     text += " during: " + ScreenWords(console.TrapNotice);
   }
-  return text + "; " + RuntimeErrorAdvice(number);
+  return text + "; " + (instead.empty() ? RuntimeErrorAdvice(number) : kNameAFile);
 }
 
 std::string ECodeExplained(Console& console, const std::string& record_file) {
   int ecode = console.ECode;
   bool from_host = !console.host_error.ok() && ECodeOf(console.host_error) == ecode;
-  std::string text = FileAndSystemWords(record_file, from_host ? console.host_error : kNoError);
+  HostError error = from_host ? console.host_error : kNoError;
+  std::string instead = NoFileInstead(console, record_file, error);
+  std::string text = FileAndSystemWords(record_file, error, instead);
   if (!text.empty()) text += " ";
   text += "(ECode " + NumberText(ecode) + ", " + ECodeMeaning(ecode) + "; Element " +
           NumberText(console.StoreElement) + ")";
-  return text + "; " + ECodeAdvice(ecode);
+  return text + "; " + (instead.empty() ? ECodeAdvice(ecode) : kNameAFile);
 }
 
 std::string StoreExplained(Console& console) {
@@ -135,8 +160,23 @@ std::string StoreExplained(Console& console) {
 
 }  // namespace
 
-void Diagnose(Console& console, std::string_view what) {
+void Diagnose(Console& console, DiagnosticKind kind, std::string_view what) {
+  const DiagnosticKindRow& row = KindRowOf(kind);
+  if (console.diagnostics.quiet && row.severity == Severity::kNote) return;
+  int said = ++console.diagnostics.said[static_cast<size_t>(kind)];
+  if (said > kMostLinesOfAKind) return;
   console.host.display.Diagnose(Printable("echogrid: " + std::string(what)));
+}
+
+void DiagnoseLinesLeftOut(Console& console) {
+  for (const DiagnosticKindRow& row : kDiagnosticKindRows) {
+    int& said = console.diagnostics.said[static_cast<size_t>(row.kind)];
+    if (said <= kMostLinesOfAKind) continue;
+    std::string line =
+        "echogrid: and " + NumberText(said - kMostLinesOfAKind) + " more " + std::string(row.rest);
+    said = kMostLinesOfAKind;  // said once
+    console.host.display.Diagnose(line);
+  }
 }
 
 std::string Printable(std::string text) {
@@ -147,8 +187,10 @@ std::string Printable(std::string text) {
 }
 
 std::string Quoted(std::string_view dos_text) {
-  if (dos_text.size() <= kLongestQuoted) return "\"" + Cp437ToUtf8(dos_text) + "\"";
-  return "\"" + Cp437ToUtf8(dos_text.substr(0, kLongestQuoted)) + "...\"";
+  if (dos_text.size() <= kLongestQuoted) {
+    return "\"" + Cp437ToUtf8(Printable(std::string(dos_text))) + "\"";
+  }
+  return "\"" + Cp437ToUtf8(Printable(std::string(dos_text.substr(0, kLongestQuoted)))) + "...\"";
 }
 
 std::string WhereDataFilesAreLooked(Console& console) {
@@ -218,29 +260,31 @@ std::string ECodeMeaning(int ecode) {
 void DiagnoseFailure(Console& console, Failure failure) {
   switch (failure) {
     case Failure::kTrap:
-      Diagnose(console, TrapExplained(console));
+      Diagnose(console, DiagnosticKind::kFailure, TrapExplained(console));
       return;
     case Failure::kStore:
-      Diagnose(console, StoreExplained(console));
+      Diagnose(console, DiagnosticKind::kFailure, StoreExplained(console));
       return;
   }
 }
 
 void DiagnoseECode(Console& console, const std::string& record_file) {
-  Diagnose(console, ECodeExplained(console, record_file));
+  Diagnose(console, DiagnosticKind::kFailure, ECodeExplained(console, record_file));
 }
 
 void DiagnoseUntrapped(Console& console, int error_number) {
   if (!console.refusal.empty()) {
-    Diagnose(console, RefusalExplained(console));
+    Diagnose(console, DiagnosticKind::kFailure, RefusalExplained(console));
     return;
   }
-  std::string text = FileAndSystemWords(console.failed_file, console.host_error);
+  std::string text =
+      FileAndSystemWords(console.failed_file, console.host_error,
+                         NoFileInstead(console, console.failed_file, console.host_error));
   if (!text.empty()) text += " ";
-  Diagnose(console, text + "(run-time error " + NumberText(error_number) + ", " +
-                        RuntimeErrorMeaning(error_number) +
-                        ") before the status screen was drawn; " +
-                        RuntimeErrorAdvice(error_number));
+  Diagnose(console, DiagnosticKind::kFailure,
+           text + "(run-time error " + NumberText(error_number) + ", " +
+               RuntimeErrorMeaning(error_number) + ") before the status screen was drawn; " +
+               RuntimeErrorAdvice(error_number));
 }
 
 }  // namespace echogrid

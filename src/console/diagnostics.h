@@ -10,15 +10,22 @@
 
 namespace echogrid {
 
-// Sends "echogrid: " + what; a control byte in it is shown as "?", so that no line ever
-// holds more than one line or moves a terminal's cursor.
-void Diagnose(Console& console, std::string_view what);
+// Sends "echogrid: " + what, a line of the kind; a control byte in it is shown as "?", so
+// that no line ever holds more than one line or moves a terminal's cursor. A note is left
+// out with --quiet; of one kind the lines after the first kMostLinesOfAKind are left out
+// and counted for DiagnoseLinesLeftOut.
+void Diagnose(Console& console, DiagnosticKind kind, std::string_view what);
+
+// For each kind that had more than kMostLinesOfAKind lines, one line "and N more ...";
+// the end of the program says it before the screen is finished.
+void DiagnoseLinesLeftOut(Console& console);
 
 // The text with every control byte shown as "?".
 std::string Printable(std::string text);
 
 // A DOS name or a text of the data files as it reads in a diagnostic: quoted, its code
-// page 437 characters in UTF-8, a very long one cut short with "...".
+// page 437 characters in UTF-8 and its control bytes (a tab too) as "?", a very long one
+// cut short with "...".
 std::string Quoted(std::string_view dos_text);
 
 // Where a data file was looked for: the current folder, and PATH as far as the search

@@ -160,6 +160,7 @@ void EndProgram(Console& console) {
   text.LiftViewport();
   text.SetCursor(console.screen.ScreenRows, 79);
   text.SetColours(kPlainForeground, kPlainBackground);
+  DiagnoseLinesLeftOut(console);
   if (console.screen.interactive || !console.screen.output_taken) console.host.display.Finish(text);
   text.LineFeed();
   throw ProgramEnd{console.failed ? kExitFailure : kExitSuccess};

@@ -28,8 +28,9 @@ class Display {
   // screen is printed.
   virtual void Finish(const TextScreen& screen) = 0;
   // One line of diagnostics ("echogrid: ..." without its line end) for whoever reads
-  // standard error: written there when it is not the terminal the screen is drawn on,
-  // dropped when it is, until Finish has given the terminal back.
+  // standard error: written there when it is not the terminal the screen is drawn on;
+  // when it is, kept until Finish has given the terminal back and written below the screen
+  // then, in order.
   virtual void Diagnose(std::string_view line) = 0;
   // Called between the samples of a wait: brings what the user sees up to date after
   // something happened to the terminal (a resize, a return from a stop).

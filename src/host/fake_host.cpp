@@ -331,7 +331,9 @@ HostError FakeFileSystem::ReplaceTarget(OutputPlace& place, int fd) {
   auto node = nodes_.find(source);
   if (node == nodes_.end()) return MakeHostError(ErrorKind::kFileNotFound);
   if (auto old = nodes_.find(target); old != nodes_.end()) {
-    if (old->second.kind != EntryKind::kRegular || read_only_.count(target)) {
+    if (old->second.kind != EntryKind::kRegular) return MakeHostError(ErrorKind::kAccessDenied);
+    if (read_only_.count(target)) {
+      place.refusal = kWriteProtected;
       return MakeHostError(ErrorKind::kAccessDenied);
     }
   }

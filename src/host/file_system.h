@@ -31,6 +31,9 @@ struct FileId {
 };
 
 // Where an output goes, as PlaceOutput found it before anything is written.
+// The refusal of an old target with no write permission, the same on every host.
+constexpr char kWriteProtected[] = "is write-protected: make it writable, or remove it";
+
 struct OutputPlace {
   int folder = -1;           // the handle of the final target's folder; -1 when none is held
   std::string path;          // the final target's host path, for messages
@@ -110,7 +113,8 @@ class FileSystem {
   // made file), then renames it over the target in one step and puts the folder on the
   // disk: the target then names the new file whole, or, on failure, still the old one. A
   // target with no write permission (no write bit; the read-only attribute) is refused
-  // with kAccessDenied, also for root. fd stays open.
+  // with kAccessDenied, also for root, and place.refusal saying that it is write-protected
+  // and what to do. fd stays open.
   virtual HostError ReplaceTarget(OutputPlace& place, int fd) = 0;
   // Removes the temporary file when it still is the one that was made.
   virtual void RemoveTemporary(OutputPlace& place) = 0;

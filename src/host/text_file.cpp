@@ -214,7 +214,7 @@ void TextFiles::Close(int file) {
       AbandonReplacement(host_.file_system, closing.output);
     }
   }
-  if (!error.ok()) Throw(error, closing.name);
+  if (!error.ok()) Throw(error, closing.name, closing.output.place.refusal);
 }
 
 void TextFiles::CloseAll() {

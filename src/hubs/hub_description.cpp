@@ -9,7 +9,9 @@ namespace echogrid {
 
 bool FetchFullRow(Console& console, ConferenceTable& table, int conference) {
   FetchRow(console, table, ElementOf(conference));
-  return HasFullDescription(table.CurrentRow);
+  if (HasFullDescription(table.CurrentRow)) return true;
+  console.diagnostics.passed_over.set(static_cast<size_t>(conference));
+  return false;
 }
 
 void FlagCrossEcho(ConferenceTable& table, int conference) {

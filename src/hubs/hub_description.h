@@ -14,7 +14,8 @@
 namespace echogrid {
 
 // Fetches the conference's row into CurrentRow. True when the row takes hub data: when it
-// keeps its full length once its leading blanks are removed (HasFullDescription).
+// keeps its full length once its leading blanks are removed (HasFullDescription). A
+// conference whose row does not is marked in the console's DiagnosticState::passed_over.
 // REQUIRES: 0 <= conference <= 999.
 bool FetchFullRow(Console& console, ConferenceTable& table, int conference);
 

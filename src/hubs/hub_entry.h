@@ -23,6 +23,8 @@ struct HubEntry {
   // The line as the control file keeps it: upper-cased, without its blanks at both ends
   // (run/control_line.h).
   std::string line;
+  // The same line in the case it was written in, for the diagnostics to quote.
+  std::string written;
 };
 
 }  // namespace echogrid

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/conference_row.h"
+#include "console/diagnostics.h"
 #include "files/data_file_locator.h"
 #include "hubs/hub_description.h"
 #include "hubs/tnet_line_scan.h"
@@ -322,6 +323,24 @@ void ReadHubDescriptions(Console& console, const Run& run, ConferenceTable& tabl
   files.Close(file);
 }
 
+// The line of an entry with "/D" whose description file is not read: it has no name, or
+// its name matches count directory entries (not 1).
+void DiagnoseDescriptionFile(Console& console, const HubEntry& entry, const std::string& name,
+                             int16_t count) {
+  std::string line = "ECHOGRID.CFG line " + std::to_string(entry.line_number) + ": ";
+  if (name.empty()) {
+    line += Quoted(entry.file_name) +
+            " has no description file, as its name holds no \".CFG\" after its first character";
+  } else if (count == 0) {
+    line += "no description file " + Quoted(name) + " for " + Quoted(entry.file_name);
+  } else {
+    line += "the description file " + Quoted(name) + " of " + Quoted(entry.file_name) +
+            " matches " + std::to_string(count) + " names, and must be one file";
+  }
+  Diagnose(console, DiagnosticKind::kNoDescriptionFile,
+           line + "; with \"/D\" its conferences keep the row of dots");
+}
+
 }  // namespace
 
 std::string DescriptionFileName(const std::string& hub_file_name) {
@@ -337,7 +356,11 @@ void ReadTnetHubFile(Console& console, const Run& run, ConferenceTable& table,
   std::vector<ClaimedRow> claimed = ReadHubNumbers(console, run, table, entry);
   if (!entry.d_switch) return;
   std::string name = DescriptionFileName(entry.file_name);
-  if (name.empty() || CountMatchingFiles(console, name) != 1) return;
+  int16_t count = name.empty() ? 0 : CountMatchingFiles(console, name);
+  if (count != 1) {
+    DiagnoseDescriptionFile(console, entry, name, count);
+    return;
+  }
   ReadHubDescriptions(console, run, table, name, claimed);
 }
 

@@ -129,8 +129,9 @@ void ReadTomcatNames(Console& console, ConferenceTable& table, int16_t max_confe
   bool found = DataFileLocator(console, name, LocatorForm::kOptional);
   console.ErrorNotice = {};
   if (!found) {
-    Diagnose(console, "TOMCAT.CFG was not found " + WhereDataFilesAreLooked(console) +
-                          "; the TOMCAT short names stay empty");
+    Diagnose(console, DiagnosticKind::kNoTomcat,
+             "TOMCAT.CFG was not found " + WhereDataFilesAreLooked(console) +
+                 "; the TOMCAT short names stay empty");
   }
   std::string progress = found ? kTomcatFoundStep : kTomcatMissingStep;
   ShowOnRow(console, kTomcatRow, kRunningColour, progress);

@@ -4,6 +4,9 @@
 // screen), with the cursor hidden until the end; after a resize or a return from a stop it
 // is drawn anew, whole, clipped to the terminal's size. Headless otherwise (also with TERM
 // dumb or unset): not one escape sequence, and the final screen is printed as plain UTF-8.
+// Diagnostics go to standard error at once, except while the screen is drawn on the
+// terminal that standard error is: then they are kept and written below the screen once it
+// is finished.
 #include "posix/display_posix.h"
 
 #include <sys/ioctl.h>
@@ -16,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/terminal_output.h"
 #include "posix/host_error_posix.h"
@@ -78,6 +82,9 @@ class TerminalDisplay : public Display {
   std::optional<TextScreen> shown_;  // what the terminal shows; none before the first draw
   bool cursor_hidden_ = false;
   bool finished_ = false;  // the screen is finished: the terminal is the user's again
+  // The diagnostics given while the screen was drawn on the terminal that standard error
+  // is, for below the screen once it is finished.
+  std::vector<std::string> kept_;
 };
 
 // True when standard error is the terminal device that standard output is.
@@ -156,6 +163,10 @@ void TerminalDisplay::Finish(const TextScreen& screen) {
        std::to_string(screen.cursor_column()) + "H" + kResetColours + "\r\n" + kShowCursor);
   cursor_hidden_ = false;
   finished_ = true;
+  std::string below;
+  for (const std::string& line : kept_) below += line + "\n";
+  kept_.clear();
+  if (!below.empty()) Send(below, STDERR_FILENO);
 }
 
 void TerminalDisplay::Attend() {
@@ -165,7 +176,10 @@ void TerminalDisplay::Attend() {
 }
 
 void TerminalDisplay::Diagnose(std::string_view line) {
-  if (info_.interactive && !finished_ && ErrorsGoToTheScreen()) return;
+  if (info_.interactive && !finished_ && ErrorsGoToTheScreen()) {
+    kept_.emplace_back(line);
+    return;
+  }
   Send(std::string(line) + "\n", STDERR_FILENO);
 }
 

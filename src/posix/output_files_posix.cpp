@@ -160,11 +160,18 @@ bool NamesTemporary(const OutputPlace& place, const std::string& name) {
 
 // The old target refuses to be replaced when it is no regular file any more or may not be
 // written: with no write bit at all it is write-protected for every user, root too.
-int CheckOldTarget(const OutputContext& context, const OutputPlace& place, struct stat& old,
+int CheckOldTarget(const OutputContext& context, OutputPlace& place, struct stat& old,
                    bool& exists) {
   exists = ::fstatat(place.folder, place.name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
   if (!exists) return errno == ENOENT ? 0 : errno;
-  if (!S_ISREG(old.st_mode) || (old.st_mode & 0222) == 0) return EACCES;
+  if (!S_ISREG(old.st_mode)) {
+    place.refusal = "is no regular file";
+    return EACCES;
+  }
+  if ((old.st_mode & 0222) == 0) {
+    place.refusal = kWriteProtected;
+    return EACCES;
+  }
   if (context.user != 0 && ::faccessat(place.folder, place.name.c_str(), W_OK, AT_EACCESS) != 0) {
     return errno;
   }

@@ -29,7 +29,7 @@ constexpr std::array kOptions = {
 };
 
 // One line per fact; a new option or variable is one more line.
-constexpr char kHelp[] = R"(Usage: echogrid [--claims FILE | --help | --version]
+constexpr char kHelp[] = R"(Usage: echogrid [--quiet] [--claims FILE | --help | --version]
 
 Cross-references a Wildcat 3.x BBS's conferences with the hubs of its mail-network
 programs. Run it in the BBS's folder; it asks nothing.
@@ -49,6 +49,7 @@ Options:
     2,General Chat,GENCHAT,2,TNET,HUB2.CFG,hub number,7,cross-echo,1
                      Sort it by conference and read its cross-echo rows: they name
                      the other hubs of every conference marked with an asterisk.
+  -q, --quiet        leave out the notes; warnings and failures stay
   -h, --help         show this text and exit
   --version          show the name and version and exit
 
@@ -125,6 +126,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       command.claims_file = file;
       continue;
     }
+    if (argument == "-q" || argument == "--quiet") {
+      command.quiet = true;
+      continue;
+    }
     const Option* taken = nullptr;
     for (const Option& option : kOptions) {
       if (argument == option.name) taken = &option;
@@ -159,6 +164,7 @@ std::string OutputsClash(const std::vector<CommandOutput>& outputs) {
 }
 
 std::unique_ptr<ClaimsRecord> PrepareRun(Console& console, const CommandLine& command) {
+  console.diagnostics.quiet = command.quiet;
   if (!command.claims) return nullptr;
   console.screen.output_taken = command.claims_file == "-";
   return std::make_unique<ClaimsRecord>(command.claims_file);

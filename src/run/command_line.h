@@ -23,6 +23,7 @@ struct CommandLine {
   std::string clash;           // with kRefuse: two outputs with one target, in a sentence
   bool claims = false;         // --claims FILE: the claims table is to be written
   std::string claims_file;     // its FILE, "-" for standard output
+  bool quiet = false;          // -q, --quiet: the notes are left out of standard error
 };
 
 // The arguments after the program's name. The first argument that is not taken refuses
@@ -49,9 +50,9 @@ std::vector<CommandOutput> CommandOutputs(const CommandLine& command);
 // first; empty when every output has a target of its own.
 std::string OutputsClash(const std::vector<CommandOutput>& outputs);
 
-// Sets the console up for the command line. With --claims it returns the record that the
-// claims are to go to, for RunProgram (null without), and with "-" standard output is kept
-// for the table.
+// Sets the console up for the command line: with --quiet the notes are left out. With
+// --claims it returns the record that the claims are to go to, for RunProgram (null without),
+// and with "-" standard output is kept for the table.
 [[nodiscard]] std::unique_ptr<ClaimsRecord> PrepareRun(Console& console,
                                                        const CommandLine& command);
 

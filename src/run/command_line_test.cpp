@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "base/screen_layout.h"
 #include "run/version.h"
@@ -41,6 +42,33 @@ INSTANTIATE_TEST_SUITE_P(Lines, CommandLineTest,
                                          LineCase{{""}, Action::kRefuse, ""},
                                          LineCase{{"--help", "--HELP"}, Action::kRefuse, "--HELP"},
                                          LineCase{{"--help="}, Action::kRefuse, "--help="}));
+
+// -q and --quiet are taken with any other option and make the run leave out its notes.
+TEST(CommandLineQuietTest, QuietIsTakenAndSetsTheRunUp) {
+  struct Case {
+    std::vector<std::string> arguments;
+    Action action;
+    bool quiet;
+  };
+  const std::vector<Case> cases = {
+      {{}, Action::kRun, false},
+      {{"-q"}, Action::kRun, true},
+      {{"--quiet"}, Action::kRun, true},
+      {{"--claims", "c.csv", "-q"}, Action::kRun, true},
+      {{"-q", "--help"}, Action::kHelp, true},
+      {{"--QUIET"}, Action::kRefuse, false},
+      {{"-qq"}, Action::kRefuse, false},
+      {{"--quiet=1"}, Action::kRefuse, false},
+  };
+  for (const Case& c : cases) {
+    CommandLine command = ParseCommandLine(c.arguments);
+    EXPECT_EQ(command.action, c.action) << testing::PrintToString(c.arguments);
+    if (c.action != Action::kRun) continue;
+    TestRun t;
+    std::unique_ptr<ClaimsRecord> claims = PrepareRun(t.console, command);
+    EXPECT_EQ(t.console.diagnostics.quiet, c.quiet) << testing::PrintToString(c.arguments);
+  }
+}
 
 struct Answer {
   int status;

@@ -31,4 +31,15 @@ std::optional<EntryParts> SplitEntry(std::string_view entry) {
   return parts;
 }
 
+bool SwitchStandsAfterName(std::string_view entry) {
+  std::optional<EntryParts> parts = SplitEntry(entry);
+  if (!parts || !parts->d_switch) return false;
+  std::string_view value = entry.substr(entry.find('=') + 1);
+  size_t switch_at = value.find("/D");
+  std::string_view between = value.substr(parts->file.size(), switch_at - parts->file.size());
+  bool apart = between.find_first_not_of(' ') != std::string_view::npos;
+  size_t after = switch_at + 2;
+  return !apart && (after == value.size() || value[after] == ' ');
+}
+
 }  // namespace echogrid

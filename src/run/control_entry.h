@@ -19,4 +19,10 @@ struct EntryParts {
 // Nothing when the entry names no file (nothing after "=").
 std::optional<EntryParts> SplitEntry(std::string_view entry);
 
+// True when the entry's "/D" is the switch after its file name: only blanks stand between
+// the name and the "/D", and the "/D" ends the entry or a blank follows it. False for a "/D"
+// in a remark ("TNET=HUB2.CFG  SEE /DOCS") or one that begins a longer word, and for an
+// entry without the switch.
+bool SwitchStandsAfterName(std::string_view entry);
+
 }  // namespace echogrid

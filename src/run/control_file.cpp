@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -77,6 +78,17 @@ ControlLine ReadControlLine(TextFiles& files, int file) {
 
 bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 
+// The line's word before its first "=", without blanks and tabs at both ends; empty when
+// there is no "=".
+std::string_view WordBeforeEquals(std::string_view line) {
+  size_t equals = line.find('=');
+  if (equals == std::string_view::npos) return "";
+  std::string_view word = line.substr(0, equals);
+  while (!word.empty() && IsBlankOrTab(word.front())) word.remove_prefix(1);
+  while (!word.empty() && IsBlankOrTab(word.back())) word.remove_suffix(1);
+  return word;
+}
+
 // Why a line that reads like an entry of one of the keys was not taken: a tab before the
 // key or a blank before its "=". Empty for every other line.
 std::string WhyNotAnEntry(std::string_view line) {
@@ -97,11 +109,65 @@ std::string WhyNotAnEntry(std::string_view line) {
   return "a tab stands before its key";
 }
 
-std::string SkippedEntry(const HubEntry& entry) {
-  return "skipped the entry " + Quoted(entry.line) + ": ";
+bool IsLetterWord(std::string_view word) {
+  return !word.empty() &&
+         std::all_of(word.begin(), word.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
-HubEntry MakeEntry(HubKind kind, std::string line, int line_number) {
+// The longer text less one of its characters is the shorter.
+bool OneLeftOut(std::string_view longer, std::string_view shorter) {
+  size_t same = 0;
+  while (same < shorter.size() && longer[same] == shorter[same]) ++same;
+  return longer.substr(same + 1) == shorter.substr(same);
+}
+
+// One letter changed, added or left out, or two neighbours swapped.
+bool OneEditApart(std::string_view word, std::string_view key) {
+  if (word.size() + 1 == key.size()) return OneLeftOut(key, word);
+  if (key.size() + 1 == word.size()) return OneLeftOut(word, key);
+  if (word.size() != key.size()) return false;
+  size_t first = 0;
+  while (first < word.size() && word[first] == key[first]) ++first;
+  if (first == word.size()) return false;
+  if (word.substr(first + 1) == key.substr(first + 1)) return true;
+  return first + 1 < word.size() && word[first] == key[first + 1] &&
+         word[first + 1] == key[first] && word.substr(first + 2) == key.substr(first + 2);
+}
+
+// The key whose name an upper-cased line's word before "=" misses by one edit of letters,
+// the word beginning with the key's first letter; empty for every other line.
+std::string_view NearMissKey(std::string_view line) {
+  std::string_view word = WordBeforeEquals(line);
+  if (!IsLetterWord(word) || IsKindName(word)) return "";
+  for (const HubKindRow& kind : kHubKinds) {
+    if (word.front() == kind.name.front() && OneEditApart(word, kind.name)) return kind.name;
+  }
+  return "";
+}
+
+std::string ControlFileLine(int line_number) {
+  return "ECHOGRID.CFG line " + std::to_string(line_number) + ": ";
+}
+
+// The diagnostic of a line that is no entry, when it looks as if it was meant to be one.
+void DiagnoseIgnoredLine(Console& console, const ControlLine& control_line, const std::string& line,
+                         int line_number) {
+  std::string quoted = ControlFileLine(line_number) + Quoted(control_line.Written());
+  if (std::string_view key = NearMissKey(line); !key.empty()) {
+    Diagnose(console, DiagnosticKind::kNearMissKey,
+             quoted + " is not an entry; did you mean " + std::string(key) + "?");
+  } else if (std::string why = WhyNotAnEntry(line); !why.empty()) {
+    Diagnose(console, DiagnosticKind::kNotAnEntry,
+             quoted + " is not an entry and was ignored: " + why);
+  }
+}
+
+std::string SkippedEntry(const HubEntry& entry) {
+  return ControlFileLine(entry.line_number) + "skipped the entry " + Quoted(entry.written) + ": ";
+}
+
+HubEntry MakeEntry(HubKind kind, const ControlLine& control_line, int line_number) {
+  std::string line = control_line.Kept();
   HubEntry entry;
   entry.kind = kind;
   if (std::optional<EntryParts> parts = SplitEntry(line)) {
@@ -111,38 +177,84 @@ HubEntry MakeEntry(HubKind kind, std::string line, int line_number) {
   }
   entry.line_number = line_number;
   entry.line = std::move(line);
+  entry.written = control_line.Written();
   return entry;
 }
 
 constexpr char kEntriesAreNotOnPath[] =
     "; entries are taken from the current folder or a drive's ECHOGRID_DRIVE_X folder, not "
     "along PATH: run echogrid in the BBS's folder, or correct the entry";
+// How many of the conferences passed over a line names.
+constexpr int kConferencesListed = 5;
+
+constexpr char kBlankAfterEquals[] =
+    "; a blank after \"=\" is taken as part of the name: remove it";
 
 }  // namespace
 
 std::string_view KindName(HubKind kind) { return RowOfKind(kind).name; }
 
 void DiagnoseEntryWithoutFile(Console& console, const HubEntry& entry) {
-  Diagnose(console, SkippedEntry(entry) + "it names no file");
+  Diagnose(console, DiagnosticKind::kSkippedEntry, SkippedEntry(entry) + "it names no file");
 }
 
 void DiagnoseSkippedEntry(Console& console, const HubEntry& entry, int16_t count) {
   std::string why = SkippedEntry(entry);
   if (count > 1) {
-    Diagnose(console, why + Quoted(entry.file_name) + " matches " + std::to_string(count) +
-                          " names; an entry must name exactly one file");
+    Diagnose(console, DiagnosticKind::kSkippedEntry,
+             why + Quoted(entry.file_name) + " matches " + std::to_string(count) +
+                 " names; an entry must name exactly one file");
     return;
   }
   DosNameSearch search = DescribeDosSearch(console.host, entry.file_name);
   if (search.unset_drive != 0) {
     std::string drive(1, search.unset_drive);
-    Diagnose(console, why + "drive " + drive + ": stands for no folder; set ECHOGRID_DRIVE_" +
-                          drive + " to the folder that drive " + drive + ": is");
+    Diagnose(console, DiagnosticKind::kSkippedEntry,
+             why + "drive " + drive + ": stands for no folder; set ECHOGRID_DRIVE_" + drive +
+                 " to the folder that drive " + drive + ": is");
     return;
   }
   std::string what = search.missing.empty() ? "no file " + Quoted(entry.display_name)
                                             : "no folder " + Quoted(search.missing);
-  Diagnose(console, why + what + " in " + search.directory + kEntriesAreNotOnPath);
+  bool blank_first = entry.file_name.starts_with(' ');
+  Diagnose(console, DiagnosticKind::kSkippedEntry,
+           why + what + " in " + search.directory +
+               (blank_first ? kBlankAfterEquals : kEntriesAreNotOnPath));
+}
+
+void DiagnoseSwitchInRemark(Console& console, const HubEntry& entry) {
+  if (entry.kind != HubKind::kTnet || !entry.d_switch || SwitchStandsAfterName(entry.line)) {
+    return;
+  }
+  Diagnose(console, DiagnosticKind::kSwitchInRemark,
+           ControlFileLine(entry.line_number) + Quoted(entry.written) +
+               " reads the hubs' descriptions: a \"/D\" anywhere after the file name's first "
+               "character turns that on, also in a remark");
+}
+
+void DiagnosePassedOver(Console& console, const HubEntry& entry, int max_conference) {
+  std::bitset<1000> passed_over = console.diagnostics.passed_over;
+  for (size_t conference = static_cast<size_t>(std::max(max_conference + 1, 0));
+       conference < passed_over.size(); ++conference) {
+    passed_over.reset(conference);  // not a conference of the BBS
+  }
+  if (passed_over.none()) return;
+  std::string numbers;
+  int listed = 0;
+  for (size_t conference = 0; conference < passed_over.size(); ++conference) {
+    if (!passed_over.test(conference)) continue;
+    if (listed == kConferencesListed) {
+      numbers += ", ...";
+      break;
+    }
+    numbers += (listed++ == 0 ? "" : ", ") + std::to_string(conference);
+  }
+  size_t count = passed_over.count();
+  Diagnose(console, DiagnosticKind::kPassedOver,
+           ControlFileLine(entry.line_number) + Quoted(entry.file_name) + " names " +
+               std::to_string(count) + (count == 1 ? " conference" : " conferences") +
+               " whose description in CONFDESC.DAT is empty or begins with a blank (" + numbers +
+               "); every reader passes such a conference over");
 }
 
 std::vector<HubEntry> ReadControlFile(Console& console) {
@@ -157,13 +269,10 @@ std::vector<HubEntry> ReadControlFile(Console& console) {
     std::string line = control_line.Kept();
     const HubKindRow* kind = KindOfLine(line);
     if (kind == nullptr) {
-      if (std::string why = WhyNotAnEntry(line); !why.empty()) {
-        Diagnose(console, "ECHOGRID.CFG line " + std::to_string(line_number) + " " + Quoted(line) +
-                              " is not an entry and was ignored: " + why);
-      }
+      DiagnoseIgnoredLine(console, control_line, line, line_number);
       continue;
     }
-    entries.push_back(MakeEntry(kind->kind, std::move(line), line_number));
+    entries.push_back(MakeEntry(kind->kind, control_line, line_number));
     GuardEntryFiles(console, entries.back());
     if (entries.size() >= kMaxControlEntries) break;
   }

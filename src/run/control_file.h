@@ -27,6 +27,13 @@ std::string_view KindName(HubKind kind);
 void DiagnoseEntryWithoutFile(Console& console, const HubEntry& entry);
 void DiagnoseSkippedEntry(Console& console, const HubEntry& entry, int16_t count);
 
+// The notes on an entry whose file is read: before its reader, a TNET entry whose "/D"
+// is not the switch after the file name; after it, the conferences that the entry named
+// and every reader passes over, as DiagnosticState::passed_over holds them (those up to
+// max_conference, the conferences of the BBS).
+void DiagnoseSwitchInRemark(Console& console, const HubEntry& entry);
+void DiagnosePassedOver(Console& console, const HubEntry& entry, int max_conference);
+
 // Hands the entry to the reader of its kind.
 void DispatchEntry(Console& console, const Run& run, ConferenceTable& table, const HubEntry& entry);
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "run/control_line.h"
 #include "run/run_sequence.h"
 #include "testing/test_run.h"
 
@@ -156,6 +157,63 @@ TEST_F(ControlFileTest, TakesEntriesApart) {
     EXPECT_EQ(entries[n].display_name, c.display_name) << c.entry;
     EXPECT_EQ(entries[n].line_number, static_cast<int>(n) + 1) << c.entry;
   }
+}
+
+// An entry keeps its line as written too, in its own case, for the diagnostics to quote.
+TEST_F(ControlFileTest, AnEntryKeepsItsLineAsWritten) {
+  WriteControlFile({"  TNet=Hub1.Cfg /d   Lighthouse  ", "gomail=" + std::string(40000, 'g')});
+  std::vector<HubEntry> entries = ReadControlFile(console);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].written, "TNet=Hub1.Cfg /d   Lighthouse");
+  EXPECT_EQ(entries[0].line, "TNET=HUB1.CFG /D   LIGHTHOUSE");
+  EXPECT_EQ(entries[1].written, "gomail=" + std::string(kLongestControlLine - 7, 'g'));
+}
+
+// A line is quoted as written. A near-miss key is one letter changed, added or left out,
+// or two neighbours swapped, with the key's first letter; a remark, a disabled entry, a
+// word of other characters and an entry itself say nothing. One line per line of the file.
+TEST_F(ControlFileTest, ANearMissKeyAsksForTheKeyMeant) {
+  struct Case {
+    std::string line;
+    std::string said;  // after "ECHOGRID.CFG line N: ", empty for none
+  };
+  const std::string kNearMiss = " is not an entry; did you mean ";
+  const std::vector<Case> cases = {
+      {"wildmial=WMAIL.DAT", "\"wildmial=WMAIL.DAT\"" + kNearMiss + "WILDMAIL?"},
+      {"TNT=HUB.CFG", "\"TNT=HUB.CFG\"" + kNearMiss + "TNET?"},
+      {"GOMAILL=GO.CFG", "\"GOMAILL=GO.CFG\"" + kNearMiss + "GOMAIL?"},
+      {"POSTLNK=P.DAT", "\"POSTLNK=P.DAT\"" + kNearMiss + "POSTLINK?"},
+      {"TENT=HUB.CFG", "\"TENT=HUB.CFG\"" + kNearMiss + "TNET?"},
+      {"TNEX=HUB.CFG", "\"TNEX=HUB.CFG\"" + kNearMiss + "TNET?"},
+      {"  Postlinks = P.DAT", "\"Postlinks = P.DAT\"" + kNearMiss + "POSTLINK?"},
+      {"WILDMIAL =X", "\"WILDMIAL =X\"" + kNearMiss + "WILDMAIL?"},
+      {"\tTNT=HUB.CFG", "\"?TNT=HUB.CFG\"" + kNearMiss + "TNET?"},
+      {"WILDMAIL = W.DAT",
+       "\"WILDMAIL = W.DAT\" is not an entry and was ignored: a blank stands before its \"=\""},
+      {";TNET=HUB.CFG", ""},
+      {"REM TNET=HUB.CFG", ""},
+      {"XTNET=HUB.CFG", ""},
+      {"NET=HUB.CFG", ""},
+      {"FIDO=HUB.CFG", ""},
+      {"TNET2=HUB.CFG", ""},
+      {"TNEET2=HUB.CFG", ""},
+      {"TNT HUB.CFG", ""},
+      {"TEN=HUB.CFG", ""},
+      {"GOMAILER=GO.CFG", ""},
+      {"; the hubs, see WILDMIAL= below", ""},
+      {"TNET=HUB.CFG", ""},
+  };
+  std::vector<std::string> lines;
+  std::vector<std::string> expected;
+  for (size_t n = 0; n < cases.size(); ++n) {
+    lines.push_back(cases[n].line);
+    if (cases[n].said.empty()) continue;
+    expected.push_back("echogrid: ECHOGRID.CFG line " + std::to_string(n + 1) + ": " +
+                       cases[n].said);
+  }
+  WriteControlFile(lines);
+  EXPECT_EQ(ReadControlFile(console).size(), 1u);
+  EXPECT_EQ(display.diagnostics, expected);
 }
 
 TEST_F(ControlFileTest, AnEntryWithNothingAfterItsKeyNamesNoFile) {

@@ -25,7 +25,11 @@ void ControlLine::Take(std::string_view piece) {
       continue;
     }
     started_ = true;
-    for (; pending_blanks_ > 0; --pending_blanks_) TakeStripped(' ');
+    for (; pending_blanks_ > 0; --pending_blanks_) {
+      AppendBounded(written_, ' ');
+      TakeStripped(' ');
+    }
+    AppendBounded(written_, raw);
     TakeStripped(c);
   }
 }

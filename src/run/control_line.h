@@ -25,6 +25,9 @@ class ControlLine {
   // is kept as a NUL (a DOS name ends at its first NUL, so it matches nothing), a "\" and
   // the name's last component, after the blank that the name began with, if any.
   std::string Kept() const;
+  // The line as written, without its blanks at both ends: its first kLongestControlLine
+  // characters, in the case they were written in.
+  const std::string& Written() const { return written_; }
 
  private:
   void TakeStripped(char c);  // the next character of the stripped line
@@ -36,6 +39,7 @@ class ControlLine {
   uint64_t pending_blanks_ = 0;  // blanks that are trailing unless more follows
   uint64_t length_ = 0;          // of the stripped line so far
   std::string text_;             // its first kLongestControlLine characters
+  std::string written_;          // the same as written
 
   bool equals_seen_ = false;
   uint64_t value_length_ = 0;  // characters after the first "="

@@ -334,7 +334,7 @@ TEST(OutputGuardTest, LeavesOtherFilesToTheOutputs) {
   EXPECT_EQ(bbs.Run(), 0);
   EXPECT_TRUE(bbs.t.files.Contents("/bbs/GOMAIL.BAK")->starts_with("conference,"));
   ASSERT_EQ(bbs.t.display.diagnostics.size(), 1u);
-  EXPECT_TRUE(bbs.t.display.diagnostics[0].starts_with("echogrid: skipped the entry"));
+  EXPECT_TRUE(bbs.t.display.diagnostics[0].starts_with("echogrid: ECHOGRID.CFG line 2: skipped"));
 }
 
 }  // namespace

@@ -60,7 +60,10 @@ void WalkEntry(Console& console, const Run& run, ConferenceTable& table, ClaimsR
     }
     HubEntry matched = entry;
     matched.file_name = NameOfMatch(console, entry.file_name);
+    DiagnoseSwitchInRemark(console, entry);
+    console.diagnostics.passed_over.reset();
     DispatchEntry(console, run, table, matched);
+    DiagnosePassedOver(console, entry, run.MaxConference);
   }
   ShowOnRow(console, kEntryRow, kDoneColour, line);
   TimedWait(console, 1);
@@ -117,8 +120,9 @@ int WithClaimsTable(Console& console, const ClaimsRecord* claims, int status) {
   std::string refusal;
   HostError error = WriteClaimsTable(*claims, console.host, console.output_guard, refusal);
   if (error.ok()) return status;
-  Diagnose(console, "cannot write the claims table to \"" + claims->file_name +
-                        "\": " + (refusal.empty() ? SystemErrorText(error) : "it " + refusal));
+  Diagnose(console, DiagnosticKind::kFailure,
+           "cannot write the claims table to \"" + claims->file_name +
+               "\": " + (refusal.empty() ? SystemErrorText(error) : "it " + refusal));
   return kExitFailure;
 }
 

@@ -258,7 +258,7 @@ TEST_F(SharedFolderTest, AReportLinkedToADeviceOrAFolderIsRefusedAndNothingIsMad
 }
 
 // A report with no write bit is write-protected for root too: the run ends with run-time
-// error 70 and the report is as it was.
+// error 70, says that the report is write-protected, and the report is as it was.
 TEST_F(SharedFolderTest, AWriteProtectedReportIsRefusedWithRunTimeError70) {
   fs::path folder = Bbs(0755);
   fs::path report = folder / "ECHOGRID.RPT";
@@ -269,9 +269,9 @@ TEST_F(SharedFolderTest, AWriteProtectedReportIsRefusedWithRunTimeError70) {
   start.errors = errors_;
   EXPECT_EQ(RunProgram(folder, start), 1);
   std::string errors = StateOf(errors_).bytes;
-  EXPECT_NE(errors.find("\"ECHOGRID.RPT\": Permission denied (run-time error 70"),
-            std::string::npos)
-      << errors;
+  EXPECT_EQ(errors,
+            "echogrid: cannot write \"ECHOGRID.RPT\": it is write-protected: make it writable, "
+            "or remove it; nothing was written to it\n");
   EXPECT_EQ(StateOf(report), before);
   EXPECT_EQ(HiddenNames(folder), std::vector<std::string>{});
 }

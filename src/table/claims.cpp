@@ -366,7 +366,9 @@ HostError WriteClaimsTable(const ClaimsRecord& claims, Host& host, const OutputG
       return error;
     }
   }
-  return CommitReplacement(files, replacement);
+  HostError error = CommitReplacement(files, replacement);
+  refusal = replacement.place.refusal;
+  return error;
 }
 
 }  // namespace echogrid

@@ -64,6 +64,9 @@ class ConsoleDisplay : public Display {
   DisplayInfo info_;
   COORD origin_{};         // the console cell of row 1, column 1: the window's top left corner
   bool finished_ = false;  // the screen is finished: the console is the user's again
+  // The diagnostics given while the screen was shown in the console that standard error
+  // is, for below the screen once it is finished.
+  std::vector<std::string> kept_;
   SHORT columns_ = TextScreen::kColumns;
 };
 
@@ -121,13 +124,20 @@ void ConsoleDisplay::Finish(const TextScreen& screen) {
   Refresh(screen);
   Send(output_, "\r\n");
   finished_ = true;
+  std::string below;
+  for (const std::string& line : kept_) below += line + "\r\n";
+  kept_.clear();
+  if (!below.empty()) Send(GetStdHandle(STD_ERROR_HANDLE), below);
 }
 
 // Standard error that is a console shows the same window as the screen.
 void ConsoleDisplay::Diagnose(std::string_view line) {
   HANDLE errors = GetStdHandle(STD_ERROR_HANDLE);
   DWORD mode;
-  if (info_.interactive && !finished_ && GetConsoleMode(errors, &mode) != 0) return;
+  if (info_.interactive && !finished_ && GetConsoleMode(errors, &mode) != 0) {
+    kept_.emplace_back(line);
+    return;
+  }
   Send(errors, std::string(line) + "\r\n");
 }
 

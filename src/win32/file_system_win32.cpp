@@ -522,6 +522,11 @@ HostError Win32FileSystem::ReplaceTarget(OutputPlace& place, int fd) {
     return HostErrorFromSystemCode(ERROR_INVALID_HANDLE);
   }
   std::string from = folder + place.temporary;
+  DWORD attributes = GetFileAttributesA((folder + place.name).c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && KindOf(attributes) == EntryKind::kRegular &&
+      (attributes & FILE_ATTRIBUTE_READONLY)) {
+    place.refusal = kWriteProtected;
+  }
   DWORD error = ReplaceWhole(file->handle, from, place.temporary_id, folder + place.name);
   if (error == ERROR_SUCCESS) {
     ReleasePending(from);
