@@ -9,7 +9,9 @@
 #    touched just before each run, against the plain largest BBS;
 # 4. the largest BBS with --claims claims.csv (the claims table, about 127,000 rows) against
 #    the same run without it;
-# 5. the system calls of one run on the largest BBS (strace -c -f, where strace is there).
+# 5. the system calls of one run on the largest BBS (strace -c -f, where strace is there);
+# 6. the largest BBS's grid page (--html) in headless Chromium: how soon it is ready and how
+#    long a filter takes (tools/page_benchmark.py, where chromium is there).
 # Runs of each pair are interleaved; each figure is a median. Also prints the peak resident
 # memory of the runs and the cost of starting a process at all.
 # Environment: BUILD_DIR (default build-release in the repository).
@@ -164,3 +166,10 @@ if shutil.which("strace"):
 else:
     print("system calls: strace is not installed")
 PYTHON
+
+if command -v chromium >/dev/null 2>&1; then
+  (cd "$work/largest" && "$build/echogrid" --html page.html </dev/null >/dev/null)
+  python3 "$repo/tools/page_benchmark.py" "$work/largest/page.html" "$runs"
+else
+  echo "grid page: chromium is not installed"
+fi
