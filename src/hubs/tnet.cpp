@@ -356,7 +356,8 @@ void ReadTnetHubFile(Console& console, const Run& run, ConferenceTable& table,
   std::vector<ClaimedRow> claimed = ReadHubNumbers(console, run, table, entry);
   if (!entry.d_switch) return;
   std::string name = DescriptionFileName(entry.file_name);
-  int16_t count = name.empty() ? 0 : CountMatchingFiles(console, name);
+  int16_t count = 0;
+  if (!name.empty()) count = CountMatchingFiles(console, name);
   if (count != 1) {
     DiagnoseDescriptionFile(console, entry, name, count);
     return;

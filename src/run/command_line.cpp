@@ -129,6 +129,28 @@ CommandLine OperandRefusal(std::string_view argument) {
 
 constexpr std::string_view kEndOfOptions = "--";
 
+enum class FileOption { kOther, kTaken, kWithoutFile };
+
+// An option that names a file, as "NAME FILE" or "NAME=FILE": kTaken with file set (at moves
+// past a FILE of its own), kWithoutFile when no file or an empty one follows, and kOther
+// for any other argument.
+FileOption TakeFileOption(const std::vector<std::string>& arguments, size_t& at,
+                          std::string_view name, std::string& file) {
+  const std::string& argument = arguments[at];
+  bool joined = argument.starts_with(std::string(name) + "=");
+  if (argument != name && !joined) return FileOption::kOther;
+  if (!joined && at + 1 == arguments.size()) return FileOption::kWithoutFile;
+  file = joined ? argument.substr(name.size() + 1) : arguments[++at];
+  return file.empty() ? FileOption::kWithoutFile : FileOption::kTaken;
+}
+
+const Option* OptionNamed(std::string_view argument) {
+  for (const Option& option : kOptions) {
+    if (argument == option.name) return &option;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -141,23 +163,17 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       options_ended = true;
       continue;
     }
-    if (argument == kClaims || argument.starts_with(std::string(kClaims) + "=")) {
-      bool joined = argument.size() > kClaims.size();
-      if (!joined && at + 1 == arguments.size()) return Refusal(kClaims, true);
-      std::string file = joined ? argument.substr(kClaims.size() + 1) : arguments[++at];
-      if (file.empty()) return Refusal(kClaims, true);
+    FileOption claims = TakeFileOption(arguments, at, kClaims, command.claims_file);
+    if (claims == FileOption::kWithoutFile) return Refusal(kClaims, true);
+    if (claims == FileOption::kTaken) {
       command.claims = true;
-      command.claims_file = file;
       continue;
     }
     if (argument == "-q" || argument == "--quiet") {
       command.quiet = true;
       continue;
     }
-    const Option* taken = nullptr;
-    for (const Option& option : kOptions) {
-      if (argument == option.name) taken = &option;
-    }
+    const Option* taken = OptionNamed(argument);
     if (taken == nullptr) return Refusal(argument);
     if (command.action == CommandLine::Action::kRun) command.action = taken->action;
   }
