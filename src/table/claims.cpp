@@ -296,6 +296,18 @@ void ClaimsRecord::Replaced(int conference, ClaimColumn column) {
   stands = 0;
 }
 
+std::vector<int> EntryCounts(const ClaimsRecord& claims) {
+  std::vector<int> counts(kClaimedConferences, 0);
+  // 1 + the entry that was counted last for each conference: an entry's rows stand together.
+  std::vector<uint32_t> counted(kClaimedConferences, 0);
+  for (const ClaimRow& row : claims.rows) {
+    if (row.claims == 0 || counted[row.conference] == row.entry + 1U) continue;
+    counted[row.conference] = row.entry + 1U;
+    ++counts[row.conference];
+  }
+  return counts;
+}
+
 ClaimsCsv::ClaimsCsv(const ClaimsRecord& claims)
     : claims(claims), part(kPartBytes, '\0'), conference_fields(kClaimedConferences) {
   for (const ClaimEntry& entry : claims.entries) {

@@ -110,6 +110,9 @@ struct ClaimsRecord final : ClaimSink {
 void BeginEntryClaims(ClaimsRecord& claims, int position, std::string_view kind,
                       std::string_view file);
 
+// For each conference 0 to 999, how many entries made at least one claim on it.
+std::vector<int> EntryCounts(const ClaimsRecord& claims);
+
 // Writing the table in parts: the header row first, then the rows in order, each field in
 // UTF-8 (the record's texts are code page 437, converted as the screen shows them) and
 // quoted where it holds a comma or a quote. The description, the short name and the hub
