@@ -51,7 +51,7 @@ void AppendReportText(std::string& out, std::string_view text) {
   for (char byte : text) out += ReportByte(byte);
 }
 
-void WriteReport(Run& run, ConferenceTable& table) {
+void WriteReport(Run& run, ConferenceTable& table, std::vector<ReportLine>* lines) {
   Report report;
   report.PageNumber = 1;
   report.file = run.text_files.OpenOutput(kReportName, run.output_guard, kReportWhat);
@@ -60,9 +60,10 @@ void WriteReport(Run& run, ConferenceTable& table) {
     FetchRow(run, table, ElementOf(conference));
     std::string_view row = WithoutTrailingBlanks(table.CurrentRow);
     if (!row.empty()) {
-      run.text_files.WriteLine(report.file,
-                               ConferenceLine(conference, CrossEcho(table, conference), row));
+      bool cross_echo = CrossEcho(table, conference);
+      run.text_files.WriteLine(report.file, ConferenceLine(conference, cross_echo, row));
       ++report.LineCount;
+      if (lines != nullptr) lines->push_back(ReportLine{conference, cross_echo, std::string(row)});
     }
     if (report.LineCount > kLastLine) {
       ++report.PageNumber;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/run.h"
 #include "table/conference_table.h"
@@ -32,7 +33,17 @@ constexpr char ReportByte(char byte) {
 // Appends the text with each byte as ReportByte gives it.
 void AppendReportText(std::string& out, std::string_view text);
 
-void WriteReport(Run& run, ConferenceTable& table);
+// A conference line of the report: the conference, its asterisk, and its row without
+// trailing blanks, its bytes as the table holds them.
+struct ReportLine {
+  int conference = 0;
+  bool cross_echo = false;
+  std::string row;
+};
+
+// Writes ECHOGRID.RPT; with lines not null, each conference line is also added there, in
+// the report's order.
+void WriteReport(Run& run, ConferenceTable& table, std::vector<ReportLine>* lines = nullptr);
 void WritePageHeader(Run& run, Report& report);
 void WritePageBreak(Run& run, ConferenceTable& table, Report& report);
 
