@@ -18,7 +18,6 @@ namespace echogrid {
 
 namespace {
 
-constexpr char kFiller[] = " ............ ";
 constexpr int kDescriptionHeaderLines = 11;
 
 // Right-justified in four characters; a longer text keeps its last four.
@@ -106,7 +105,8 @@ std::optional<ClaimedRow> ClaimConference(Run& run, ConferenceTable& table, int 
     table.CurrentRow.replace(kHubNumberField.start(), kHubNumberField.width, HubText(hub));
     if (d_switch) {
       if (run.claims != nullptr) run.claims->Replaced(conference, ClaimColumn::kHubDescription);
-      table.CurrentRow.replace(kHubDescriptionField.start(), kHubDescriptionField.width, kFiller);
+      table.CurrentRow.replace(kHubDescriptionField.start(), kHubDescriptionField.width,
+                               kDescriptionFiller);
     }
     StoreRow(run, table, ElementOf(conference));
   }
