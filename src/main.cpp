@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
   echogrid::PosixHost posix;
   echogrid::Run run(posix.host);
   std::unique_ptr<echogrid::ClaimsRecord> claims = echogrid::PrepareRun(run, command);
-  int status = echogrid::RunProgram(run, claims.get());
+  std::unique_ptr<echogrid::GridPageRecord> page = echogrid::PreparePage(command);
+  int status = echogrid::RunProgram(run, claims.get(), page.get());
   posix.Restore();
   return status;
 }

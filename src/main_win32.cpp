@@ -19,5 +19,6 @@ int main(int argc, char** argv) {
   echogrid::Win32Host windows;
   echogrid::Run run(windows.host);
   std::unique_ptr<echogrid::ClaimsRecord> claims = echogrid::PrepareRun(run, command);
-  return echogrid::RunProgram(run, claims.get());
+  std::unique_ptr<echogrid::GridPageRecord> page = echogrid::PreparePage(command);
+  return echogrid::RunProgram(run, claims.get(), page.get());
 }

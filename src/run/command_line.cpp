@@ -64,7 +64,29 @@ that would land on a file it reads or names, 2 a command line it does not take
 for the whole story.
 )";
 
-constexpr std::string_view kClaims = "--claims";
+// The options that send an output to a FILE, in the order of the run's outputs.
+struct OutputOption {
+  std::string_view name;
+  std::string_view what;  // in the words of host/output_guard.h
+  bool CommandLine::*given;
+  std::string CommandLine::*file;
+};
+
+constexpr std::array kOutputOptions = {
+    OutputOption{"--claims", kClaimsTableWhat, &CommandLine::claims, &CommandLine::claims_file},
+    OutputOption{"--html", kGridPageWhat, &CommandLine::html, &CommandLine::html_file},
+};
+
+// The output option that the argument gives, as "--name" or "--name=FILE"; null for none.
+const OutputOption* OutputOptionOf(std::string_view argument) {
+  for (const OutputOption& option : kOutputOptions) {
+    if (argument == option.name || (argument.starts_with(option.name) &&
+                                    argument.substr(option.name.size()).starts_with("="))) {
+      return &option;
+    }
+  }
+  return nullptr;
+}
 
 // The path as text that names the same file: upper case, without empty and "." components.
 // A ".." stays, as what it leads back to depends on links.
@@ -116,13 +138,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine command;
   for (size_t at = 0; at < arguments.size(); ++at) {
     const std::string& argument = arguments[at];
-    if (argument == kClaims || argument.starts_with(std::string(kClaims) + "=")) {
-      bool joined = argument.size() > kClaims.size();
-      if (!joined && at + 1 == arguments.size()) return Refusal(kClaims, true);
-      std::string file = joined ? argument.substr(kClaims.size() + 1) : arguments[++at];
-      if (file.empty()) return Refusal(kClaims, true);
-      command.claims = true;
-      command.claims_file = file;
+    if (const OutputOption* output = OutputOptionOf(argument)) {
+      bool joined = argument.size() > output->name.size();
+      if (!joined && at + 1 == arguments.size()) return Refusal(output->name, true);
+      std::string file = joined ? argument.substr(output->name.size() + 1) : arguments[++at];
+      if (file.empty()) return Refusal(output->name, true);
+      command.*output->given = true;
+      command.*output->file = file;
       continue;
     }
     const Option* taken = nullptr;
@@ -140,10 +162,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   return command;
 }
 
-// A new output option is one more line here.
+// A new output option is one more line of kOutputOptions.
 std::vector<CommandOutput> CommandOutputs(const CommandLine& command) {
   std::vector<CommandOutput> outputs = {{kReportWhat, "", kReportName}, {kLogWhat, "", kLogName}};
-  if (command.claims) outputs.push_back({kClaimsTableWhat, kClaims, command.claims_file});
+  for (const OutputOption& option : kOutputOptions) {
+    if (command.*option.given) outputs.push_back({option.what, option.name, command.*option.file});
+  }
   return outputs;
 }
 
@@ -159,9 +183,15 @@ std::string OutputsClash(const std::vector<CommandOutput>& outputs) {
 }
 
 std::unique_ptr<ClaimsRecord> PrepareRun(Run& run, const CommandLine& command) {
-  if (!command.claims) return nullptr;
-  run.screen.output_taken = command.claims_file == "-";
-  return std::make_unique<ClaimsRecord>(command.claims_file);
+  if (!command.claims && !command.html) return nullptr;
+  run.screen.output_taken =
+      (command.claims && command.claims_file == "-") || (command.html && command.html_file == "-");
+  return std::make_unique<ClaimsRecord>(command.claims ? command.claims_file : "");
+}
+
+std::unique_ptr<GridPageRecord> PreparePage(const CommandLine& command) {
+  if (!command.html) return nullptr;
+  return std::make_unique<GridPageRecord>(command.html_file);
 }
 
 std::string HelpText() { return kHelp; }

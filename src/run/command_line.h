@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/run.h"
+#include "run/grid_page.h"
 #include "table/claims.h"
 
 namespace echogrid {
@@ -23,15 +24,17 @@ struct CommandLine {
   std::string clash;           // with kRefuse: two outputs with one target, in a sentence
   bool claims = false;         // --claims FILE: the claims table is to be written
   std::string claims_file;     // its FILE, "-" for standard output
+  bool html = false;           // --html FILE: the grid page is to be written
+  std::string html_file;       // its FILE, "-" for standard output
 };
 
 // The arguments after the program's name. The first argument that is not taken refuses
-// the whole line; otherwise the first of --help (-h) and --version decides. "--claims
-// FILE" (or "--claims=FILE") takes the next argument as it is; given again, the last
-// FILE counts; an empty FILE is refused. Two outputs with one target refuse the line as
-// well, --help or not: "-" twice, or two FILEs, the report's and the log's names among
-// them, that name one file in one folder as text, case ignored ("./echogrid.rpt" is the
-// report's ECHOGRID.RPT); no file is looked at for it.
+// the whole line; otherwise the first of --help (-h) and --version decides. An output
+// option, "--claims FILE" or "--html FILE" (or "--claims=FILE", "--html=FILE"), takes the
+// next argument as it is; given again, the last FILE counts; an empty FILE is refused. Two outputs
+// with one target refuse the line as well, --help or not: "-" twice, or two FILEs, the report's and
+// the log's names among them, that name one file in one folder as text, case ignored
+// ("./echogrid.rpt" is the report's ECHOGRID.RPT); no file is looked at for it.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // An output of the run and where the command line sends it.
@@ -49,10 +52,13 @@ std::vector<CommandOutput> CommandOutputs(const CommandLine& command);
 // first; empty when every output has a target of its own.
 std::string OutputsClash(const std::vector<CommandOutput>& outputs);
 
-// Sets the run up for the command line. With --claims it returns the record that the claims
-// are to go to, for RunProgram (null without), and with "-" standard output is kept for the
-// table.
+// Sets the run up for the command line. With --claims or --html it returns the record that
+// the claims are to go to, for RunProgram (null without; its file_name is "" without
+// --claims, as only the page is to be made of it), and with "-" standard output is kept for
+// the table or the page.
 [[nodiscard]] std::unique_ptr<ClaimsRecord> PrepareRun(Run& run, const CommandLine& command);
+// With --html, the record that the run hands the grid page, for RunProgram; null without.
+[[nodiscard]] std::unique_ptr<GridPageRecord> PreparePage(const CommandLine& command);
 
 // What --help prints: usage, files, environment and exit statuses, one line each.
 std::string HelpText();

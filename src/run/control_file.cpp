@@ -118,31 +118,37 @@ constexpr char kEntriesAreNotOnPath[] =
     "; entries are taken from the current folder or a drive's ECHOGRID_DRIVE_X folder, not "
     "along PATH: run echogrid in the BBS's folder, or correct the entry";
 
-}  // namespace
-
-std::string_view KindName(HubKind kind) { return RowOfKind(kind).name; }
-
-void DiagnoseEntryWithoutFile(Run& run, const HubEntry& entry) {
-  Diagnose(run, SkippedEntry(entry) + "it names no file");
-}
-
-void DiagnoseSkippedEntry(Run& run, const HubEntry& entry, int16_t count) {
-  std::string why = SkippedEntry(entry);
+// Why an entry whose file name matches count directory entries (not 1) is skipped.
+std::string WhySkipped(Run& run, const HubEntry& entry, int16_t count) {
   if (count > 1) {
-    Diagnose(run, why + Quoted(entry.file_name) + " matches " + std::to_string(count) +
-                      " names; an entry must name exactly one file");
-    return;
+    return Quoted(entry.file_name) + " matches " + std::to_string(count) +
+           " names; an entry must name exactly one file";
   }
   DosNameSearch search = DescribeDosSearch(run.host, entry.file_name);
   if (search.unset_drive != 0) {
     std::string drive(1, search.unset_drive);
-    Diagnose(run, why + "drive " + drive + ": stands for no folder; set ECHOGRID_DRIVE_" + drive +
-                      " to the folder that drive " + drive + ": is");
-    return;
+    return "drive " + drive + ": stands for no folder; set ECHOGRID_DRIVE_" + drive +
+           " to the folder that drive " + drive + ": is";
   }
   std::string what = search.missing.empty() ? "no file " + Quoted(entry.display_name)
                                             : "no folder " + Quoted(search.missing);
-  Diagnose(run, why + what + " in " + search.directory + kEntriesAreNotOnPath);
+  return what + " in " + search.directory + kEntriesAreNotOnPath;
+}
+
+}  // namespace
+
+std::string_view KindName(HubKind kind) { return RowOfKind(kind).name; }
+
+std::string DiagnoseEntryWithoutFile(Run& run, const HubEntry& entry) {
+  std::string why = "it names no file";
+  Diagnose(run, SkippedEntry(entry) + why);
+  return why;
+}
+
+std::string DiagnoseSkippedEntry(Run& run, const HubEntry& entry, int16_t count) {
+  std::string why = WhySkipped(run, entry, count);
+  Diagnose(run, SkippedEntry(entry) + why);
+  return why;
 }
 
 std::vector<HubEntry> ReadControlFile(Run& run) {

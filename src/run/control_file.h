@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,9 +23,10 @@ std::vector<HubEntry> ReadControlFile(Run& run);
 std::string_view KindName(HubKind kind);
 
 // The diagnostics of an entry that is skipped: one that names no file, and one whose file
-// name matches count directory entries (not 1), with where it was looked for.
-void DiagnoseEntryWithoutFile(Run& run, const HubEntry& entry);
-void DiagnoseSkippedEntry(Run& run, const HubEntry& entry, int16_t count);
+// name matches count directory entries (not 1), with where it was looked for. Each returns
+// why the entry was skipped, the diagnostic's words after the entry.
+std::string DiagnoseEntryWithoutFile(Run& run, const HubEntry& entry);
+std::string DiagnoseSkippedEntry(Run& run, const HubEntry& entry, int16_t count);
 
 // Hands the entry to the reader of its kind.
 void DispatchEntry(Run& run, ConferenceTable& table, const HubEntry& entry);

@@ -30,12 +30,15 @@ bool HasWildcard(const std::string& name) { return name.find_first_of("*?") != s
 
 }  // namespace
 
-void GuardStartUpFiles(Run& run, const ClaimsRecord* claims) {
+void GuardStartUpFiles(Run& run, const ClaimsRecord* claims, const GridPageRecord* page) {
   for (std::string_view name : kInputNames) GuardDosName(run, name, kProgramInputWhat);
   GuardDosName(run, kReportName, kReportWhat);
   GuardDosName(run, run.ErrorLogName, kLogWhat);
-  if (claims != nullptr && claims->file_name != "-") {
+  if (claims != nullptr && !claims->file_name.empty() && claims->file_name != "-") {
     Guard(run.output_guard, claims->file_name, std::string(kClaimsTableWhat));
+  }
+  if (page != nullptr && page->file_name != "-") {
+    Guard(run.output_guard, page->file_name, std::string(kGridPageWhat));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/screen_layout.h"
@@ -16,6 +17,8 @@
 #include "host/runtime_error.h"
 #include "hubs/tomcat.h"
 #include "run/control_file.h"
+#include "run/grid_page.h"
+#include "run/grid_page_text.h"
 #include "run/guarded_files.h"
 #include "table/claims.h"
 #include "table/conference_table.h"
@@ -31,24 +34,40 @@ std::string LocateMakewild(Run& run) {
   return name;
 }
 
+// The entry as the page lists it until its walk says how it went; null without a page.
+PageEntry* ListEntry(GridPageRecord* page, const HubEntry& entry, int position) {
+  if (page == nullptr) return nullptr;
+  PageEntry listed;
+  listed.position = position + 1;
+  listed.line_number = entry.line_number;
+  listed.kind = KindName(entry.kind);
+  listed.name = entry.file_name;
+  page->entries.push_back(std::move(listed));
+  return &page->entries.back();
+}
+
+void NoteWarning(PageEntry* listed, std::string why) {
+  if (listed != nullptr) listed->warnings.push_back(Printable(std::move(why)));
+}
+
 // An entry that names no file runs no reader; its one line says it was skipped.
-void WalkEntryWithoutFile(Run& run, const HubEntry& entry) {
-  DiagnoseEntryWithoutFile(run, entry);
+void WalkEntryWithoutFile(Run& run, const HubEntry& entry, PageEntry* listed) {
+  NoteWarning(listed, DiagnoseEntryWithoutFile(run, entry));
   std::string line = kSkippingEntry + entry.line + kEntryEnd;
   ShowOnRow(run, kEntryRow, kDoneColour, line);
   TimedWait(run, 1);
 }
 
 // position: of the entry among the control file's entries, 0 for the first.
-void WalkEntry(Run& run, ConferenceTable& table, ClaimsRecord* claims, const HubEntry& entry,
-               int position) {
+void WalkEntry(Run& run, ConferenceTable& table, ClaimsRecord* claims, PageEntry* listed,
+               const HubEntry& entry, int position) {
   if (entry.file_name.empty()) {
-    WalkEntryWithoutFile(run, entry);
+    WalkEntryWithoutFile(run, entry, listed);
     return;
   }
   int16_t count = CountMatchingFiles(run, entry.file_name);
   bool processed = count == 1;
-  if (!processed) DiagnoseSkippedEntry(run, entry, count);
+  if (!processed) NoteWarning(listed, DiagnoseSkippedEntry(run, entry, count));
   std::string line =
       (processed ? kProcessingEntry : kSkippingEntry) + entry.display_name + kEntryEnd;
   ShowOnRow(run, kEntryRow, kRunningColour, line);
@@ -60,6 +79,10 @@ void WalkEntry(Run& run, ConferenceTable& table, ClaimsRecord* claims, const Hub
     }
     HubEntry matched = entry;
     matched.file_name = NameOfMatch(run, entry.file_name);
+    if (listed != nullptr) {
+      listed->processed = true;
+      listed->located = matched.file_name;
+    }
     DispatchEntry(run, table, matched);
   }
   ShowOnRow(run, kEntryRow, kDoneColour, line);
@@ -68,15 +91,16 @@ void WalkEntry(Run& run, ConferenceTable& table, ClaimsRecord* claims, const Hub
 
 }  // namespace
 
-void StartUp(Run& run, ConferenceTable& table, const ClaimsRecord* claims) {
+void StartUp(Run& run, ConferenceTable& table, const ClaimsRecord* claims,
+             const GridPageRecord* page) {
   run.ErrorLogName = kLogName;
-  GuardStartUpFiles(run, claims);  // before anything can fail and write the log
+  GuardStartUpFiles(run, claims, page);  // before anything can fail and write the log
   ReserveConferenceTable(run, table);
   table.HubAssignedFlags.assign(kFlagCount, kFalse);
   table.CrossEchoFlags.assign(kFlagCount, kFalse);
 }
 
-void RunSteps(Run& run, ConferenceTable& table, ClaimsRecord* claims) {
+void RunSteps(Run& run, ConferenceTable& table, ClaimsRecord* claims, GridPageRecord* page) {
   DrawFrame(run, {kTitleLine1, kTitleLine2, kTitleLine3});
   SwitchTrappingOn(run);
   run.DosVersion = QueryDosVersion(run);
@@ -97,11 +121,12 @@ void RunSteps(Run& run, ConferenceTable& table, ClaimsRecord* claims) {
 
   ReadTomcatNames(run, table);
   for (size_t position = 0; position < entries.size(); ++position) {
-    WalkEntry(run, table, claims, entries[position], static_cast<int>(position));
+    int at = static_cast<int>(position);
+    WalkEntry(run, table, claims, ListEntry(page, entries[position], at), entries[position], at);
   }
 
   ShowOnRow(run, kReportRow, kRunningColour, kReportStep);
-  WriteReport(run, table);
+  WriteReport(run, table, page != nullptr ? &page->lines : nullptr);
   ShowOnRow(run, kReportRow, kDoneColour, kReportStep);
   EndProgram(run);
 }
@@ -113,7 +138,7 @@ namespace {
 // After the end of a run that wrote its report, its claims table when it was asked for;
 // a table that cannot be written is said on standard error and makes the status 1.
 int WithClaimsTable(Run& run, const ClaimsRecord* claims, int status) {
-  if (claims == nullptr || run.failed) return status;
+  if (claims == nullptr || claims->file_name.empty() || run.failed) return status;
   std::string refusal;
   HostError error = WriteClaimsTable(*claims, run.host, run.output_guard, refusal);
   if (error.ok()) return status;
@@ -122,29 +147,41 @@ int WithClaimsTable(Run& run, const ClaimsRecord* claims, int status) {
   return kExitFailure;
 }
 
+// After the claims table, the grid page when it was asked for, in the same way.
+int WithGridPage(Run& run, const ClaimsRecord* claims, const GridPageRecord* page, int status) {
+  if (page == nullptr || run.failed) return status;
+  std::string refusal;
+  HostError error = WriteGridPage(*page, claims, run.BbsName, run.host, run.output_guard, refusal);
+  if (error.ok()) return status;
+  Diagnose(run, "cannot write the grid page to \"" + page->file_name +
+                    "\": " + (refusal.empty() ? SystemErrorText(error) : "it " + refusal));
+  return kExitFailure;
+}
+
 }  // namespace
 
 // A run-time error leaves the step under way; while trapping is on it enters ErrorTrap,
 // afresh for every error, also for one raised inside the error path itself.
-int RunProgram(Run& run, ClaimsRecord* claims) {
+int RunProgram(Run& run, ClaimsRecord* claims, GridPageRecord* page) {
   ConferenceTable table;
-  return RunProgram(run, table, claims);
+  return RunProgram(run, table, claims, page);
 }
 
-int RunProgram(Run& run, ConferenceTable& table, ClaimsRecord* claims) {
+int RunProgram(Run& run, ConferenceTable& table, ClaimsRecord* claims, GridPageRecord* page) {
   run.claims = claims;
+  if (page != nullptr) page->time = RunTime(run.host);
   int pending_error = 0;
   for (;;) {
     try {
       if (pending_error == 0) {
-        StartUp(run, table, claims);
-        RunSteps(run, table, claims);
+        StartUp(run, table, claims, page);
+        RunSteps(run, table, claims, page);
       } else {
         ErrorTrap(run, pending_error);
       }
     } catch (const ProgramEnd& end) {
       ReleaseRun(table);
-      return WithClaimsTable(run, claims, end.status);
+      return WithGridPage(run, claims, page, WithClaimsTable(run, claims, end.status));
     } catch (const RuntimeError& error) {
       pending_error = error.number;
       run.failed_file = error.file;

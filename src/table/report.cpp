@@ -51,7 +51,7 @@ void AppendReportText(std::string& out, std::string_view text) {
   for (char byte : text) out += ReportByte(byte);
 }
 
-void WriteReport(Run& run, ConferenceTable& table, std::vector<ReportLine>* lines) {
+void WriteReport(Run& run, ConferenceTable& table, std::vector<ReportedConference>* lines) {
   Report report;
   report.PageNumber = 1;
   report.file = run.text_files.OpenOutput(kReportName, run.output_guard, kReportWhat);
@@ -63,7 +63,8 @@ void WriteReport(Run& run, ConferenceTable& table, std::vector<ReportLine>* line
       bool cross_echo = CrossEcho(table, conference);
       run.text_files.WriteLine(report.file, ConferenceLine(conference, cross_echo, row));
       ++report.LineCount;
-      if (lines != nullptr) lines->push_back(ReportLine{conference, cross_echo, std::string(row)});
+      if (lines != nullptr)
+        lines->push_back(ReportedConference{conference, cross_echo, std::string(row)});
     }
     if (report.LineCount > kLastLine) {
       ++report.PageNumber;

@@ -35,7 +35,7 @@ void AppendReportText(std::string& out, std::string_view text);
 
 // A conference line of the report: the conference, its asterisk, and its row without
 // trailing blanks, its bytes as the table holds them.
-struct ReportLine {
+struct ReportedConference {
   int conference = 0;
   bool cross_echo = false;
   std::string row;
@@ -43,7 +43,8 @@ struct ReportLine {
 
 // Writes ECHOGRID.RPT; with lines not null, each conference line is also added there, in
 // the report's order.
-void WriteReport(Run& run, ConferenceTable& table, std::vector<ReportLine>* lines = nullptr);
+void WriteReport(Run& run, ConferenceTable& table,
+                 std::vector<ReportedConference>* lines = nullptr);
 void WritePageHeader(Run& run, Report& report);
 void WritePageBreak(Run& run, ConferenceTable& table, Report& report);
 

@@ -215,11 +215,11 @@ TEST_F(ReportTest, HandsBackItsConferenceLines) {
   WriteField(7, 34, "TRAINS");
   table.CrossEchoFlags[7] = kTrue;
   table.CrossEchoFlags[49] = kTrue;
-  std::vector<ReportLine> lines;
+  std::vector<ReportedConference> lines;
   WriteReport(run, table, &lines);
   std::string report = files.Contents("ECHOGRID.RPT").value_or("");
   std::string written;
-  for (const ReportLine& line : lines) {
+  for (const ReportedConference& line : lines) {
     std::string number = std::to_string(line.conference);
     written += std::string(3 - number.size(), ' ') + number + (line.cross_echo ? ":*" : ": ") +
                line.row + "\r\n";

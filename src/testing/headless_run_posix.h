@@ -22,8 +22,10 @@ inline int HeadlessPosixRun(FakeDisplay& display, const std::vector<std::string>
   std::unique_ptr<FileSystem> files = MakePosixFileSystem();
   Host host{display, keyboard, clock, *files, {}};
   Run run(host);
-  std::unique_ptr<ClaimsRecord> claims = PrepareRun(run, ParseCommandLine(arguments));
-  return RunProgram(run, claims.get());
+  CommandLine command = ParseCommandLine(arguments);
+  std::unique_ptr<ClaimsRecord> claims = PrepareRun(run, command);
+  std::unique_ptr<GridPageRecord> page = PreparePage(command);
+  return RunProgram(run, claims.get(), page.get());
 }
 
 }  // namespace echogrid
