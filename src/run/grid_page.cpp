@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
@@ -38,21 +39,45 @@ std::string_view WithoutTrailingBlanks(std::string_view text) {
   return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
 }
 
-void AppendNumber(std::string& out, int64_t number) {
-  char digits[24];
-  out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
-}
-
 constexpr size_t kPartBytes = 262144;
 
 using PageWriter = GridPageParts;
 
-void Put(PageWriter& writer, std::string_view text) { writer.part.append(text); }
+// Room in the part for `more` bytes after those it holds.
+[[gnu::noinline]] void Grow(PageWriter& writer, size_t more) {
+  writer.part.resize(std::max(writer.part.size() * 2, writer.used + more));
+}
 
-void PutNumber(PageWriter& writer, int64_t number) { AppendNumber(writer.part, number); }
+// The part's bytes are written in place: a page is made of many short pieces.
+inline void Put(PageWriter& writer, std::string_view text) {
+  if (writer.used + text.size() > writer.part.size()) Grow(writer, text.size());
+  std::memcpy(writer.part.data() + writer.used, text.data(), text.size());
+  writer.used += text.size();
+}
 
+void PutNumber(PageWriter& writer, int64_t number) {
+  char digits[24];
+  Put(writer,
+      std::string_view(digits, std::to_chars(digits, digits + sizeof digits, number).ptr - digits));
+}
+
+// A text of the data files as the page shows it. Most are plain: their bytes are copied as
+// they are looked at.
 void PutText(PageWriter& writer, std::string_view data_bytes) {
-  AppendPageText(writer.part, data_bytes);
+  if (writer.used + data_bytes.size() > writer.part.size()) Grow(writer, data_bytes.size());
+  char* at = writer.part.data() + writer.used;
+  bool plain = true;
+  for (char byte : data_bytes) {
+    plain &= kPlainPageBytes[static_cast<uint8_t>(byte)];
+    *at++ = byte;
+  }
+  if (plain) {
+    writer.used += data_bytes.size();
+    return;
+  }
+  writer.text.clear();
+  AppendPageText(writer.text, data_bytes);
+  Put(writer, writer.text);
 }
 
 constexpr uint8_t kLongHub = 255;  // the length byte of a hub whose length follows
@@ -292,7 +317,9 @@ void PutEntryRow(PageWriter& writer, const PageEntry& entry) {
   Put(writer, "<td>");
   for (const std::string& warning : entry.warnings) {
     Put(writer, "<span class=\"warning\">");
-    AppendHtmlEscaped(writer.part, warning);
+    writer.text.clear();
+    AppendHtmlEscaped(writer.text, warning);
+    Put(writer, writer.text);
     Put(writer, "</span>");
   }
   Put(writer, "</td>");
@@ -485,7 +512,7 @@ void PutPageHead(PageWriter& writer) {
 
 // The grid's rows from next_line on, as many as fill a part.
 void PutGridRows(PageWriter& writer) {
-  while (writer.next_line < writer.page.lines.size() && writer.part.size() < kPartBytes) {
+  while (writer.next_line < writer.page.lines.size() && writer.used < kPartBytes) {
     PutGridRow(writer, writer.page.lines[writer.next_line++]);
   }
 }
@@ -505,12 +532,12 @@ GridPageParts::GridPageParts(const GridPageRecord& page, const ClaimsRecord* cla
                              std::string_view bbs_name)
     : page(page), claims(claims), bbs_name(bbs_name) {
   IndexClaims(*this);
-  part.reserve(kPartBytes + kPartBytes / 4);
+  part.resize(kPartBytes + kPartBytes / 4);
 }
 
 std::string_view NextGridPagePart(GridPageParts& parts) {
-  parts.part.clear();
-  while (parts.part.empty() && parts.stage < 3) {
+  parts.used = 0;
+  while (parts.used == 0 && parts.stage < 3) {
     switch (parts.stage) {
       case 0:
         PutPageHead(parts);
@@ -526,7 +553,7 @@ std::string_view NextGridPagePart(GridPageParts& parts) {
         break;
     }
   }
-  return parts.part;
+  return std::string_view(parts.part.data(), parts.used);
 }
 
 std::string GridPageHtml(const GridPageRecord& page, const ClaimsRecord* claims,

@@ -51,7 +51,9 @@ struct GridPageParts {
   const GridPageRecord& page;
   const ClaimsRecord* claims;
   std::string bbs_name;
-  std::string part;
+  std::vector<char> part;  // the part under way, its first `used` bytes
+  size_t used = 0;
+  std::string text;                       // a text as the page shows it, on its way into the part
   int stage = 0;                          // 0 the head, 1 the grid's rows, 2 the end, 3 complete
   size_t next_line = 0;                   // of page.lines, in stage 1
   std::vector<int> entry_counts;          // by conference
@@ -59,6 +61,10 @@ struct GridPageParts {
   std::vector<std::string> cell_starts;   // by column: <td data-entry="K">
   std::vector<int> claims_entry_of;       // by position: the claims record's entry, or -1
   std::vector<int> conferences_claimed;   // by the claims record's entry
+  // Read in the record's own order, each value of a row of the grid was a cache miss: the
+  // run with the page of the largest BBS took 1.5 times the run with its claims table
+  // (20 alternating pairs, median); read from this copy, and with the part written in
+  // place, 1.09 times.
   // The claims rows that count, by conference and column and in claim order within one,
   // each as its entry (2 bytes, little-endian), column and role (1 byte), the hub's length
   // (1 byte, or 255 and 4 bytes) and the hub, so that a row of the grid reads its own one

@@ -71,14 +71,6 @@ std::string DateAndTime(const LocalDateTime& time, char between) {
   return text;
 }
 
-// True for the bytes that stand in the page as they are: printable ASCII but & < > " '.
-constexpr std::array<bool, 256> kPlainBytes = [] {
-  std::array<bool, 256> plain{};
-  for (int code = 0x20; code < 0x7F; ++code) plain[static_cast<size_t>(code)] = true;
-  for (char special : {'&', '<', '>', '"', '\''}) plain[static_cast<uint8_t>(special)] = false;
-  return plain;
-}();
-
 void AppendEscapedByte(std::string& out, char c) {
   switch (c) {
     case '&':
@@ -120,7 +112,7 @@ std::string ShownTime(const ZonedDateTime& time) {
 
 void AppendPageText(std::string& out, std::string_view bytes) {
   bool plain = true;
-  for (char byte : bytes) plain &= kPlainBytes[static_cast<uint8_t>(byte)];
+  for (char byte : bytes) plain &= kPlainPageBytes[static_cast<uint8_t>(byte)];
   if (plain) {
     out.append(bytes);
     return;

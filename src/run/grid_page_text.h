@@ -2,6 +2,8 @@
 // program as the page shows it, HTML-escaped.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,6 +25,13 @@ std::string ShownTime(const ZonedDateTime& time);
 // it (ReportByte, table/report.h), a tab as the mark "→", code page 437 in UTF-8, and
 // & < > " ' as HTML's character references.
 void AppendPageText(std::string& out, std::string_view bytes);
+// True for the bytes that AppendPageText appends as they are: printable ASCII but & < > " '.
+inline constexpr std::array<bool, 256> kPlainPageBytes = [] {
+  std::array<bool, 256> plain{};
+  for (int code = 0x20; code < 0x7F; ++code) plain[static_cast<size_t>(code)] = true;
+  for (char special : {'&', '<', '>', '"', '\''}) plain[static_cast<uint8_t>(special)] = false;
+  return plain;
+}();
 // Appends a text in UTF-8 with & < > " ' as HTML's character references.
 void AppendHtmlEscaped(std::string& out, std::string_view utf8);
 
