@@ -89,8 +89,14 @@ set(logic_sources
     src/run/control_entry.cpp
     src/run/control_file.cpp
     src/run/control_line.cpp
+    src/run/grid_page.cpp
+    src/run/grid_page_text.cpp
     src/run/guarded_files.cpp
     src/run/run_sequence.cpp)
+# The grid page's style and script, embedded into the program when it is built.
+set(grid_page_assets
+    src/run/grid_page.css
+    src/run/grid_page.js)
 
 # Fakes and fixture builders, for the tests, the fuzz targets and the BBS writers.
 set(testing_sources
@@ -103,6 +109,7 @@ set(testing_sources
     src/testing/large_bbs.cpp
     src/testing/multi_fed_bbs.cpp
     src/testing/sample_bbs.cpp
+    src/testing/sha256.cpp
     src/testing/test_run.cpp)
 
 # One test binary per folder. The portable tests run on both platforms; *_posix_test.cpp
@@ -165,6 +172,7 @@ set(tests_run
     src/run/control_line_test.cpp
     src/run/diagnostics_run_test.cpp
     src/run/fault_test.cpp
+    src/run/grid_page_test.cpp
     src/run/large_bbs_test.cpp
     src/run/output_guard_test.cpp
     src/run/run_sequence_test.cpp)

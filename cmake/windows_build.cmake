@@ -5,6 +5,7 @@ add_library(echogrid_core STATIC ${host_sources} ${host_win32_sources} ${host_wi
                                  ${logic_sources})
 target_include_directories(echogrid_core PUBLIC ${PROJECT_SOURCE_DIR}/src
                                                 ${PROJECT_BINARY_DIR}/generated)
+add_dependencies(echogrid_core grid_page_assets)
 
 add_executable(echogrid src/main_win32.cpp)
 target_link_libraries(echogrid PRIVATE echogrid_core)
@@ -26,6 +27,7 @@ add_library(echogrid_emulated STATIC ${host_sources} ${host_win32_error_sources}
                                      ${host_emulated_sources} ${logic_sources})
 target_include_directories(echogrid_emulated PUBLIC ${PROJECT_SOURCE_DIR}/src
                                                     ${PROJECT_BINARY_DIR}/generated)
+add_dependencies(echogrid_emulated grid_page_assets)
 
 add_library(echogrid_testing STATIC ${testing_sources})
 target_link_libraries(echogrid_testing PUBLIC echogrid_emulated)

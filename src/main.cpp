@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
   echogrid::PosixHost posix;
   echogrid::Console console(posix.host);
   std::unique_ptr<echogrid::ClaimsRecord> claims = echogrid::PrepareRun(console, command);
-  int status = echogrid::RunProgram(console, claims.get());
+  std::unique_ptr<echogrid::GridPageRecord> page = echogrid::PreparePage(command);
+  int status = echogrid::RunProgram(console, claims.get(), page.get());
   posix.Restore();
   return status;
 }

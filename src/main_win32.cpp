@@ -19,5 +19,6 @@ int main(int argc, char** argv) {
   echogrid::Win32Host windows;
   echogrid::Console console(windows.host);
   std::unique_ptr<echogrid::ClaimsRecord> claims = echogrid::PrepareRun(console, command);
-  return echogrid::RunProgram(console, claims.get());
+  std::unique_ptr<echogrid::GridPageRecord> page = echogrid::PreparePage(command);
+  return echogrid::RunProgram(console, claims.get(), page.get());
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Measures ECHOGRID headless against the floor of reading its input once, in four figures:
+# Measures ECHOGRID headless against the floor of reading its input once, in these figures:
 #
 #   tools/benchmark.sh [RUNS]        (default 7 runs of each)
 #
@@ -10,7 +10,8 @@
 # 4. the largest BBS with --claims claims.csv (the claims table, about 127,000 rows) against
 #    the same run without it;
 # 5. the system calls of one run on the largest BBS (strace -c -f, where strace is there);
-# 6. the largest BBS's grid page (--html) in headless Chromium: how soon it is ready and how
+# 6. the largest BBS with --html page.html (the grid page) against the run with --claims;
+# 7. the largest BBS's grid page (--html) in headless Chromium: how soon it is ready and how
 #    long a filter takes (tools/page_benchmark.py, where chromium is there).
 # Runs of each pair are interleaved; each figure is a median. Also prints the peak resident
 # memory of the runs and the cost of starting a process at all.
@@ -94,7 +95,7 @@ runs = int(runs)
 def inputs(folder):
     """The files the run reads: all but its output and the unrelated files of a live folder."""
     return sorted(name for name in os.listdir(folder)
-                  if name not in ("ECHOGRID.RPT", "claims.csv") and not name.startswith("MSG"))
+                  if name not in ("ECHOGRID.RPT", "claims.csv", "page.html") and not name.startswith("MSG"))
 
 
 def timed(folder, command):
@@ -140,6 +141,11 @@ run, plain, peak = pair((largest, [program, "--claims", "claims.csv"]), (largest
 with open(os.path.join(largest, "claims.csv"), "rb") as file:
     claim_rows = file.read().count(b"\r\n") - 1
 rows.append(("with --claims", f"largest, a table of {claim_rows} rows", run, plain, "without",
+             peak))
+run, claimed, peak = pair((largest, [program, "--html", "page.html"]),
+                          (largest, [program, "--claims", "claims.csv"]))
+page_mib = os.path.getsize(os.path.join(largest, "page.html")) / 2**20
+rows.append(("with --html", f"largest, a page of {page_mib:.1f} MiB", run, claimed, "--claims",
              peak))
 start = statistics.median(timed(work, ["cat", "/dev/null"])[0] for _ in range(runs))
 

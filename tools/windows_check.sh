@@ -6,14 +6,17 @@
 #   second    a second run in the same folder, which replaces the first run's report;
 #   read-only a second run over a read-only report, which fails and leaves it as it was;
 #   folder    a run where ECHOGRID.RPT is a folder, which fails and writes nothing;
-#   link      a run where ECHOGRID.RPT is a symbolic link, which writes the file it names.
+#   link      a run where ECHOGRID.RPT is a symbolic link, which writes the file it names;
+#   page      a run with --html and --claims and SOURCE_DATE_EPOCH set, whose grid page and
+#             claims table must be the same byte for byte.
 # In each the two builds must end with the same exit status, the same screen byte for byte,
 # the same diagnostics but for the system's own words for an error, the same report and
 # the same names in the folder (no temporary file left behind).
 #   tools/windows_check.sh POSIX_BUILD [WINDOWS_BUILD [CMAKE_OPTION...]]
 # POSIX_BUILD holds a built echogrid and make_sample_bbs; WINDOWS_BUILD is build-win by
 # default; the CMAKE_OPTIONs (such as -DECHOGRID_WERROR=ON) go to its configuration.
-# Needs g++-mingw-w64-x86-64-posix, wine64 and googletest (its source).
+# Needs g++-mingw-w64-x86-64-posix, wine64 and googletest (its source). JOBS (default 6)
+# is how many jobs the build and the tests run at once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,7 +27,8 @@ shift $(($# < 2 ? $# : 2))
 started=$SECONDS
 
 cmake -S . -B "$windows_build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake "$@"
-cmake --build "$windows_build" -j6
+jobs=${JOBS:-6}
+cmake --build "$windows_build" -j"$jobs"
 windows_build=$(realpath "$windows_build")
 
 wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
@@ -40,7 +44,7 @@ fi
 mkdir -p "$windows_build/drive_d"
 ln -sfn "$windows_build/drive_d" "$WINEPREFIX/dosdevices/d:"
 
-ctest --test-dir "$windows_build" --output-on-failure -j6
+ctest --test-dir "$windows_build" --output-on-failure -j"$jobs"
 
 sample="$windows_build/sample"
 rm -rf "$sample"
@@ -58,16 +62,18 @@ prepare() {
   cp -r "$sample/bbs" "$sample/$1/windows"
 }
 
-# Runs each build once in its own folder of the case; its screen, diagnostics and exit
-# status go to CASE/BUILD.screen, .diagnostics and .status.
+# Runs each build once in its own folder of the case, with the arguments that follow the
+# case; its screen, diagnostics and exit status go to CASE/BUILD.screen, .diagnostics and
+# .status.
 run_both() {
   local case="$sample/$1" status
+  shift
   status=0
-  (cd "$case/posix" && "$posix_build/echogrid" >../posix.screen 2>../posix.diagnostics \
+  (cd "$case/posix" && "$posix_build/echogrid" "$@" >../posix.screen 2>../posix.diagnostics \
     </dev/null) || status=$?
   echo "$status" >"$case/posix.status"
   status=0
-  (cd "$case/windows" && "$wine" "$windows_build/echogrid.exe" >../windows.screen \
+  (cd "$case/windows" && "$wine" "$windows_build/echogrid.exe" "$@" >../windows.screen \
     2>../windows.diagnostics </dev/null) || status=$?
   echo "$status" >"$case/windows.status"
 }
@@ -156,6 +162,14 @@ same link reports/REPORT.TXT
 cmp -s "$sample/first/windows/ECHOGRID.RPT" "$sample/link/windows/reports/REPORT.TXT" ||
   fail "link: the file that the link names does not hold the report"
 checked+=("ECHOGRID.RPT a symbolic link: the file it names written, $(outcome link)")
+
+prepare page
+(export SOURCE_DATE_EPOCH=1798239443 && run_both page --html PAGE.HTM --claims CLAIMS.CSV)
+same page ECHOGRID.RPT PAGE.HTM CLAIMS.CSV
+[ "$(cat "$sample/page/windows.status")" = 0 ] || fail "page: the run failed"
+grep -q 'datetime="2026-12-25T22:57:23+00:00"' "$sample/page/windows/PAGE.HTM" ||
+  fail "page: the page does not hold the time of SOURCE_DATE_EPOCH"
+checked+=("--html with SOURCE_DATE_EPOCH: the same page of $(wc -c <"$sample/page/windows/PAGE.HTM") bytes and claims table, $(outcome page)")
 
 echo "windows_check: echogrid.exe did as the POSIX build (exit status, screen, diagnostics," \
      "report, names in the folder) in each case:"

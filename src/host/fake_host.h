@@ -40,10 +40,12 @@ class FakeClock : public Clock {
   double seconds = 12 * 3600.0;
   double pause_step = 0.005;
   LocalDateTime now{2026, 12, 22, 9, 5, 7};
+  int utc_offset_minutes = 60;
   int pauses = 0;
 
   double SecondsSinceMidnight() override { return seconds; }
   LocalDateTime Now() override { return now; }
+  ZonedDateTime NowWithOffset() override { return ZonedDateTime{now, utc_offset_minutes}; }
   void Pause() override {
     seconds += pause_step;
     ++pauses;

@@ -17,6 +17,7 @@ namespace echogrid {
 constexpr std::string_view kReportWhat = "the report";
 constexpr std::string_view kLogWhat = "the error log";
 constexpr std::string_view kClaimsTableWhat = "the claims table";
+constexpr std::string_view kGridPageWhat = "the grid page";
 constexpr std::string_view kProgramInputWhat = "an input file of the program";
 constexpr std::string_view kEntryFileWhat = "a file named by a control entry";
 

@@ -19,7 +19,6 @@ namespace echogrid {
 
 namespace {
 
-constexpr char kFiller[] = " ............ ";
 constexpr int kDescriptionHeaderLines = 11;
 
 // Right-justified in four characters; a longer text keeps its last four.
@@ -107,7 +106,8 @@ std::optional<ClaimedRow> ClaimConference(Console& console, ConferenceTable& tab
     table.CurrentRow.replace(kHubNumberField.start(), kHubNumberField.width, HubText(hub));
     if (d_switch) {
       if (claims != nullptr) claims->Replaced(conference, ClaimColumn::kHubDescription);
-      table.CurrentRow.replace(kHubDescriptionField.start(), kHubDescriptionField.width, kFiller);
+      table.CurrentRow.replace(kHubDescriptionField.start(), kHubDescriptionField.width,
+                               kDescriptionFiller);
     }
     StoreRow(console, table, ElementOf(conference));
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "base/run.h"
 #include "console/console.h"
@@ -10,6 +11,10 @@
 #include "table/conference_table.h"
 
 namespace echogrid {
+
+// What a hub number of an entry with /D puts into the hub description's columns 58-71; the
+// description pass writes a description there in its place when it finds one.
+constexpr std::string_view kDescriptionFiller = " ............ ";
 
 // The description file of a hub file: its name with its first ".CFG" made ".DAT"; empty
 // when there is none, or when the name begins with it.

@@ -14,6 +14,7 @@ class SystemClock : public Clock {
   SystemClock() { tzset(); }
   double SecondsSinceMidnight() override;
   LocalDateTime Now() override;
+  ZonedDateTime NowWithOffset() override;
   void Pause() override;
 
  private:
@@ -39,6 +40,14 @@ LocalDateTime SystemClock::Now() {
   tm local = LocalTime(now);
   return LocalDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                        local.tm_hour,        local.tm_min,     local.tm_sec};
+}
+
+ZonedDateTime SystemClock::NowWithOffset() {
+  timespec now{};
+  tm local = LocalTime(now);
+  return ZonedDateTime{LocalDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                                     local.tm_hour, local.tm_min, local.tm_sec},
+                       static_cast<int>(local.tm_gmtoff / 60)};
 }
 
 void SystemClock::Pause() {

@@ -73,7 +73,29 @@ would land on a file it reads or names, or could not write to standard output,
 stopped by signal n. See echogrid(1) for the whole story.
 )";
 
-constexpr std::string_view kClaims = "--claims";
+// The options that send an output to a FILE, in the order of the run's outputs.
+struct OutputOption {
+  std::string_view name;
+  std::string_view what;  // in the words of host/output_guard.h
+  bool CommandLine::*given;
+  std::string CommandLine::*file;
+};
+
+constexpr std::array kOutputOptions = {
+    OutputOption{"--claims", kClaimsTableWhat, &CommandLine::claims, &CommandLine::claims_file},
+    OutputOption{"--html", kGridPageWhat, &CommandLine::html, &CommandLine::html_file},
+};
+
+// The output option that the argument gives, as "--name" or "--name=FILE"; null for none.
+const OutputOption* OutputOptionOf(std::string_view argument) {
+  for (const OutputOption& option : kOutputOptions) {
+    if (argument == option.name || (argument.starts_with(option.name) &&
+                                    argument.substr(option.name.size()).starts_with("="))) {
+      return &option;
+    }
+  }
+  return nullptr;
+}
 
 // The path as text that names the same file: upper case, without empty and "." components.
 // A ".." stays, as what it leads back to depends on links.
@@ -129,19 +151,16 @@ CommandLine OperandRefusal(std::string_view argument) {
 
 constexpr std::string_view kEndOfOptions = "--";
 
-enum class FileOption { kOther, kTaken, kWithoutFile };
-
-// An option that names a file, as "NAME FILE" or "NAME=FILE": kTaken with file set (at moves
-// past a FILE of its own), kWithoutFile when no file or an empty one follows, and kOther
-// for any other argument.
-FileOption TakeFileOption(const std::vector<std::string>& arguments, size_t& at,
-                          std::string_view name, std::string& file) {
+// The FILE of an output option: joined ("--name=FILE") or the next argument, past which at
+// then moves; none when it is missing or empty.
+std::optional<std::string> OptionFile(const std::vector<std::string>& arguments, size_t& at,
+                                      std::string_view name) {
   const std::string& argument = arguments[at];
-  bool joined = argument.starts_with(std::string(name) + "=");
-  if (argument != name && !joined) return FileOption::kOther;
-  if (!joined && at + 1 == arguments.size()) return FileOption::kWithoutFile;
-  file = joined ? argument.substr(name.size() + 1) : arguments[++at];
-  return file.empty() ? FileOption::kWithoutFile : FileOption::kTaken;
+  bool joined = argument.size() > name.size();
+  if (!joined && at + 1 == arguments.size()) return std::nullopt;
+  std::string file = joined ? argument.substr(name.size() + 1) : arguments[++at];
+  if (file.empty()) return std::nullopt;
+  return file;
 }
 
 const Option* OptionNamed(std::string_view argument) {
@@ -163,10 +182,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       options_ended = true;
       continue;
     }
-    FileOption claims = TakeFileOption(arguments, at, kClaims, command.claims_file);
-    if (claims == FileOption::kWithoutFile) return Refusal(kClaims, true);
-    if (claims == FileOption::kTaken) {
-      command.claims = true;
+    if (const OutputOption* output = OutputOptionOf(argument)) {
+      std::optional<std::string> file = OptionFile(arguments, at, output->name);
+      if (!file) return Refusal(output->name, true);
+      command.*output->given = true;
+      command.*output->file = *file;
       continue;
     }
     if (argument == "-q" || argument == "--quiet") {
@@ -185,10 +205,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   return command;
 }
 
-// A new output option is one more line here.
+// A new output option is one more line of kOutputOptions.
 std::vector<CommandOutput> CommandOutputs(const CommandLine& command) {
   std::vector<CommandOutput> outputs = {{kReportWhat, "", kReportName}, {kLogWhat, "", kLogName}};
-  if (command.claims) outputs.push_back({kClaimsTableWhat, kClaims, command.claims_file});
+  for (const OutputOption& option : kOutputOptions) {
+    if (command.*option.given) outputs.push_back({option.what, option.name, command.*option.file});
+  }
   return outputs;
 }
 
@@ -205,9 +227,15 @@ std::string OutputsClash(const std::vector<CommandOutput>& outputs) {
 
 std::unique_ptr<ClaimsRecord> PrepareRun(Console& console, const CommandLine& command) {
   console.diagnostics.quiet = command.quiet;
-  if (!command.claims) return nullptr;
-  console.screen.output_taken = command.claims_file == "-";
-  return std::make_unique<ClaimsRecord>(command.claims_file);
+  if (!command.claims && !command.html) return nullptr;
+  console.screen.output_taken =
+      (command.claims && command.claims_file == "-") || (command.html && command.html_file == "-");
+  return std::make_unique<ClaimsRecord>(command.claims ? command.claims_file : "");
+}
+
+std::unique_ptr<GridPageRecord> PreparePage(const CommandLine& command) {
+  if (!command.html) return nullptr;
+  return std::make_unique<GridPageRecord>(command.html_file);
 }
 
 std::string HelpText() { return kHelp; }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "run/grid_page.h"
 #include "table/claims.h"
 
 namespace echogrid {
@@ -26,16 +27,18 @@ struct CommandLine {
   bool claims = false;         // --claims FILE: the claims table is to be written
   std::string claims_file;     // its FILE, "-" for standard output
   bool quiet = false;          // -q, --quiet: the notes are left out of standard error
+  bool html = false;           // --html FILE: the grid page is to be written
+  std::string html_file;       // its FILE, "-" for standard output
 };
 
 // The arguments after the program's name. The first argument that is not taken refuses
 // the whole line; otherwise the first of --help (-h, /?) and --version decides. After
-// "--" no argument is an option, and every one is refused as a word. "--claims
-// FILE" (or "--claims=FILE") takes the next argument as it is; given again, the last
-// FILE counts; an empty FILE is refused. Two outputs with one target refuse the line as
-// well, --help or not: "-" twice, or two FILEs, the report's and the log's names among
-// them, that name one file in one folder as text, case ignored ("./echogrid.rpt" is the
-// report's ECHOGRID.RPT); no file is looked at for it.
+// "--" no argument is an option, and every one is refused as a word. An output option,
+// "--claims FILE" or "--html FILE" (or "--claims=FILE", "--html=FILE"), takes the next
+// argument as it is; given again, the last FILE counts; an empty FILE is refused. Two
+// outputs with one target refuse the line as well, --help or not: "-" twice, or two FILEs,
+// the report's and the log's names among them, that name one file in one folder as text,
+// case ignored ("./echogrid.rpt" is the report's ECHOGRID.RPT); no file is looked at for it.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // An output of the run and where the command line sends it.
@@ -54,10 +57,13 @@ std::vector<CommandOutput> CommandOutputs(const CommandLine& command);
 std::string OutputsClash(const std::vector<CommandOutput>& outputs);
 
 // Sets the console up for the command line: with --quiet the notes are left out. With
-// --claims it returns the record that the claims are to go to, for RunProgram (null without),
-// and with "-" standard output is kept for the table.
+// --claims or --html it returns the record that the claims are to go to, for RunProgram
+// (null without; its file_name is "" without --claims, as only the page is to be made of
+// it), and with "-" standard output is kept for the table or the page.
 [[nodiscard]] std::unique_ptr<ClaimsRecord> PrepareRun(Console& console,
                                                        const CommandLine& command);
+// With --html, the record that the run hands the grid page, for RunProgram; null without.
+[[nodiscard]] std::unique_ptr<GridPageRecord> PreparePage(const CommandLine& command);
 
 // What --help prints: usage, files, environment and exit statuses, one line each.
 std::string HelpText();

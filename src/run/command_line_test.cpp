@@ -44,7 +44,12 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{{"--claims", "--"}, Action::kRun, ""},
         LineCase{{"sample"}, Action::kRefuse, "sample"}, LineCase{{""}, Action::kRefuse, ""},
         LineCase{{"--help", "--HELP"}, Action::kRefuse, "--HELP"},
-        LineCase{{"--help="}, Action::kRefuse, "--help="}));
+        LineCase{{"--help="}, Action::kRefuse, "--help="},
+        LineCase{{"--html", "p.html"}, Action::kRun, ""},
+        LineCase{{"--html=p.html"}, Action::kRun, ""},
+        LineCase{{"--html"}, Action::kRefuse, "--html"},
+        LineCase{{"--html="}, Action::kRefuse, "--html"},
+        LineCase{{"--htmlx"}, Action::kRefuse, "--htmlx"}));
 
 // -q and --quiet are taken with any other option and make the run leave out its notes.
 TEST(CommandLineQuietTest, QuietIsTakenAndSetsTheRunUp) {
@@ -194,8 +199,18 @@ INSTANTIATE_TEST_SUITE_P(
                     ClashCase{{"--claims", "ECHOGRID.RPT.CSV"}, ""},
                     ClashCase{{"--claims", "OLD/ECHOGRID.RPT"}, ""},
                     ClashCase{{"--claims", "OLD/../ECHOGRID.RPT"}, ""},
-                    ClashCase{{"--claims", "/ECHOGRID.ERR"}, ""},
-                    ClashCase{{"--claims", "-"}, ""}));
+                    ClashCase{{"--claims", "/ECHOGRID.ERR"}, ""}, ClashCase{{"--claims", "-"}, ""},
+                    ClashCase{{"--html", "./Echogrid.Rpt"},
+                              "echogrid: '--html ./Echogrid.Rpt' names the file of the report; "
+                              "give the grid page a file of its own\n"},
+                    ClashCase{{"--claims", "grid.csv", "--html", "GRID.CSV"},
+                              "echogrid: '--html GRID.CSV' names the file of the claims table; "
+                              "give the grid page a file of its own\n"},
+                    ClashCase{{"--html", "-", "--claims=-"},
+                              "echogrid: '--html -' and '--claims -' both name standard output; "
+                              "give one of them a FILE\n"},
+                    ClashCase{{"--html", "-", "--claims", "grid.csv"}, ""},
+                    ClashCase{{"--html", "grid.html", "--claims", "grid.csv"}, ""}));
 
 // Standard output taken twice, as a second output option would: the rule is the one
 // that ParseCommandLine applies to the command line's outputs.
@@ -215,13 +230,15 @@ TEST(OutputClashTest, StandardOutputTwiceIsAClash) {
             "file of its own");
 }
 
-// A run not asked for the claims table gets no record, so its readers make no claim; one
-// asked for it records for the last FILE given, and keeps standard output for "-".
+// A run not asked for the claims table or the page gets no record, so its readers make no
+// claim; one asked for the table records for the last FILE given, and keeps standard
+// output for "-".
 struct PrepareCase {
   std::vector<std::string> arguments;
   bool recorded;
   std::string file;
   bool output_taken;
+  std::string page_file = "";  // empty: no page
 };
 
 class PrepareRunTest : public testing::TestWithParam<PrepareCase> {};
@@ -236,6 +253,11 @@ TEST_P(PrepareRunTest, MakesTheClaimsRecordOnlyForTheClaimsOption) {
   }
   EXPECT_EQ(t.console.screen.output_taken, c.output_taken);
   EXPECT_EQ(t.run.claims, nullptr);  // RunProgram hands it in
+  std::unique_ptr<GridPageRecord> page = PreparePage(ParseCommandLine(c.arguments));
+  ASSERT_EQ(page != nullptr, !c.page_file.empty());
+  if (page) {
+    EXPECT_EQ(page->file_name, c.page_file);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -243,7 +265,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(PrepareCase{{}, false, "", false},
                     PrepareCase{{"--claims", "t.csv"}, true, "t.csv", false},
                     PrepareCase{{"--claims=a.csv", "--claims", "b.csv"}, true, "b.csv", false},
-                    PrepareCase{{"--claims", "-"}, true, "-", true}));
+                    PrepareCase{{"--claims", "-"}, true, "-", true},
+                    // The page is made of the claims: they are recorded, and the table is
+                    // written only with --claims.
+                    PrepareCase{{"--html", "p.html"}, true, "", false, "p.html"},
+                    PrepareCase{{"--html", "-"}, true, "", true, "-"},
+                    PrepareCase{{"--html=-", "--claims", "t.csv"}, true, "t.csv", true, "-"},
+                    PrepareCase{{"--claims", "-", "--html", "p.html"}, true, "-", true, "p.html"}));
 
 TEST(CommandLineAnswerTest, ControlBytesOfARefusedArgumentAreNotEchoed) {
   Answer answer = AnswerOf({"x\x1b[2Jy\n"});

@@ -190,36 +190,39 @@ constexpr int kConferencesListed = 5;
 constexpr char kBlankAfterEquals[] =
     "; a blank after \"=\" is taken as part of the name: remove it";
 
-}  // namespace
-
-std::string_view KindName(HubKind kind) { return RowOfKind(kind).name; }
-
-void DiagnoseEntryWithoutFile(Console& console, const HubEntry& entry) {
-  Diagnose(console, DiagnosticKind::kSkippedEntry, SkippedEntry(entry) + "it names no file");
-}
-
-void DiagnoseSkippedEntry(Console& console, const HubEntry& entry, int16_t count) {
-  std::string why = SkippedEntry(entry);
+// Why an entry whose file name matches count directory entries (not 1) is skipped.
+std::string WhySkipped(Console& console, const HubEntry& entry, int16_t count) {
   if (count > 1) {
-    Diagnose(console, DiagnosticKind::kSkippedEntry,
-             why + Quoted(entry.file_name) + " matches " + std::to_string(count) +
-                 " names; an entry must name exactly one file");
-    return;
+    return Quoted(entry.file_name) + " matches " + std::to_string(count) +
+           " names; an entry must name exactly one file";
   }
   DosNameSearch search = DescribeDosSearch(console.host, entry.file_name);
   if (search.unset_drive != 0) {
     std::string drive(1, search.unset_drive);
-    Diagnose(console, DiagnosticKind::kSkippedEntry,
-             why + "drive " + drive + ": stands for no folder; set ECHOGRID_DRIVE_" + drive +
-                 " to the folder that drive " + drive + ": is");
-    return;
+    return "drive " + drive + ": stands for no folder; set ECHOGRID_DRIVE_" + drive +
+           " to the folder that drive " + drive + ": is";
   }
   std::string what = search.missing.empty() ? "no file " + Quoted(entry.display_name)
                                             : "no folder " + Quoted(search.missing);
   bool blank_first = entry.file_name.starts_with(' ');
-  Diagnose(console, DiagnosticKind::kSkippedEntry,
-           why + what + " in " + search.directory +
-               (blank_first ? kBlankAfterEquals : kEntriesAreNotOnPath));
+  return what + " in " + search.directory +
+         std::string(blank_first ? kBlankAfterEquals : kEntriesAreNotOnPath);
+}
+
+}  // namespace
+
+std::string_view KindName(HubKind kind) { return RowOfKind(kind).name; }
+
+std::string DiagnoseEntryWithoutFile(Console& console, const HubEntry& entry) {
+  std::string why = "it names no file";
+  Diagnose(console, DiagnosticKind::kSkippedEntry, SkippedEntry(entry) + why);
+  return why;
+}
+
+std::string DiagnoseSkippedEntry(Console& console, const HubEntry& entry, int16_t count) {
+  std::string why = WhySkipped(console, entry, count);
+  Diagnose(console, DiagnosticKind::kSkippedEntry, SkippedEntry(entry) + why);
+  return why;
 }
 
 void DiagnoseSwitchInRemark(Console& console, const HubEntry& entry) {

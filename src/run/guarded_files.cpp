@@ -30,12 +30,15 @@ bool HasWildcard(const std::string& name) { return name.find_first_of("*?") != s
 
 }  // namespace
 
-void GuardStartUpFiles(Console& console, const ClaimsRecord* claims) {
+void GuardStartUpFiles(Console& console, const ClaimsRecord* claims, const GridPageRecord* page) {
   for (std::string_view name : kInputNames) GuardDosName(console, name, kProgramInputWhat);
   GuardDosName(console, kReportName, kReportWhat);
   GuardDosName(console, console.ErrorLogName, kLogWhat);
-  if (claims != nullptr && claims->file_name != "-") {
+  if (claims != nullptr && !claims->file_name.empty() && claims->file_name != "-") {
     Guard(console.output_guard, claims->file_name, std::string(kClaimsTableWhat));
+  }
+  if (page != nullptr && page->file_name != "-") {
+    Guard(console.output_guard, page->file_name, std::string(kGridPageWhat));
   }
 }
 

@@ -7,14 +7,16 @@
 
 #include "console/console.h"
 #include "hubs/hub_entry.h"
+#include "run/grid_page.h"
 #include "table/claims.h"
 
 namespace echogrid {
 
 // MAKEWILD.DAT, CONFDESC.DAT, ECHOGRID.CFG and TOMCAT.CFG in the current folder, the report,
-// the log, and the claims table when the run records one (claims not null) and it goes to a
-// file.
-void GuardStartUpFiles(Console& console, const ClaimsRecord* claims);
+// the log, and the claims table and the grid page when the run makes them (claims, page not
+// null) and they go to a file.
+void GuardStartUpFiles(Console& console, const ClaimsRecord* claims,
+                       const GridPageRecord* page = nullptr);
 
 // The file that a control entry names (for a wildcard, the one file it matches) and, for a
 // TNET entry with /D, its description file. Nothing for an entry that names no file.

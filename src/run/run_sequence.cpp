@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/screen_layout.h"
@@ -18,6 +19,8 @@
 #include "host/runtime_error.h"
 #include "hubs/tomcat.h"
 #include "run/control_file.h"
+#include "run/grid_page.h"
+#include "run/grid_page_text.h"
 #include "run/guarded_files.h"
 #include "table/claims.h"
 #include "table/conference_table.h"
@@ -33,9 +36,25 @@ std::string LocateMakewild(Console& console) {
   return name;
 }
 
+// The entry as the page lists it until its walk says how it went; null without a page.
+PageEntry* ListEntry(GridPageRecord* page, const HubEntry& entry, int position) {
+  if (page == nullptr) return nullptr;
+  PageEntry listed;
+  listed.position = position + 1;
+  listed.line_number = entry.line_number;
+  listed.kind = KindName(entry.kind);
+  listed.name = entry.file_name;
+  page->entries.push_back(std::move(listed));
+  return &page->entries.back();
+}
+
+void NoteWarning(PageEntry* listed, std::string why) {
+  if (listed != nullptr) listed->warnings.push_back(Printable(std::move(why)));
+}
+
 // An entry that names no file runs no reader; its one line says it was skipped.
-void WalkEntryWithoutFile(Console& console, const HubEntry& entry) {
-  DiagnoseEntryWithoutFile(console, entry);
+void WalkEntryWithoutFile(Console& console, const HubEntry& entry, PageEntry* listed) {
+  NoteWarning(listed, DiagnoseEntryWithoutFile(console, entry));
   std::string line = kSkippingEntry + entry.line + kEntryEnd;
   ShowOnRow(console, kEntryRow, kDoneColour, line);
   TimedWait(console, 1);
@@ -43,14 +62,14 @@ void WalkEntryWithoutFile(Console& console, const HubEntry& entry) {
 
 // position: of the entry among the control file's entries, 0 for the first.
 void WalkEntry(Console& console, const Run& run, ConferenceTable& table, ClaimsRecord* claims,
-               const HubEntry& entry, int position) {
+               PageEntry* listed, const HubEntry& entry, int position) {
   if (entry.file_name.empty()) {
-    WalkEntryWithoutFile(console, entry);
+    WalkEntryWithoutFile(console, entry, listed);
     return;
   }
   int16_t count = CountMatchingFiles(console, entry.file_name);
   bool processed = count == 1;
-  if (!processed) DiagnoseSkippedEntry(console, entry, count);
+  if (!processed) NoteWarning(listed, DiagnoseSkippedEntry(console, entry, count));
   std::string line =
       (processed ? kProcessingEntry : kSkippingEntry) + entry.display_name + kEntryEnd;
   ShowOnRow(console, kEntryRow, kRunningColour, line);
@@ -62,6 +81,10 @@ void WalkEntry(Console& console, const Run& run, ConferenceTable& table, ClaimsR
     }
     HubEntry matched = entry;
     matched.file_name = NameOfMatch(console, entry.file_name);
+    if (listed != nullptr) {
+      listed->processed = true;
+      listed->located = matched.file_name;
+    }
     DiagnoseSwitchInRemark(console, entry);
     console.diagnostics.passed_over.reset();
     DispatchEntry(console, run, table, matched);
@@ -73,15 +96,17 @@ void WalkEntry(Console& console, const Run& run, ConferenceTable& table, ClaimsR
 
 }  // namespace
 
-void StartUp(Console& console, Run& run, ConferenceTable& table, const ClaimsRecord* claims) {
+void StartUp(Console& console, Run& run, ConferenceTable& table, const ClaimsRecord* claims,
+             const GridPageRecord* page) {
   console.ErrorLogName = kLogName;
-  GuardStartUpFiles(console, claims);  // before anything can fail and write the log
+  GuardStartUpFiles(console, claims, page);  // before anything can fail and write the log
   ReserveConferenceTable(console, table, run.MemoryPoolSize);
   table.HubAssignedFlags.assign(kFlagCount, kFalse);
   table.CrossEchoFlags.assign(kFlagCount, kFalse);
 }
 
-void RunSteps(Console& console, Run& run, ConferenceTable& table, ClaimsRecord* claims) {
+void RunSteps(Console& console, Run& run, ConferenceTable& table, ClaimsRecord* claims,
+              GridPageRecord* page) {
   DrawFrame(console, {kTitleLine1, kTitleLine2, kTitleLine3});
   SwitchTrappingOn(console);
   run.DosVersion = QueryDosVersion();
@@ -102,11 +127,14 @@ void RunSteps(Console& console, Run& run, ConferenceTable& table, ClaimsRecord* 
 
   ReadTomcatNames(console, table, run.MaxConference);
   for (size_t position = 0; position < entries.size(); ++position) {
-    WalkEntry(console, run, table, claims, entries[position], static_cast<int>(position));
+    int at = static_cast<int>(position);
+    WalkEntry(console, run, table, claims, ListEntry(page, entries[position], at),
+              entries[position], at);
   }
 
   ShowOnRow(console, kReportRow, kRunningColour, kReportStep);
-  WriteReport(console, table, run.BbsName, run.MaxConference);
+  WriteReport(console, table, run.BbsName, run.MaxConference,
+              page != nullptr ? &page->lines : nullptr);
   ShowOnRow(console, kReportRow, kDoneColour, kReportStep);
   EndProgram(console);
 }
@@ -133,36 +161,48 @@ int OutputStatus(Console& console, std::string_view what, const std::string& tar
 
 // After the end of a run that wrote its report, its claims table when it was asked for.
 int WithClaimsTable(Console& console, const ClaimsRecord* claims, int status) {
-  if (claims == nullptr || console.failed) return status;
+  if (claims == nullptr || claims->file_name.empty() || console.failed) return status;
   std::string refusal;
   HostError error = WriteClaimsTable(*claims, console.host, console.output_guard, refusal);
   return OutputStatus(console, kClaimsTableWhat, claims->file_name, error, refusal, status);
+}
+
+// After the claims table, the grid page when it was asked for, in the same way.
+int WithGridPage(Console& console, const Run& run, const ClaimsRecord* claims,
+                 const GridPageRecord* page, int status) {
+  if (page == nullptr || console.failed) return status;
+  std::string refusal;
+  HostError error =
+      WriteGridPage(*page, claims, run.BbsName, console.host, console.output_guard, refusal);
+  return OutputStatus(console, kGridPageWhat, page->file_name, error, refusal, status);
 }
 
 }  // namespace
 
 // A run-time error leaves the step under way; while trapping is on it enters ErrorTrap,
 // afresh for every error, also for one raised inside the error path itself.
-int RunProgram(Console& console, ClaimsRecord* claims) {
+int RunProgram(Console& console, ClaimsRecord* claims, GridPageRecord* page) {
   Run run;
   ConferenceTable table;
-  return RunProgram(console, run, table, claims);
+  return RunProgram(console, run, table, claims, page);
 }
 
-int RunProgram(Console& console, Run& run, ConferenceTable& table, ClaimsRecord* claims) {
+int RunProgram(Console& console, Run& run, ConferenceTable& table, ClaimsRecord* claims,
+               GridPageRecord* page) {
   run.claims = claims;
+  if (page != nullptr) page->time = RunTime(console.host);
   int pending_error = 0;
   for (;;) {
     try {
       if (pending_error == 0) {
-        StartUp(console, run, table, claims);
-        RunSteps(console, run, table, claims);
+        StartUp(console, run, table, claims, page);
+        RunSteps(console, run, table, claims, page);
       } else {
         ErrorTrap(console, pending_error);
       }
     } catch (const ProgramEnd& end) {
       ReleaseRun(table);
-      return WithClaimsTable(console, claims, end.status);
+      return WithGridPage(console, run, claims, page, WithClaimsTable(console, claims, end.status));
     } catch (const RuntimeError& error) {
       pending_error = error.number;
       console.failed_file = error.file;

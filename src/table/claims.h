@@ -75,7 +75,8 @@ using ClaimIndex = std::unordered_map<ClaimKey, uint32_t, ClaimKeyHash, ClaimKey
 // The record of a run asked for the table; the run's top makes it and hands it to the run
 // as the run's ClaimSink.
 struct ClaimsRecord final : ClaimSink {
-  // An empty record whose table is to go to file_name ("-": standard output).
+  // An empty record whose table is to go to file_name ("-": standard output; "": nowhere,
+  // the record is kept for the grid page alone).
   explicit ClaimsRecord(std::string_view file_name);
 
   // Records one claim of the entry under way. A write into a column whose value an earlier

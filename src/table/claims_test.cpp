@@ -148,6 +148,31 @@ TEST_F(ClaimsTest, EntryCountsCountTheDistinctEntriesThatClaimEachConference) {
   EXPECT_EQ(Rows(claims).back(), "999|Last||5|GOMAIL|GOMAIL.CFG|hub description|CHESS|wrote|1|2");
 }
 
+// An entry counts once for a conference however many of its claims land there, and a
+// claim whose value was replaced counts as well.
+TEST_F(ClaimsTest, EntryCountsCountTheEntriesThatClaimEachConference) {
+  BeginEntryClaims(claims, 1, "WILDMAIL", "WMAIL.DAT");
+  claims.Claim(4, Row("Fishing"), kDescription, "Anglers", kWrote);
+  claims.Claim(6, Row("Books"), kDescription, "  BookNet", kWrote);
+  claims.Claim(6, Row("Books"), kDescription, "  BookNet", kWrote);
+  claims.Claim(6, Row("Books"), kDescription, "Books", kWrote);
+  BeginEntryClaims(claims, 3, "TNET", "HUB.CFG");
+  claims.Claim(4, Row("Fishing"), kNumber, "12", kWrote);
+  claims.Replaced(4, kDescription);
+  claims.Claim(999, Row("Last"), kNumber, "12", kWrote);
+  claims.Claim(4, Row("Fishing"), kNumber, "7", kCrossEcho);
+  BeginEntryClaims(claims, 4, "TNET", "HUB2.CFG");
+  claims.Claim(4, Row("Fishing"), kNumber, "40", kCrossEcho);
+  BeginEntryClaims(claims, 5, "GOMAIL", "GOMAIL.CFG");
+  std::vector<int> counts = EntryCounts(claims);
+  ASSERT_EQ(counts.size(), 1000u);
+  std::vector<int> expected(1000, 0);
+  expected[4] = 3;
+  expected[6] = 1;
+  expected[999] = 1;
+  EXPECT_EQ(counts, expected);
+}
+
 TEST_F(ClaimsTest, FieldsWithCommasQuotesAndHighBytesAreQuotedCsvInUtf8) {
   BeginEntryClaims(claims, 1, "GOMAIL", "GO,MAIL.CFG");
   // 0x82 is e acute, 0x9B the cent sign; 0x01 and 0x0D are control bytes, "?" as in the

@@ -52,7 +52,7 @@ void AppendReportText(std::string& out, std::string_view text) {
 }
 
 void WriteReport(Console& console, ConferenceTable& table, std::string_view bbs_name,
-                 int16_t max_conference) {
+                 int16_t max_conference, std::vector<ReportedConference>* lines) {
   TextFiles& files = console.text_files;
   Report report;
   report.bbs_name = bbs_name;
@@ -63,8 +63,10 @@ void WriteReport(Console& console, ConferenceTable& table, std::string_view bbs_
     FetchRow(console, table, ElementOf(conference));
     std::string_view row = WithoutTrailingBlanks(table.CurrentRow);
     if (!row.empty()) {
-      files.WriteLine(report.file, ConferenceLine(conference, CrossEcho(table, conference), row));
+      bool cross_echo = CrossEcho(table, conference);
+      files.WriteLine(report.file, ConferenceLine(conference, cross_echo, row));
       ++report.LineCount;
+      if (lines != nullptr) lines->push_back({conference, cross_echo, std::string(row)});
     }
     if (report.LineCount > kLastLine) {
       ++report.PageNumber;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console.h"
 #include "table/conference_table.h"
@@ -33,9 +34,18 @@ constexpr char ReportByte(char byte) {
 // Appends the text with each byte as ReportByte gives it.
 void AppendReportText(std::string& out, std::string_view text);
 
-// The report of conferences 0 to max_conference, each page headed by the BBS's name.
+// A conference line of the report: the conference, its asterisk, and its row without
+// trailing blanks, its bytes as the table holds them.
+struct ReportedConference {
+  int conference = 0;
+  bool cross_echo = false;
+  std::string row;
+};
+
+// The report of conferences 0 to max_conference, each page headed by the BBS's name; with
+// lines not null, each conference line is also added there, in the report's order.
 void WriteReport(Console& console, ConferenceTable& table, std::string_view bbs_name,
-                 int16_t max_conference);
+                 int16_t max_conference, std::vector<ReportedConference>* lines = nullptr);
 void WritePageHeader(TextFiles& files, Report& report);
 void WritePageBreak(TextFiles& files, const ConferenceTable& table, Report& report);
 

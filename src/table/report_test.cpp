@@ -207,6 +207,34 @@ TEST_F(ReportTest, ConferenceLines) {
   EXPECT_EQ(lines.find("  0:"), std::string::npos);
 }
 
+// The lines handed back are the report's conference lines, in its order, on both pages:
+// each gives its line again as the report writes it.
+TEST_F(ReportTest, HandsBackItsConferenceLines) {
+  Conferences(50, 60);
+  WriteField(0, 1, std::string(25, ' '));
+  WriteField(7, 34, "TRAINS");
+  table.CrossEchoFlags[7] = kTrue;
+  table.CrossEchoFlags[49] = kTrue;
+  std::vector<ReportedConference> lines;
+  WriteReport(console, table, run.BbsName, run.MaxConference, &lines);
+  std::string report = files.Contents("ECHOGRID.RPT").value_or("");
+  std::string written;
+  for (const ReportedConference& line : lines) {
+    std::string number = std::to_string(line.conference);
+    written += std::string(3 - number.size(), ' ') + number + (line.cross_echo ? ":*" : ": ") +
+               line.row + "\r\n";
+  }
+  ASSERT_EQ(lines.size(), 49u);
+  EXPECT_EQ(lines.front().conference, 1);
+  EXPECT_EQ(lines[6].row, Description(7) + std::string(21, ' ') + "TRAINS");
+  std::string page2 = Header(2, kNameLine);
+  size_t break_at = report.find(Break(false));
+  ASSERT_NE(break_at, std::string::npos);
+  EXPECT_EQ(report.substr(Header(1, kNameLine).size(), break_at - Header(1, kNameLine).size()) +
+                report.substr(break_at + Break(false).size() + page2.size()),
+            written);
+}
+
 // A byte of the data as the report shows it: a control byte but the tab as "?", every other
 // byte as it is.
 struct ShownByte {

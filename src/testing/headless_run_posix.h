@@ -22,8 +22,10 @@ inline int HeadlessPosixRun(FakeDisplay& display, const std::vector<std::string>
   std::unique_ptr<FileSystem> files = MakePosixFileSystem();
   Host host{display, keyboard, clock, *files, {}};
   Console console(host);
-  std::unique_ptr<ClaimsRecord> claims = PrepareRun(console, ParseCommandLine(arguments));
-  return RunProgram(console, claims.get());
+  CommandLine command = ParseCommandLine(arguments);
+  std::unique_ptr<ClaimsRecord> claims = PrepareRun(console, command);
+  std::unique_ptr<GridPageRecord> page = PreparePage(command);
+  return RunProgram(console, claims.get(), page.get());
 }
 
 }  // namespace echogrid

@@ -23,6 +23,16 @@ class Win32Clock : public Clock {
     return LocalDateTime{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
   }
 
+  // The bias of the zone's rule that applies now: UTC = local time + bias.
+  ZonedDateTime NowWithOffset() override {
+    TIME_ZONE_INFORMATION zone;
+    DWORD rule = GetTimeZoneInformation(&zone);
+    LONG bias = zone.Bias;
+    if (rule == TIME_ZONE_ID_DAYLIGHT) bias += zone.DaylightBias;
+    if (rule == TIME_ZONE_ID_STANDARD) bias += zone.StandardBias;
+    return ZonedDateTime{Now(), static_cast<int>(-bias)};
+  }
+
   void Pause() override { Sleep(kPauseMilliseconds); }
 };
 
