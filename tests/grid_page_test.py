@@ -141,14 +141,7 @@ def run_echogrid(echogrid, folder):
     done = subprocess.run([echogrid, "--html", "page.html", "--claims", "claims.csv"],
                           cwd=folder, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                           stderr=subprocess.PIPE, timeout=60, env=env)
-    if done.returncode == 2 and b"unknown option '--html'" in done.stderr:
-        subprocess.run([echogrid, "--claims", "claims.csv"], cwd=folder, check=True,
-                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, env=env)
-        import grid_page_scaffold
-        with open(os.path.join(folder, "ECHOGRID.RPT"), "rb") as file:
-            name = file.read().decode("cp437").split("\r\n")[0].strip()
-        grid_page_scaffold.write_page(folder, Expected(folder), name, REPOSITORY)
-    elif done.returncode != 0:
+    if done.returncode != 0:
         raise AssertionError(f"echogrid --html ended with {done.returncode}: {done.stderr!r}")
     return "file://" + os.path.join(folder, "page.html")
 
@@ -489,7 +482,8 @@ def check_print(echogrid, work, make_sample_bbs):
         if not all(word in grid_page.split() for word in ("Mark", "No.", "Description",
                                                           "Short", "HUB1.CFG")):
             failures.append(f"grid page {number} lacks the header row")
-    if "Fed by two or more" in text or "Search" in text:
+    # The controls' own words: the search box's label and the count of the rows shown.
+    if "Search" in text or "conferences shown" in text:
         failures.append("the controls are printed")
     return failures
 
