@@ -30,8 +30,9 @@ sys.path.insert(0, os.path.join(REPOSITORY, "tools"))
 import headless_browser  # noqa: E402
 
 SKIPPED = 77
-SYMBOLS = {"shown": "●", "echo": "✕", "replaced": "○"}
-ROLES = {"wrote": "shown", "cross-echo": "echo", "replaced": "replaced"}
+# A mark's class (of the cell, or of a value's <b> in a cell of mixed marks) and symbol.
+SYMBOLS = {"s": "●", "e": "✕", "r": "○"}
+ROLES = {"wrote": "s", "cross-echo": "e", "replaced": "r"}
 COLUMNS = {"hub number": "number", "hub description": "description"}
 FILTERS = ("all", "multi", "star", "none")
 REPORT_LINE = re.compile(r"^([ \d]{2}\d):([* ])(.*)$")
@@ -70,7 +71,7 @@ class Expected:
                 if (claim["conference"] == row["conf"] and claim["role"] == "wrote" and
                         claim["column"] == "hub number" and claim["entry"] in self.dots_entries):
                     cells.setdefault((row["conf"], claim["entry"]), []).append(
-                        ("shown", "description", DOTS))
+                        ("s", "description", DOTS))
         return cells
 
     def conferences(self, kind):
@@ -141,14 +142,7 @@ def run_echogrid(echogrid, folder):
     done = subprocess.run([echogrid, "--html", "page.html", "--claims", "claims.csv"],
                           cwd=folder, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                           stderr=subprocess.PIPE, timeout=60, env=env)
-    if done.returncode == 2 and b"unknown option '--html'" in done.stderr:
-        subprocess.run([echogrid, "--claims", "claims.csv"], cwd=folder, check=True,
-                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, env=env)
-        import grid_page_scaffold
-        with open(os.path.join(folder, "ECHOGRID.RPT"), "rb") as file:
-            name = file.read().decode("cp437").split("\r\n")[0].strip()
-        grid_page_scaffold.write_page(folder, Expected(folder), name, REPOSITORY)
-    elif done.returncode != 0:
+    if done.returncode != 0:
         raise AssertionError(f"echogrid --html ended with {done.returncode}: {done.stderr!r}")
     return "file://" + os.path.join(folder, "page.html")
 
@@ -189,15 +183,39 @@ def compare(failures, what, got, wanted):
 # ----------------------------------------------------------------------------------------
 # The checks.
 
-GRID_ROWS = """Array.from(document.querySelectorAll('#grid tbody tr')).map(r => ({
+# The values of an entry's cell as [mark, column, text]: its text nodes (marked by the
+# cell's class) and its <b> elements (by their own), a <br> between two; the hub numbers
+# before an <hr>, the descriptions after it or alone. Any other element is an "element".
+CELL_VALUES = """(c => { const out = [];
+  let column = c.querySelector(':scope > hr') ? 'number' : 'description';
+  for (const n of c.childNodes) {
+    if (n.nodeName === 'HR') { column = 'description'; continue; }
+    if (n.nodeName === 'BR') continue;
+    const mark = n.nodeType === 3 ? c.className : n.nodeName === 'B' && !c.className &&
+        !n.children.length ? n.className : 'element ' + n.nodeName;
+    out.push([mark, column, n.textContent]);
+  }
+  return out; })"""
+
+# The entries' cells of a row, by the header's entry at their position.
+ENTRY_CELLS = """(r => { const heads = Array.from(document.querySelectorAll('#grid thead th'));
+  return Array.from(r.cells).map((c, i) => [heads[i] && heads[i].dataset.entry, c])
+      .filter(([entry]) => entry !== undefined); })"""
+
+
+
+def with_cell_values(script):
+    """The script with {ENTRY_CELLS} and {CELL_VALUES} filled in."""
+    return script.replace("{ENTRY_CELLS}", ENTRY_CELLS).replace("{CELL_VALUES}", CELL_VALUES)
+
+
+GRID_ROWS = f"""Array.from(document.querySelectorAll('#grid tbody tr')).map(r => ({{
   conf: r.dataset.conf, entries: r.dataset.entries, id: r.id,
   classes: Array.from(r.classList).sort(),
   text: Object.fromEntries(['mark', 'num', 'star', 'desc', 'short'].map(
       c => [c, r.querySelector('td.' + c).textContent.trim()])),
-  cells: Array.from(r.querySelectorAll('td[data-entry]')).map(c => [c.dataset.entry,
-      Array.from(c.querySelectorAll('.v')).map(v => [
-          Array.from(v.classList).filter(n => n !== 'v').join(' '), v.dataset.column,
-          v.textContent])])}))"""
+  width: r.cells.length,
+  cells: {ENTRY_CELLS}(r).map(([entry, c]) => [entry, {CELL_VALUES}(c)])}}))"""
 
 
 def check_content(echogrid, work, make_sample_bbs):
@@ -221,8 +239,8 @@ def check_content(echogrid, work, make_sample_bbs):
         got = {name: row["text"][name] for name in wanted}
         compare(failures, f"conference {line['conf']}'s text", got, wanted)
         failures += check_row_marks(row, expected, line)
-        compare(failures, f"conference {line['conf']}'s columns", [c[0] for c in row["cells"]],
-                heads)
+        compare(failures, f"conference {line['conf']}'s columns",
+                [row["width"], [c[0] for c in row["cells"]]], [5 + len(heads), heads])
         for entry, values in row["cells"]:
             wanted = [[mark, column, SYMBOLS[mark] + " " + text] for mark, column, text in
                       expected.cells.get((line["conf"], entry), [])]
@@ -418,10 +436,11 @@ CONTRAST = """(() => {
 # mark is measured on every kind of row, whether or not the sample has it there.
 ADD_MARKS = """(() => {
   for (const kind of [':not(.multi):not(.star)', '.multi:not(.star)', '.star']) {
-    const cell = document.querySelector('#grid tbody tr' + kind + ' td[data-entry]');
-    for (const [mark, symbol] of [['shown', '●'], ['echo', '✕'], ['replaced', '○']]) {
-      const value = document.createElement('span');
-      value.className = 'v ' + mark;
+    const cell = document.querySelector('#grid tbody tr' + kind).cells[5];
+    cell.className = '';
+    for (const [mark, symbol] of [['s', '●'], ['e', '✕'], ['r', '○']]) {
+      const value = document.createElement('b');
+      value.className = mark;
       value.textContent = symbol + ' MEASURED';
       cell.appendChild(value);
     }
@@ -450,7 +469,7 @@ def check_contrast(echogrid, work, make_sample_bbs):
                 if ratio < 4.5:
                     failures.append(f"{scheme}: {what} {text!r} at {ratio:.2f}:1")
             seen = {what for what, *_ in measured}
-            for mark in ("SPAN.v.shown", "SPAN.v.echo", "SPAN.v.replaced", "TD.mark",
+            for mark in ("B.s", "B.e", "B.r", "TD.mark",
                          "TD.star", "BUTTON"):
                 if mark not in seen:
                     failures.append(f"{scheme}: no {mark} was measured")
@@ -489,7 +508,8 @@ def check_print(echogrid, work, make_sample_bbs):
         if not all(word in grid_page.split() for word in ("Mark", "No.", "Description",
                                                           "Short", "HUB1.CFG")):
             failures.append(f"grid page {number} lacks the header row")
-    if "Fed by two or more" in text or "Search" in text:
+    # The controls' own words: the search box's label and the count of the rows shown.
+    if "Search" in text or "conferences shown" in text:
         failures.append("the controls are printed")
     return failures
 
@@ -551,15 +571,16 @@ def check_hostile(echogrid, work, make_sample_bbs):
     failures = []
     with browser() as page:
         page.open(url)
-        got = page.evaluate("""({
+        got = page.evaluate(with_cell_values("""({
           descriptions: Array.from(document.querySelectorAll('#grid td.desc'))
               .map(d => d.textContent.trim()),
-          values: Array.from(document.querySelectorAll('#grid .v')).map(v => v.textContent),
+          values: Array.from(document.querySelectorAll('#grid tbody tr')).flatMap(
+              r => {ENTRY_CELLS}(r).flatMap(([, c]) => {CELL_VALUES}(c).map(v => v[2]))),
           short: document.querySelector('#c1 td.short').textContent.trim(),
           name: document.getElementById('bbs').textContent, title: document.title,
           images: document.images.length, scripts: document.scripts.length,
-          bold: document.querySelectorAll('#grid b, #grid i, #bbs i').length,
-          flag: typeof window.z})""")
+          bold: document.querySelectorAll('#grid b:not([class]), #grid i, #bbs i').length,
+          flag: typeof window.z})"""))
         failures += quiet_page(page, url)
     wanted_name = page_text(b"<i>Bad&amp;Co</i>\x01\x84")
     compare(failures, "the BBS name", [got["name"], got["title"]],
@@ -584,13 +605,14 @@ def check_noscript(echogrid, work, make_sample_bbs):
     with browser() as page:
         page.send("Emulation.setScriptExecutionDisabled", {"value": True})
         page.open(url, ready=False)
-        got = page.evaluate("""({
+        got = page.evaluate(with_cell_values("""({
           rows: Array.from(document.querySelectorAll('#grid tbody tr'))
               .filter(r => r.getClientRects().length).map(r => r.dataset.conf),
-          values: document.querySelectorAll('#grid .v').length,
+          values: Array.from(document.querySelectorAll('#grid tbody tr')).flatMap(
+              r => {ENTRY_CELLS}(r).flatMap(([, c]) => {CELL_VALUES}(c))).length,
           ready: document.documentElement.dataset.ready || '',
           controls: document.getElementById('controls').hidden,
-          lists: document.querySelectorAll('#lists a[href^="#c"]').length})""")
+          lists: document.querySelectorAll('#lists a[href^="#c"]').length})"""))
         failures += quiet_page(page, url)
     values = sum(len(v) for v in expected.cells.values())
     lists = sum(len(expected.conferences(k)) for k in ("all", "fed", "multi", "star", "none"))

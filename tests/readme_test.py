@@ -297,6 +297,25 @@ def check_claims_recipes(s, example, pictures):
     return failures
 
 
+def check_grid_page(s, line, pictures):
+    """The page is written beside the report, which is the same as without it."""
+    s.fresh()
+    s.headless()
+    plain = s.read(s.bbs, "ECHOGRID.RPT", mode="rb")
+    status, out, err = s.sh(line)
+    page = os.path.join(s.bbs, "grid.html")
+    if status != 0 or err or out or not os.path.exists(page):
+        return [f"status {status}, standard output {out!r}, standard error {err!r}, or no page"]
+    failures = []
+    if s.read(s.bbs, "ECHOGRID.RPT", mode="rb") != plain:
+        failures.append("the report differs from the one without --html")
+    html = s.read(page, mode="rb").decode("utf-8")
+    lines = [l for l in plain.decode("cp437").split("\r\n") if re.match(r"^[ \d]{2}\d:", l)]
+    if not html.startswith("<!DOCTYPE html>") or html.count("<tr id=c") != len(lines):
+        failures.append(f"the page has {html.count('<tr id=c')} rows, the report {len(lines)}")
+    return failures
+
+
 # Command lines run, each with its check.
 COMMANDS = {
     "cmake -S . -B build && cmake --build build -j4 --target echogrid make_sample_bbs && "
@@ -305,6 +324,7 @@ COMMANDS = {
     "(cd /srv/bbs && echogrid) > echogrid.screen": check_from_another_folder,
     "30 3 * * * cd /srv/bbs && echogrid > echogrid.screen || cat echogrid.screen": check_cron,
     "cd ~/dos/c/wildcat && ECHOGRID_DRIVE_C=~/dos/c echogrid": check_dos_emulator,
+    "cd /srv/bbs && echogrid --html grid.html > /dev/null": check_grid_page,
 }
 # The claims recipes run as one block, on one table.
 RECIPES = ("echogrid --claims claims.csv > /dev/null",

@@ -32,7 +32,9 @@ constexpr std::array kOptions = {
 
 // One line per fact, none wider than 80 columns; a new option or variable is one more
 // line. The example rows are rows of the sample BBS's table.
-constexpr char kHelp[] = R"(Usage: echogrid [--quiet] [--claims FILE] [--help | --version] [--]
+constexpr char kHelp[] =
+    R"(Usage: echogrid [--quiet] [--claims FILE] [--html FILE] [--help | --version]
+                [--]
 
 Cross-references a Wildcat 3.x BBS's conferences with the hubs of its
 mail-network programs. Run it in the BBS's folder; it asks nothing.
@@ -56,6 +58,12 @@ Options:
                      Sort it by conference and read its cross-echo rows: they
                      name the other hubs of every conference marked with an
                      asterisk.
+  --html FILE        also write the grid page to FILE ("-": standard output,
+                     instead of the final screen): one HTML file that needs
+                     nothing else, conferences down and control entries across,
+                     each cell what that entry claimed for that conference, with
+                     filters, a search and a click on an entry's header to show
+                     what it feeds; open it in any browser
   -q, --quiet        leave out the notes; warnings and failures stay
   -h, --help, /?     show this text and exit
   --version          show the name and version and exit

@@ -174,7 +174,6 @@ void IndexClaims(PageWriter& writer) {
   for (const PageEntry& entry : writer.page.entries) {
     if (!entry.processed) continue;
     writer.columns.push_back(&entry);
-    writer.cell_starts.push_back("<td data-entry=\"" + std::to_string(entry.position) + "\">");
   }
   if (writer.claims == nullptr) return;
   const ClaimsRecord& claims = *writer.claims;
@@ -339,7 +338,9 @@ void PutEntries(PageWriter& writer) {
 
 constexpr char kLegend[] =
     "<div id=\"legend\"><p>A cell holds what the entry of its column claimed for the "
-    "conference of its row, each value with its mark:</p><ul>\n"
+    "conference of its row, a value a line, each with its mark; the entry's hub numbers stand "
+    "above a rule and its hub descriptions below it, or alone where it claimed no hub "
+    "number:</p><ul>\n"
     "<li>\u25CF the value that the report shows</li>\n"
     "<li>\u2715 a value that the report does not show: the entry found the column taken "
     "(a cross-echo)</li>\n"
@@ -380,21 +381,16 @@ void PutGridHead(PageWriter& writer) {
   Put(writer, "</tr></thead>\n<tbody>\n");
 }
 
-// A value's element up to its text, by the claim's role and column.
-constexpr std::string_view kValueStarts[3][2] = {
-    {"<span class=\"v shown\" data-column=\"number\">\u25CF ",
-     "<span class=\"v shown\" data-column=\"description\">\u25CF "},
-    {"<span class=\"v echo\" data-column=\"number\">\u2715 ",
-     "<span class=\"v echo\" data-column=\"description\">\u2715 "},
-    {"<span class=\"v replaced\" data-column=\"number\">\u25CB ",
-     "<span class=\"v replaced\" data-column=\"description\">\u25CB "},
-};
+// A mark by the claim's role: the class of a cell or of a value's <b>, and the symbol
+// before each value.
+constexpr std::string_view kMarkClasses[3] = {"s", "e", "r"};
+constexpr std::string_view kMarkSymbols[3] = {"\u25CF ", "\u2715 ", "\u25CB "};
 
-void PutValue(PageWriter& writer, ClaimRole role, ClaimColumn column, std::string_view value) {
-  Put(writer, kValueStarts[static_cast<size_t>(role)][static_cast<size_t>(column)]);
-  PutText(writer, value);
-  Put(writer, "</span>");
-}
+// The values of one cell: its hub numbers, then its descriptions, each in claim order.
+struct CellValues {
+  std::vector<GridClaim> numbers;
+  std::vector<GridClaim> descriptions;
+};
 
 // A place in the claims of one conference's column, which stand in the order of the
 // entries, and the end of them.
@@ -408,70 +404,123 @@ ClaimsCursor CursorOf(const PageWriter& writer, int conference, ClaimColumn colu
   return ClaimsCursor{writer.group_starts[group], writer.group_starts[group + 1]};
 }
 
-// The values of the entry's claims from the cursor on, passing over those of the entries
-// before it; the cursor is left after them. Tells whether one of them is a value that the
-// report shows.
-bool PutClaimsOfEntry(PageWriter& writer, ClaimsCursor& cursor, int claims_entry) {
+// Adds the entry's claims from the cursor on to `values`, passing over those of the entries
+// before it; the cursor is left after them.
+void TakeClaimsOfEntry(const PageWriter& writer, ClaimsCursor& cursor, int claims_entry,
+                       std::vector<GridClaim>& values) {
   std::string_view stored = writer.claims_by_conference;
   GridClaim claim;
-  bool shown = false;
   while (cursor.at < cursor.end) {
     size_t next = ReadClaim(stored, cursor.at, claim);
     if (claim.entry > claims_entry) break;
     cursor.at = next;
-    if (claim.entry < claims_entry) continue;
-    PutValue(writer, claim.role, claim.column, claim.hub);
-    shown |= claim.role == ClaimRole::kWrote;
+    if (claim.entry == claims_entry) values.push_back(claim);
   }
-  return shown;
+}
+
+bool Shows(const std::vector<GridClaim>& values) {
+  return std::any_of(values.begin(), values.end(),
+                     [](const GridClaim& claim) { return claim.role == ClaimRole::kWrote; });
+}
+
+// The role that every value of the cell has, or none when they differ.
+std::optional<ClaimRole> SharedRole(const CellValues& cell) {
+  std::optional<ClaimRole> shared;
+  for (const std::vector<GridClaim>* values : {&cell.numbers, &cell.descriptions}) {
+    for (const GridClaim& claim : *values) {
+      if (shared && *shared != claim.role) return std::nullopt;
+      shared = claim.role;
+    }
+  }
+  return shared;
+}
+
+// Values one after the other, a line each: as text when the cell's class marks them all,
+// else each in a <b> of its mark's class.
+void PutValues(PageWriter& writer, const std::vector<GridClaim>& values, bool marked_by_cell) {
+  for (size_t at = 0; at < values.size(); ++at) {
+    size_t role = static_cast<size_t>(values[at].role);
+    if (at > 0) Put(writer, "<br>");
+    if (!marked_by_cell) {
+      Put(writer, "<b class=");
+      Put(writer, kMarkClasses[role]);
+      Put(writer, ">");
+    }
+    Put(writer, kMarkSymbols[role]);
+    PutText(writer, values[at].hub);
+    if (!marked_by_cell) Put(writer, "</b>");
+  }
+}
+
+// A cell: <td>, with the class of its values' mark when they share one, then its hub
+// numbers closed by a rule (<hr>) when it has any, then its descriptions.
+void PutGridCell(PageWriter& writer, const CellValues& cell) {
+  std::optional<ClaimRole> shared = SharedRole(cell);
+  bool empty = cell.numbers.empty() && cell.descriptions.empty();
+  if (shared && !empty) {
+    Put(writer, "<td class=");
+    Put(writer, kMarkClasses[static_cast<size_t>(*shared)]);
+    Put(writer, ">");
+  } else {
+    Put(writer, "<td>");
+  }
+  PutValues(writer, cell.numbers, shared.has_value());
+  if (!cell.numbers.empty()) Put(writer, "<hr>");
+  PutValues(writer, cell.descriptions, shared.has_value());
 }
 
 // Each cell holds its entry's hub numbers, then the row of dots when that entry's hub
 // number brought the dots that the report shows, then its descriptions, each in claim
-// order.
+// order. The cells stand in the order of the header's entries, which tells whose they are.
 void PutGridCells(PageWriter& writer, const ReportedConference& line, bool dots) {
   ClaimsCursor numbers = CursorOf(writer, line.conference, ClaimColumn::kHubNumber);
   ClaimsCursor descriptions = CursorOf(writer, line.conference, ClaimColumn::kHubDescription);
-  for (size_t column = 0; column < writer.columns.size(); ++column) {
-    Put(writer, writer.cell_starts[column]);
-    int claims_entry = ClaimsEntryOf(writer, writer.columns[column]->position);
+  CellValues cell;
+  for (const PageEntry* column : writer.columns) {
+    cell.numbers.clear();
+    cell.descriptions.clear();
+    int claims_entry = ClaimsEntryOf(writer, column->position);
     if (claims_entry >= 0) {
-      bool shows_number = PutClaimsOfEntry(writer, numbers, claims_entry);
-      if (dots && shows_number) {
-        PutValue(writer, ClaimRole::kWrote, ClaimColumn::kHubDescription,
-                 WithoutTrailingBlanks(kDescriptionFiller.substr(1)));
+      TakeClaimsOfEntry(writer, numbers, claims_entry, cell.numbers);
+      if (dots && Shows(cell.numbers)) {
+        cell.descriptions.push_back(GridClaim{0, ClaimColumn::kHubDescription, ClaimRole::kWrote,
+                                              WithoutTrailingBlanks(kDescriptionFiller.substr(1))});
       }
-      PutClaimsOfEntry(writer, descriptions, claims_entry);
+      TakeClaimsOfEntry(writer, descriptions, claims_entry, cell.descriptions);
     }
-    Put(writer, "</td>");
+    PutGridCell(writer, cell);
   }
 }
 
+// A row: its figures, its first five cells (the end tags of the cells left out, as HTML
+// allows), then one cell per processed entry.
 void PutGridRow(PageWriter& writer, const ReportedConference& line) {
   int entries = writer.entry_counts[static_cast<size_t>(line.conference)];
   bool multi = entries >= 2;
   std::string row = WholeRow(line.row);
-  Put(writer, "<tr id=\"c");
+  Put(writer, "<tr id=c");
   PutNumber(writer, line.conference);
-  Put(writer, "\" data-conf=\"");
+  Put(writer, " data-conf=");
   PutNumber(writer, line.conference);
-  Put(writer, "\" data-entries=\"");
+  Put(writer, " data-entries=");
   PutNumber(writer, entries);
-  Put(writer, "\"");
   std::string classes = std::string(multi ? " multi" : "") + (line.cross_echo ? " star" : "") +
                         (entries == 0 ? " none" : "");
-  if (!classes.empty()) Put(writer, " class=\"" + classes.substr(1) + "\"");
-  Put(writer, "><td class=\"mark\">");
+  if (classes.find(' ', 1) != std::string::npos) {
+    Put(writer, " class=\"" + classes.substr(1) + "\"");
+  } else if (!classes.empty()) {
+    Put(writer, " class=" + classes.substr(1));
+  }
+  Put(writer, "><td class=mark>");
   if (multi) Put(writer, kMultiMark);
   if (line.cross_echo) Put(writer, kStarMark);
-  Put(writer, "</td><td class=\"num\">");
+  Put(writer, "<td class=num>");
   PutNumber(writer, line.conference);
-  Put(writer, line.cross_echo ? "</td><td class=\"star\">*" : "</td><td class=\"star\">");
-  Put(writer, "</td><td class=\"desc\">");
+  Put(writer, line.cross_echo ? "<td class=star>*" : "<td class=star>");
+  Put(writer, "<td class=desc>");
   PutText(writer, WithoutTrailingBlanks(FieldOf(row, kDescriptionField)));
-  Put(writer, "</td><td class=\"short\">");
+  Put(writer, "<td class=short>");
   PutText(writer, WithoutTrailingBlanks(FieldOf(row, kShortNameField)));
-  Put(writer, "</td>");
   PutGridCells(writer, line, FieldOf(row, kHubDescriptionField) == kDescriptionFiller);
   Put(writer, "</tr>\n");
 }

@@ -58,7 +58,6 @@ struct GridPageParts {
   size_t next_line = 0;                   // of page.lines, in stage 1
   std::vector<int> entry_counts;          // by conference
   std::vector<const PageEntry*> columns;  // the processed entries, in order
-  std::vector<std::string> cell_starts;   // by column: <td data-entry="K">
   std::vector<int> claims_entry_of;       // by position: the claims record's entry, or -1
   std::vector<int> conferences_claimed;   // by the claims record's entry
   // Read in the record's own order, each value of a row of the grid was a cache miss: the

@@ -6,6 +6,8 @@
 (function () {
   const FILTERS = ["all", "multi", "star", "none"];
   const SEARCHED = ["num", "desc", "short"];
+  // A cell's values are its text nodes and <b> elements, a <br> or an <hr> between two.
+  const SEPARATORS = ["BR", "HR"];
   const grid = document.getElementById("grid");
   const controls = document.getElementById("controls");
   const search = document.getElementById("search");
@@ -20,14 +22,21 @@
   const view = { filter: "all", query: "", entry: "" };
   let searchTexts = null;
 
+  // The entries' cells come after the first columns, in the order of the header's entries.
+  const firstEntryColumn = entryHeads.length
+    ? entryHeads[0].cellIndex
+    : grid.tHead.rows[0].cells.length;
+
   // The text a search looks in: number, description, short name and every hub value of the
   // row (without the value's mark), one per line, in lower case. Made once for every row,
   // when the browser is idle after the page is ready, or at the first search before that.
   function rowSearchText(row) {
     const parts = [];
-    for (const cell of row.cells) {
-      if (cell.hasAttribute("data-entry")) {
-        for (const value of cell.children) {
+    for (let i = 0; i < row.cells.length; i++) {
+      const cell = row.cells[i];
+      if (i >= firstEntryColumn) {
+        for (const value of cell.childNodes) {
+          if (SEPARATORS.includes(value.nodeName)) continue;
           const text = value.textContent;
           parts.push(text.slice(text.indexOf(" ") + 1));
         }
@@ -43,13 +52,6 @@
     return searchTexts;
   }
 
-  // The cell of entry K in a row: the header's column when the row is laid out as the header.
-  function entryCell(row, column, entry) {
-    const cell = row.cells[column];
-    if (cell && cell.dataset.entry === entry) return cell;
-    return row.querySelector('td[data-entry="' + CSS.escape(entry) + '"]');
-  }
-
   function entryHead(entry) {
     return entryHeads.find((head) => head.dataset.entry === entry) || null;
   }
@@ -58,8 +60,8 @@
     if (view.filter !== "all" && !row.classList.contains(view.filter)) return false;
     if (query && !texts()[index].includes(query)) return false;
     if (column >= 0) {
-      const cell = entryCell(row, column, view.entry);
-      if (!cell || !cell.querySelector(".v")) return false;
+      const cell = row.cells[column];
+      if (!cell || !cell.firstChild) return false;
     }
     return true;
   }

@@ -195,35 +195,97 @@ struct GridRow {
   int entries = 0;
   std::string classes;
   std::string mark, number, star, description, short_name;
-  std::map<int, std::vector<std::string>> cells;  // by entry
+  std::map<int, std::vector<std::string>> cells;  // by the header's entry at its position;
+                                                  // -1 for a cell beyond the header's
 };
 
+// The pieces of `text` between the separators.
+std::vector<std::string> Split(const std::string& text, const std::string& separator) {
+  std::vector<std::string> pieces;
+  size_t start = 0;
+  for (size_t at; (at = text.find(separator, start)) != std::string::npos;) {
+    pieces.push_back(text.substr(start, at - start));
+    start = at + separator.size();
+  }
+  pieces.push_back(text.substr(start));
+  return pieces;
+}
+
+// A value as "mark|column|text": the mark is the cell's class, or else its own <b>'s; a
+// value marked both ways or neither has the mark "?".
+std::string CellValue(const std::string& value, const std::string& cell_class,
+                      const std::string& column) {
+  static const std::map<std::string, std::string> marks = {
+      {"s", "shown"}, {"e", "echo"}, {"r", "replaced"}};
+  static const std::regex own("<b class=(\\w)>([^<]*)</b>");
+  std::smatch found;
+  std::string mark = cell_class, text = value;
+  if (std::regex_match(value, found, own)) {
+    mark = cell_class.empty() ? std::string(found[1]) : "?";
+    text = found[2];
+  } else if (cell_class.empty() || value.find('<') != std::string::npos) {
+    mark = "?";
+  }
+  return (marks.count(mark) != 0 ? marks.at(mark) : "?") + "|" + column + "|" + Unescaped(text);
+}
+
+// A cell's values: the hub numbers before its <hr>, then the descriptions, a <br> between
+// two.
+std::vector<std::string> CellValues(const std::string& cell) {
+  static const std::regex start("^<td(?: class=(\\w))?>");
+  std::smatch found;
+  if (!std::regex_search(cell, found, start)) return {"?|?|" + cell};
+  std::string cell_class = found[1];
+  std::string inside = found.suffix();
+  if (inside.empty()) return {};
+  std::vector<std::string> groups = Split(inside, "<hr>");
+  if (groups.size() == 1) groups.insert(groups.begin(), "");
+  std::vector<std::string> values;
+  for (size_t group = 0; group < groups.size(); ++group) {
+    if (groups[group].empty()) continue;
+    for (const std::string& value : Split(groups[group], "<br>")) {
+      values.push_back(CellValue(value, cell_class, group == 0 ? "number" : "description"));
+    }
+  }
+  return values;
+}
+
+// The entries of the grid's header, in its order.
+std::vector<int> HeaderEntries(const std::string& grid) {
+  std::string header = Between(grid, "<thead>", "</thead>");
+  static const std::regex entry("<th class=\"entry\" data-entry=\"(\\d+)\">");
+  std::vector<int> entries;
+  for (std::sregex_iterator at(header.begin(), header.end(), entry), end; at != end; ++at) {
+    entries.push_back(std::stoi((*at)[1]));
+  }
+  return entries;
+}
+
 std::vector<GridRow> GridRows(const std::string& page) {
-  std::string body = Between(page, "<table id=\"grid\">", "</table>");
-  body = Between(body, "<tbody>", "</tbody>");
-  static const std::regex row_pattern(
-      "<tr id=\"c(\\d+)\" data-conf=\"\\1\" data-entries=\"(\\d+)\"(?: class=\"([^\"]*)\")?>"
-      "<td class=\"mark\">([^<]*)</td><td class=\"num\">([^<]*)</td><td "
-      "class=\"star\">([^<]*)</td><td class=\"desc\">([^<]*)</td><td "
-      "class=\"short\">([^<]*)</td>((?:<td data-entry=\"\\d+\">.*?</td>)*)</tr>");
-  static const std::regex cell_pattern("<td data-entry=\"(\\d+)\">(.*?)</td>");
-  static const std::regex value_pattern(
-      "<span class=\"v (shown|echo|replaced)\" data-column=\"(number|description)\">([^<]*)"
-      "</span>");
+  std::string grid = Between(page, "<table id=\"grid\">", "</table>");
+  std::vector<int> entries = HeaderEntries(grid);
+  std::string body = Between(grid, "<tbody>\n", "</tbody>");
+  static const std::regex head(
+      "^<tr id=c(\\d+) data-conf=\\1 data-entries=(\\d+)(?: class=(?:\"([^\"]*)\"|(\\w+)))?>"
+      "<td class=mark>([^<]*)<td class=num>([^<]*)<td class=star>([^<]*)<td "
+      "class=desc>([^<]*)<td class=short>([^<]*)");
   std::vector<GridRow> rows;
-  for (std::sregex_iterator row(body.begin(), body.end(), row_pattern), end; row != end; ++row) {
-    GridRow grid{
-        std::stoi((*row)[1]), std::stoi((*row)[2]), (*row)[3], (*row)[4], (*row)[5], (*row)[6],
-        Unescaped((*row)[7]), Unescaped((*row)[8]), {}};
-    std::string cells = (*row)[9];
-    for (std::sregex_iterator cell(cells.begin(), cells.end(), cell_pattern); cell != end; ++cell) {
-      std::vector<std::string>& values = grid.cells[std::stoi((*cell)[1])];
-      std::string inside = (*cell)[2];
-      for (std::sregex_iterator value(inside.begin(), inside.end(), value_pattern); value != end;
-           ++value) {
-        values.push_back(std::string((*value)[1]) + "|" + std::string((*value)[2]) + "|" +
-                         Unescaped((*value)[3]));
-      }
+  for (const std::string& row : Split(body, "</tr>\n")) {
+    std::smatch found;
+    if (!std::regex_search(row, found, head)) continue;
+    GridRow grid{std::stoi(found[1]),
+                 std::stoi(found[2]),
+                 std::string(found[3]) + std::string(found[4]),
+                 found[5],
+                 found[6],
+                 found[7],
+                 Unescaped(found[8]),
+                 Unescaped(found[9]),
+                 {}};
+    std::vector<std::string> cells = Split(found.suffix(), "<td");
+    for (size_t at = 1; at < cells.size(); ++at) {
+      int entry = at <= entries.size() ? entries[at - 1] : -1;
+      grid.cells[entry] = CellValues("<td" + cells[at]);
     }
     rows.push_back(grid);
   }
@@ -300,11 +362,15 @@ std::map<std::pair<int, int>, std::vector<std::string>> CellsOfTheClaims(
   return cells;
 }
 
-void ExpectCellsAreTheClaims(const Files& bbs) {
+// Returns the run's outcome, for a further look at the page.
+Outcome ExpectCellsAreTheClaims(const Files& bbs) {
   Outcome outcome = RunBbs(bbs, {"--html", "page.html", "--claims", "claims.csv"});
-  ASSERT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.status, 0);
   std::optional<Csv> table = ParseCsv(outcome.table);
-  ASSERT_TRUE(table);
+  if (!table) {
+    ADD_FAILURE() << "the claims table is no CSV";
+    return outcome;
+  }
   auto expected = CellsOfTheClaims(*table, ConferenceLines(outcome.report));
   std::map<std::pair<int, int>, std::vector<std::string>> found;
   for (const GridRow& row : GridRows(outcome.page)) {
@@ -313,6 +379,7 @@ void ExpectCellsAreTheClaims(const Files& bbs) {
     }
   }
   EXPECT_EQ(found, expected);
+  return outcome;
 }
 
 TEST(GridPageRunTest, EachCellHoldsTheClaimsOfItsEntryOnItsConference) {
@@ -324,9 +391,7 @@ TEST(GridPageRunTest, EachCellHoldsTheClaimsOfItsEntryOnItsConference) {
   full["HUB.CFG"] = "CONF 2 = 2\r\nHUBNUM = 40\r\nCONF 0 = 0\r\nHUBNUM = 12\r\n";
   ExpectCellsAreTheClaims(full);
   Outcome outcome = RunBbs(full, {"--html", "page.html"});
-  EXPECT_NE(outcome.page.find("<span class=\"v replaced\" data-column=\"description\">"
-                              "\u25CB CHAT</span>"),
-            std::string::npos);
+  EXPECT_NE(outcome.page.find("<td class=r>\u25CB CHAT<"), std::string::npos);
 }
 
 TEST(GridPageRunTest, TheSummaryCountsTheConferencesByTheirEntries) {
@@ -436,13 +501,15 @@ TEST(GridPageRunTest, MarkupInTheDataFilesIsShownAsText) {
   const std::string& page = outcome.page;
   EXPECT_EQ(page.find("<script>"), page.rfind("<script>"));
   EXPECT_EQ(page.find("<img"), std::string::npos);
-  EXPECT_EQ(page.find("<b>"), std::string::npos);
-  EXPECT_NE(page.find("<td class=\"desc\">&lt;script&gt;flag=1&lt;/script&gt;</td>"),
-            std::string::npos);
-  EXPECT_NE(page.find("<td class=\"short\">&quot;&gt;&lt;img src</td>"), std::string::npos);
-  EXPECT_NE(page.find("\u25CF &amp;amp;&lt;b&gt;</span>"), std::string::npos);
-  EXPECT_NE(page.find("<td class=\"desc\">Prog?ram \xC3\xA9</td>"), std::string::npos);
-  EXPECT_NE(page.find("\u25CF \u2192TAB</span>"), std::string::npos);
+  // The style's and the script's own texts aside, which may name an element.
+  std::string body = Between(page, "<body>", "<script>");
+  EXPECT_EQ(body.find("<b>"), std::string::npos);
+  EXPECT_EQ(body.find("<i>"), std::string::npos);
+  EXPECT_NE(page.find("<td class=desc>&lt;script&gt;flag=1&lt;/script&gt;<td "), std::string::npos);
+  EXPECT_NE(page.find("<td class=short>&quot;&gt;&lt;img src<td"), std::string::npos);
+  EXPECT_NE(page.find(">\u25CF &amp;amp;&lt;b&gt;<"), std::string::npos);
+  EXPECT_NE(page.find("<td class=desc>Prog?ram \xC3\xA9<td "), std::string::npos);
+  EXPECT_NE(page.find(">\u25CF \u2192TAB<"), std::string::npos);
   for (size_t at = 0; at < page.size(); ++at) {
     unsigned char byte = static_cast<unsigned char>(page[at]);
     EXPECT_FALSE((byte < 0x20 && byte != '\n') || byte == 0x7F) << "at " << at;
@@ -475,19 +542,23 @@ TEST(GridPageRunTest, AskingForThePageChangesNothingElse) {
   ExpectTheSameRunBesideThePage(LargeBbsFiles(26));
 }
 
-// Each of the largest BBS's 126,637 claims is an element of its own, in a grid of 1,000
-// rows and 101 columns: about 11.8 MB. The bound catches a page that grows beyond that.
-TEST(GridPageRunTest, ThePageOfTheLargestBbsStaysWithinItsSize) {
-  Outcome outcome = RunBbs(LargeBbsFiles(26), {"--html", "page.html"});
-  ASSERT_EQ(outcome.status, 0);
-  EXPECT_LE(outcome.page.size(), 12'000'000u);
-  EXPECT_GE(outcome.page.size(), 11'000'000u);
-  size_t rows = 0;
-  for (size_t at = outcome.page.find("<tr id=\"c"); at != std::string::npos;
-       at = outcome.page.find("<tr id=\"c", at + 1)) {
-    ++rows;
+size_t Occurrences(const std::string& text, const std::string& piece) {
+  size_t count = 0;
+  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) {
+    ++count;
   }
-  EXPECT_EQ(rows, 1000u);
+  return count;
+}
+
+// The largest BBS: 126,637 claims in a grid of 1,000 rows and 101 columns, its cells both
+// of one mark (the class on the cell) and of mixed marks (a <b> per value), every one of
+// them the claims table's, within 4 MiB.
+TEST(GridPageRunTest, ThePageOfTheLargestBbsHoldsEveryClaimWithinFourMebibytes) {
+  Outcome outcome = ExpectCellsAreTheClaims(LargeBbsFiles(26));
+  EXPECT_LE(outcome.page.size(), 4u << 20);
+  EXPECT_EQ(Occurrences(outcome.page, "<tr id=c"), 1000u);
+  EXPECT_GT(Occurrences(outcome.page, "<td><b class="), 0u);
+  EXPECT_GT(Occurrences(outcome.page, "<td class=e>"), 0u);
 }
 
 TEST(GridPageRunTest, ToStandardOutputTakesThePlaceOfTheFinalScreen) {
