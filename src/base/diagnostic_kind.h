@@ -8,7 +8,9 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace echogrid {
 
@@ -37,21 +39,25 @@ struct DiagnosticKindRow {
   DiagnosticKind kind;
   Severity severity;
   std::string_view rest;  // how the line that counts the lines left out names them
+  bool of_an_entry;       // a line on one control entry, which the grid page lists with it
 };
 
 // One row per kind, in the order of the kinds.
 constexpr std::array<DiagnosticKindRow, kDiagnosticKinds> kDiagnosticKindRows = {{
-    {DiagnosticKind::kNotAnEntry, Severity::kWarning, "lines of ECHOGRID.CFG that are not entries"},
-    {DiagnosticKind::kNearMissKey, Severity::kWarning,
-     "lines of ECHOGRID.CFG with a near-miss key"},
-    {DiagnosticKind::kSkippedEntry, Severity::kWarning, "skipped entries"},
+    {DiagnosticKind::kNotAnEntry, Severity::kWarning, "lines of ECHOGRID.CFG that are not entries",
+     false},
+    {DiagnosticKind::kNearMissKey, Severity::kWarning, "lines of ECHOGRID.CFG with a near-miss key",
+     false},
+    {DiagnosticKind::kSkippedEntry, Severity::kWarning, "skipped entries", true},
     {DiagnosticKind::kNoDescriptionFile, Severity::kWarning,
-     "TNET entries without their description file"},
-    {DiagnosticKind::kSwitchInRemark, Severity::kNote, "TNET entries with \"/D\" in a remark"},
-    {DiagnosticKind::kPassedOver, Severity::kNote, "entries that name conferences passed over"},
-    {DiagnosticKind::kLongName, Severity::kNote, "lines on CONFDESC.DAT"},
-    {DiagnosticKind::kNoTomcat, Severity::kNote, "lines on TOMCAT.CFG"},
-    {DiagnosticKind::kFailure, Severity::kFailure, "failures"},
+     "TNET entries without their description file", true},
+    {DiagnosticKind::kSwitchInRemark, Severity::kNote, "TNET entries with \"/D\" in a remark",
+     true},
+    {DiagnosticKind::kPassedOver, Severity::kNote, "entries that name conferences passed over",
+     true},
+    {DiagnosticKind::kLongName, Severity::kNote, "lines on CONFDESC.DAT", false},
+    {DiagnosticKind::kNoTomcat, Severity::kNote, "lines on TOMCAT.CFG", false},
+    {DiagnosticKind::kFailure, Severity::kFailure, "failures", false},
 }};
 
 constexpr bool EveryKindInItsPlace() {
@@ -73,6 +79,9 @@ struct DiagnosticState {
   // The conferences with an empty description that the entry under way named, which the
   // walk reports after its reader has run.
   std::bitset<1000> passed_over;
+  // The lines on the entry under way, also those that --quiet or the limit leave out, for
+  // the grid page's table of entries; each UTF-8, without "echogrid: ".
+  std::vector<std::string> entry_lines;
 };
 
 }  // namespace echogrid

@@ -162,6 +162,7 @@ std::string StoreExplained(Console& console) {
 
 void Diagnose(Console& console, DiagnosticKind kind, std::string_view what) {
   const DiagnosticKindRow& row = KindRowOf(kind);
+  if (row.of_an_entry) console.diagnostics.entry_lines.push_back(Printable(std::string(what)));
   if (console.diagnostics.quiet && row.severity == Severity::kNote) return;
   int said = ++console.diagnostics.said[static_cast<size_t>(kind)];
   if (said > kMostLinesOfAKind) return;

@@ -13,7 +13,8 @@ namespace echogrid {
 // Sends "echogrid: " + what, a line of the kind; a control byte in it is shown as "?", so
 // that no line ever holds more than one line or moves a terminal's cursor. A note is left
 // out with --quiet; of one kind the lines after the first kMostLinesOfAKind are left out
-// and counted for DiagnoseLinesLeftOut.
+// and counted for DiagnoseLinesLeftOut. A line on a control entry is also kept, written or
+// not, in DiagnosticState::entry_lines.
 void Diagnose(Console& console, DiagnosticKind kind, std::string_view what);
 
 // For each kind that had more than kMostLinesOfAKind lines, one line "and N more ...";

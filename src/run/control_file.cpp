@@ -213,16 +213,13 @@ std::string WhySkipped(Console& console, const HubEntry& entry, int16_t count) {
 
 std::string_view KindName(HubKind kind) { return RowOfKind(kind).name; }
 
-std::string DiagnoseEntryWithoutFile(Console& console, const HubEntry& entry) {
-  std::string why = "it names no file";
-  Diagnose(console, DiagnosticKind::kSkippedEntry, SkippedEntry(entry) + why);
-  return why;
+void DiagnoseEntryWithoutFile(Console& console, const HubEntry& entry) {
+  Diagnose(console, DiagnosticKind::kSkippedEntry, SkippedEntry(entry) + "it names no file");
 }
 
-std::string DiagnoseSkippedEntry(Console& console, const HubEntry& entry, int16_t count) {
-  std::string why = WhySkipped(console, entry, count);
-  Diagnose(console, DiagnosticKind::kSkippedEntry, SkippedEntry(entry) + why);
-  return why;
+void DiagnoseSkippedEntry(Console& console, const HubEntry& entry, int16_t count) {
+  Diagnose(console, DiagnosticKind::kSkippedEntry,
+           SkippedEntry(entry) + WhySkipped(console, entry, count));
 }
 
 void DiagnoseSwitchInRemark(Console& console, const HubEntry& entry) {

@@ -24,10 +24,9 @@ std::vector<HubEntry> ReadControlFile(Console& console);
 std::string_view KindName(HubKind kind);
 
 // The diagnostics of an entry that is skipped: one that names no file, and one whose file
-// name matches count directory entries (not 1), with where it was looked for. Each returns
-// why the entry was skipped, the diagnostic's words after the entry.
-std::string DiagnoseEntryWithoutFile(Console& console, const HubEntry& entry);
-std::string DiagnoseSkippedEntry(Console& console, const HubEntry& entry, int16_t count);
+// name matches count directory entries (not 1), with where it was looked for.
+void DiagnoseEntryWithoutFile(Console& console, const HubEntry& entry);
+void DiagnoseSkippedEntry(Console& console, const HubEntry& entry, int16_t count);
 
 // The notes on an entry whose file is read: before its reader, a TNET entry whose "/D"
 // is not the switch after the file name; after it, the conferences that the entry named

@@ -27,7 +27,7 @@ struct PageEntry {
   std::string name;     // the file as the entry gives it; "" when it names none
   std::string located;  // the DOS name of the file read; "" when the entry was skipped
   bool processed = false;
-  std::vector<std::string> warnings;  // sentences in UTF-8, as the diagnostics give them
+  std::vector<std::string> warnings;  // the lines said on it, as on standard error
 };
 
 // What the run hands the page as it goes; the run's top makes it for --html.

@@ -450,40 +450,55 @@ TEST(GridPageRunTest, TheHeadNamesTheBbsTheRunsTimeAndTheVersion) {
   EXPECT_TRUE(outcome.page.ends_with("</script>\n</body>\n</html>\n"));
 }
 
-// The entries table: every entry of the control file, skipped ones with the reason that the
-// diagnostics give.
+// The entries table: every entry of the control file, each with the lines said on it
+// (skipped, or a note on its "/D"), also when --quiet leaves a note out of standard error.
 TEST(GridPageRunTest, TheEntriesTableSaysHowEachEntryWent) {
   Files bbs;
   for (const auto& [name, file] : FullBbsFiles()) bbs[name] = file.bytes;
   bbs["ECHOGRID.CFG"] =
-      "; entries\r\nTNET=HUB.C?G /D\r\nGOMAIL=\r\nTNET=MISSING.CFG\r\nWILDMAIL=wmail.dat\r\n";
-  Outcome outcome = RunBbs(bbs, {"--html", "page.html"});
+      "; entries\r\nTNET=HUB.C?G /D\r\nGOMAIL=\r\nTNET=MISSING.CFG\r\nWILDMAIL=wmail.dat\r\n"
+      "TNET=HUB.CFG  see /DOCS\r\n";
+  Outcome loud = RunBbs(bbs, {"--html", "page.html"});
+  Outcome outcome = RunBbs(bbs, {"--html", "page.html", "--quiet"});
   ASSERT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.page, loud.page);
   std::string body = Between(outcome.page, "<table id=\"entry-table\">", "</table>");
   body = Between(body, "<tbody>\n", "</tbody>");
-  ASSERT_EQ(outcome.diagnostics.size(), 2u);
-  std::string no_file = outcome.diagnostics[1].substr(outcome.diagnostics[1].find(": no file") + 2);
-  std::string escaped_no_file;
-  AppendHtmlEscaped(escaped_no_file, no_file);
+  ASSERT_EQ(loud.diagnostics.size(), 3u);
+  ASSERT_EQ(outcome.diagnostics.size(), 2u);  // the note is left out
+  std::vector<std::string> said;
+  for (const std::string& line : loud.diagnostics) {
+    std::string text;
+    AppendHtmlEscaped(text, line.substr(std::string("echogrid: ").size()));
+    said.push_back("<span class=\"warning\">" + text + "</span>");
+  }
+  EXPECT_NE(said[0].find("line 3: skipped the entry &quot;GOMAIL=&quot;: it names no file"),
+            std::string::npos);
+  EXPECT_NE(said[1].find("line 4: skipped the entry &quot;TNET=MISSING.CFG&quot;: no file"),
+            std::string::npos);
+  EXPECT_NE(said[2].find("line 6: &quot;TNET=HUB.CFG  see /DOCS&quot; reads the hubs"),
+            std::string::npos);
   EXPECT_EQ(body,
             "<tr id=\"e1\" data-entry=\"1\" data-state=\"processed\"><td>2</td><td>TNET</td>"
             "<td>HUB.C?G</td><td>HUB.CFG</td><td>processed</td><td></td><td>1</td></tr>\n"
             "<tr id=\"e2\" data-entry=\"2\" data-state=\"skipped\"><td>3</td><td>GOMAIL</td>"
-            "<td></td><td></td><td>skipped</td><td><span class=\"warning\">it names no file"
-            "</span></td><td>0</td></tr>\n"
-            "<tr id=\"e3\" data-entry=\"3\" data-state=\"skipped\"><td>4</td><td>TNET</td>"
-            "<td>MISSING.CFG</td><td></td><td>skipped</td><td><span class=\"warning\">" +
-                escaped_no_file +
-                "</span></td><td>0</td></tr>\n"
+            "<td></td><td></td><td>skipped</td><td>" +
+                said[0] +
+                "</td><td>0</td></tr>\n"
+                "<tr id=\"e3\" data-entry=\"3\" data-state=\"skipped\"><td>4</td><td>TNET</td>"
+                "<td>MISSING.CFG</td><td></td><td>skipped</td><td>" +
+                said[1] +
+                "</td><td>0</td></tr>\n"
                 "<tr id=\"e4\" data-entry=\"4\" data-state=\"processed\"><td>5</td>"
                 "<td>WILDMAIL</td><td>WMAIL.DAT</td><td>WMAIL.DAT</td><td>processed</td><td></td>"
-                "<td>2</td></tr>\n");
-  EXPECT_EQ(no_file.substr(0, 23), "no file \"MISSING.CFG\" i");
+                "<td>2</td></tr>\n"
+                "<tr id=\"e5\" data-entry=\"5\" data-state=\"processed\"><td>6</td>"
+                "<td>TNET</td><td>HUB.CFG</td><td>HUB.CFG</td><td>processed</td><td>" +
+                said[2] + "</td><td>1</td></tr>\n");
   // Only the processed entries have a column of the grid.
   std::vector<GridRow> rows = GridRows(outcome.page);
   ASSERT_FALSE(rows.empty());
-  EXPECT_EQ(rows[0].cells.size(), 2u);
-  EXPECT_EQ(rows[0].cells.count(1) + rows[0].cells.count(4), 2u);
+  EXPECT_EQ(rows[0].cells.size(), 3u);
 }
 
 // Texts of the data files that look like markup stay text: no element of theirs, and no

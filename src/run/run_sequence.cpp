@@ -48,28 +48,20 @@ PageEntry* ListEntry(GridPageRecord* page, const HubEntry& entry, int position) 
   return &page->entries.back();
 }
 
-void NoteWarning(PageEntry* listed, std::string why) {
-  if (listed != nullptr) listed->warnings.push_back(Printable(std::move(why)));
-}
-
 // An entry that names no file runs no reader; its one line says it was skipped.
-void WalkEntryWithoutFile(Console& console, const HubEntry& entry, PageEntry* listed) {
-  NoteWarning(listed, DiagnoseEntryWithoutFile(console, entry));
+void WalkEntryWithoutFile(Console& console, const HubEntry& entry) {
+  DiagnoseEntryWithoutFile(console, entry);
   std::string line = kSkippingEntry + entry.line + kEntryEnd;
   ShowOnRow(console, kEntryRow, kDoneColour, line);
   TimedWait(console, 1);
 }
 
 // position: of the entry among the control file's entries, 0 for the first.
-void WalkEntry(Console& console, const Run& run, ConferenceTable& table, ClaimsRecord* claims,
-               PageEntry* listed, const HubEntry& entry, int position) {
-  if (entry.file_name.empty()) {
-    WalkEntryWithoutFile(console, entry, listed);
-    return;
-  }
+void WalkFileEntry(Console& console, const Run& run, ConferenceTable& table, ClaimsRecord* claims,
+                   PageEntry* listed, const HubEntry& entry, int position) {
   int16_t count = CountMatchingFiles(console, entry.file_name);
   bool processed = count == 1;
-  if (!processed) NoteWarning(listed, DiagnoseSkippedEntry(console, entry, count));
+  if (!processed) DiagnoseSkippedEntry(console, entry, count);
   std::string line =
       (processed ? kProcessingEntry : kSkippingEntry) + entry.display_name + kEntryEnd;
   ShowOnRow(console, kEntryRow, kRunningColour, line);
@@ -92,6 +84,20 @@ void WalkEntry(Console& console, const Run& run, ConferenceTable& table, ClaimsR
   }
   ShowOnRow(console, kEntryRow, kDoneColour, line);
   TimedWait(console, 1);
+}
+
+// The page's entry, when there is one, takes the lines said on the entry as its warnings.
+void WalkEntry(Console& console, const Run& run, ConferenceTable& table, ClaimsRecord* claims,
+               PageEntry* listed, const HubEntry& entry, int position) {
+  std::vector<std::string>& said = console.diagnostics.entry_lines;
+  said.clear();
+  if (entry.file_name.empty()) {
+    WalkEntryWithoutFile(console, entry);
+  } else {
+    WalkFileEntry(console, run, table, claims, listed, entry, position);
+  }
+  if (listed != nullptr) listed->warnings = std::move(said);
+  said.clear();
 }
 
 }  // namespace
