@@ -62,8 +62,9 @@ struct GridPageParts {
   std::vector<int> conferences_claimed;   // by the claims record's entry
   // Read in the record's own order, each value of a row of the grid was a cache miss: the
   // run with the page of the largest BBS took 1.5 times the run with its claims table
-  // (20 alternating pairs, median); read from this copy, and with the part written in
-  // place, 1.09 times.
+  // (20 alternating pairs, median); read from this copy, with the part written in place
+  // and the page in its compact form, its CPU time is the table's (1.02) and its wall time
+  // less (0.83; 40 pairs).
   // The claims rows that count, by conference and column and in claim order within one,
   // each as its entry (2 bytes, little-endian), column and role (1 byte), the hub's length
   // (1 byte, or 255 and 4 bytes) and the hub, so that a row of the grid reads its own one
