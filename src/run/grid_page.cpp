@@ -637,7 +637,9 @@ HostError WriteGridPage(const GridPageRecord& page, const ClaimsRecord* claims,
       return error;
     }
   }
-  return CommitReplacement(files, replacement);
+  HostError error = CommitReplacement(files, replacement);
+  refusal = replacement.place.refusal;
+  return error;
 }
 
 }  // namespace echogrid
