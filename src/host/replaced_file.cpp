@@ -45,4 +45,28 @@ void AbandonReplacement(FileSystem& files, Replacement& replacement) {
   files.ReleasePlace(replacement.place);
 }
 
+HostError BeginPartsOutput(Host& host, const OutputName& output, const OutputGuard& guard,
+                           PartsOutput& out, std::string& refusal) {
+  out = PartsOutput{};
+  out.to_standard_output = output.path == "-";
+  if (out.to_standard_output) return kNoError;
+  HostError error = BeginReplacement(host.file_system, output, guard, out.replacement);
+  refusal = out.replacement.refusal;
+  return error;
+}
+
+HostError WritePart(Host& host, PartsOutput& out, std::string_view part) {
+  if (out.to_standard_output) return host.display.WriteOutput(part);
+  HostError error = host.file_system.Write(out.replacement.fd, part.data(), part.size());
+  if (!error.ok()) AbandonReplacement(host.file_system, out.replacement);
+  return error;
+}
+
+HostError FinishPartsOutput(Host& host, PartsOutput& out, std::string& refusal) {
+  if (out.to_standard_output) return kNoError;
+  HostError error = CommitReplacement(host.file_system, out.replacement);
+  refusal = out.replacement.place.refusal;
+  return error;
+}
+
 }  // namespace echogrid

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "host/file_system.h"
+#include "host/host.h"
 #include "host/output_guard.h"
 
 namespace echogrid {
@@ -48,5 +49,18 @@ HostError CommitReplacement(FileSystem& files, Replacement& replacement);
 // Closes and removes the temporary file; the target is as it was. Nothing when none is
 // left.
 void AbandonReplacement(FileSystem& files, Replacement& replacement);
+
+// An output written part by part: to standard output when its path is "-", else through a
+// replacement. BeginPartsOutput, WritePart for each part, then FinishPartsOutput; after a
+// failure of any of them nothing more is to be called, and a replacement is abandoned. A
+// refusal, when placing or when replacing the target, says why in refusal.
+struct PartsOutput {
+  bool to_standard_output = false;
+  Replacement replacement;
+};
+HostError BeginPartsOutput(Host& host, const OutputName& output, const OutputGuard& guard,
+                           PartsOutput& out, std::string& refusal);
+HostError WritePart(Host& host, PartsOutput& out, std::string_view part);
+HostError FinishPartsOutput(Host& host, PartsOutput& out, std::string& refusal);
 
 }  // namespace echogrid

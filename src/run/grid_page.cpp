@@ -617,29 +617,13 @@ HostError WriteGridPage(const GridPageRecord& page, const ClaimsRecord* claims,
                         std::string_view bbs_name, Host& host, const OutputGuard& guard,
                         std::string& refusal) {
   GridPageParts parts(page, claims, bbs_name);
-  if (page.file_name == "-") {
-    for (std::string_view part; !(part = NextGridPagePart(parts)).empty();) {
-      if (HostError error = host.display.WriteOutput(part); !error.ok()) return error;
-    }
-    return kNoError;
-  }
-  FileSystem& files = host.file_system;
-  Replacement replacement;
+  PartsOutput out;
   OutputName output{page.file_name, std::string(kGridPageWhat)};
-  if (HostError error = BeginReplacement(files, output, guard, replacement); !error.ok()) {
-    refusal = replacement.refusal;
-    return error;
+  HostError error = BeginPartsOutput(host, output, guard, out, refusal);
+  for (std::string_view part; error.ok() && !(part = NextGridPagePart(parts)).empty();) {
+    error = WritePart(host, out, part);
   }
-  for (std::string_view part; !(part = NextGridPagePart(parts)).empty();) {
-    HostError error = files.Write(replacement.fd, part.data(), part.size());
-    if (!error.ok()) {
-      AbandonReplacement(files, replacement);
-      return error;
-    }
-  }
-  HostError error = CommitReplacement(files, replacement);
-  refusal = replacement.place.refusal;
-  return error;
+  return error.ok() ? FinishPartsOutput(host, out, refusal) : error;
 }
 
 }  // namespace echogrid

@@ -346,29 +346,13 @@ std::string_view NextClaimsCsvPart(ClaimsCsv& csv) {
 HostError WriteClaimsTable(const ClaimsRecord& claims, Host& host, const OutputGuard& guard,
                            std::string& refusal) {
   ClaimsCsv csv(claims);
-  if (claims.file_name == "-") {
-    for (std::string_view part; !(part = NextClaimsCsvPart(csv)).empty();) {
-      if (HostError error = host.display.WriteOutput(part); !error.ok()) return error;
-    }
-    return kNoError;
-  }
-  FileSystem& files = host.file_system;
-  Replacement replacement;
+  PartsOutput out;
   OutputName output{claims.file_name, std::string(kClaimsTableWhat)};
-  if (HostError error = BeginReplacement(files, output, guard, replacement); !error.ok()) {
-    refusal = replacement.refusal;
-    return error;
+  HostError error = BeginPartsOutput(host, output, guard, out, refusal);
+  for (std::string_view part; error.ok() && !(part = NextClaimsCsvPart(csv)).empty();) {
+    error = WritePart(host, out, part);
   }
-  for (std::string_view part; !(part = NextClaimsCsvPart(csv)).empty();) {
-    HostError error = files.Write(replacement.fd, part.data(), part.size());
-    if (!error.ok()) {
-      AbandonReplacement(files, replacement);
-      return error;
-    }
-  }
-  HostError error = CommitReplacement(files, replacement);
-  refusal = replacement.place.refusal;
-  return error;
+  return error.ok() ? FinishPartsOutput(host, out, refusal) : error;
 }
 
 }  // namespace echogrid
